@@ -512,6 +512,7 @@ private:
     bool squashDeckInBulk(const DeckNames& names, int16_t category, const SquashRow* first, const SquashRow* end);
     bool squashWithFreshIndexes(const DeckNames& names, const std::vector<SquashRow>& rows);
     void updateLastPosition(const DeckNames& names, int16_t category, int32_t lastNumber);
+    void lastPositionsFromBottoms(const DeckNames& names);
     int32_t getLastPosition(const DeckNames& names, int16_t category);
     int32_t countDeck(const DeckNames& names, int16_t category);
     void shuffleDecks(const DeckNames& names, int16_t percentage, int16_t category, bool silent);
@@ -619,6 +620,16 @@ public:
     // goes into the list. Without one its messages and reports are shown after the commit.
     void RebuildSongDecks(bool SilentMode, class ProblemList* problems = nullptr);
     void RebuildLinkDecks(bool SilentMode, class ProblemList* problems = nullptr);
+    // The decks brought into line before a schedule run: both kinds rebuilt silently (links
+    // first), what they find going into the list, unless nothing the rebuilds read (the items'
+    // numbers, categories and collections, the collections, the decks) was written by any program
+    // since MarkDecksInLine, when only each deck's last position is set again from its bottom,
+    // as a rebuild's squash sets it. True when nothing was put into the list.
+    bool BringDecksIntoLine(class ProblemList& problems);
+    // Records that the decks stand as a rebuild would leave them: the station's count of the
+    // writes BringDecksIntoLine watches is marked. Only for decks that a rebuild and squash
+    // reporting nothing left so, with nothing written since but by writes that keep them so.
+    void MarkDecksInLine();
 
     // Moves an item to another category (leaving its collection, placed at random in the new
     // deck) in one transaction: 0 when moved or missing, else the error number with nothing

@@ -748,6 +748,53 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
         ui::MsgBox(t.rebuilt, ui::vbInformation | ui::vbOKOnly);
 }
 
+// ---- Decks in line before a run --------------------------------------------------------------
+
+namespace {
+
+// What the rebuilds read: the watch the station keeps of their writes.
+const QString kDecksWatch = QStringLiteral("decks");
+
+std::vector<jet::WatchedTable> deckSources()
+{
+    const QStringList items{QStringLiteral("ItemNumber"), QStringLiteral("Category"),
+                            QStringLiteral("CollectionNumber")};
+    const QStringList entries{QStringLiteral("ItemNumber"), QStringLiteral("Category"), QStringLiteral("Position")};
+    return {{QStringLiteral("Songs"), items},        {QStringLiteral("SongCollections"), {}},
+            {QStringLiteral("SongDeck"), entries},   {QStringLiteral("Links"), items},
+            {QStringLiteral("LinkCollections"), {}}, {QStringLiteral("LinkDeck"), entries}};
+}
+
+} // namespace
+
+bool clsSVDatabase::BringDecksIntoLine(ProblemList& problems)
+{
+    if (!SVDatabase || !SVDatabase->IsOpen())
+        vbrt::Raise(vbrt::errObjectNotSet);
+    const int32_t before = problems.Count();
+    if (SVDatabase->UnwrittenSinceMark(kDecksWatch, deckSources())) {
+        const size_t firstReport = m_pendingDeckReports.size();
+        {
+            jet::Transaction transaction(*SVDatabase);
+            lastPositionsFromBottoms(linkNames());
+            lastPositionsFromBottoms(songNames());
+            transaction.Commit();
+        }
+        showPendingDeckReports(firstReport, sinkInto(problems, songTables()));
+    } else {
+        RebuildLinkDecks(true, &problems);
+        RebuildSongDecks(true, &problems);
+    }
+    return problems.Count() == before;
+}
+
+void clsSVDatabase::MarkDecksInLine()
+{
+    if (!SVDatabase || !SVDatabase->IsOpen())
+        vbrt::Raise(vbrt::errObjectNotSet);
+    SVDatabase->MarkWrites(kDecksWatch);
+}
+
 // ---- Moves to another category --------------------------------------------------------------
 
 int16_t clsSVDatabase::moveItemToCategory(const ItemTables& t, int32_t itemNumber, int16_t category)

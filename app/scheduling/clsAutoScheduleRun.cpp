@@ -200,6 +200,12 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         m_problems.Add(text, ProblemItemKind::None, itemNumber);
     };
 
+    // The run's own writes are not counted as changes to what the decks are made from: each of
+    // them keeps the decks as a rebuild would leave them once the squash at the end has renumbered
+    // them (positions, counts of tests, the rows of collections that are gone, which a rebuild
+    // deletes too), so a run whose rebuild and squash find nothing marks them in line for the next.
+    const jet::UncountedWrites ownWrites(*db.SVDatabase);
+
     // The decks, brought into line with the items, and counted again so that a deck the
     // rebuild filled takes part in this run.
     if (progress) {
@@ -207,12 +213,7 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         progress->SetCurrentProcessName(QStringLiteral("Checking Decks.."));
         progress->SetCurrentTaskName(QStringLiteral("Checking Links.."));
     }
-    db.RebuildLinkDecks(true, &m_problems);
-    if (progress) {
-        progress->SetCurrentProcessProgressPercent(70);
-        progress->SetCurrentTaskName(QStringLiteral("Checking Songs.."));
-    }
-    db.RebuildSongDecks(true, &m_problems);
+    bool decksInLine = db.BringDecksIntoLine(m_problems);
     if (progress)
         progress->SetCurrentProcessProgressPercent(0);
     CountDecks();
@@ -315,12 +316,16 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         progress->SetCurrentProcessName(QStringLiteral("Squashing Decks.."));
         progress->SetCurrentTaskName(QStringLiteral("Squashing Links.."));
     }
+    const int32_t reportedBefore = m_problems.Count();
     db.SquashLinkDecksPositions(true, sink);
     if (progress) {
         progress->SetCurrentProcessProgressPercent(35);
         progress->SetCurrentTaskName(QStringLiteral("Squashing Songs.."));
     }
     db.SquashSongDecksPositions(true, sink);
+    decksInLine = decksInLine && m_problems.Count() == reportedBefore;
+    if (decksInLine)
+        db.MarkDecksInLine();
     if (progress)
         progress->SetCurrentProcessProgressPercent(45);
     EndRunScope();

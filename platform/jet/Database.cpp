@@ -110,6 +110,26 @@ void Database::ReleaseReads()
 {
 }
 
+bool Database::UnwrittenSinceMark(const QString&, const std::vector<WatchedTable>&)
+{
+    return false;
+}
+void Database::MarkWrites(const QString&)
+{
+}
+void Database::CountWrites(bool)
+{
+}
+
+UncountedWrites::UncountedWrites(Database& db) : m_db(db)
+{
+    m_db.CountWrites(false);
+}
+UncountedWrites::~UncountedWrites()
+{
+    m_db.CountWrites(true);
+}
+
 // A read-only database still takes part in transactions (nothing to commit).
 void Database::BeginTrans()
 {

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace jet {
 
@@ -43,6 +44,13 @@ struct OpenOptions {
 // True when the file (or, while it does not exist, its folder) lies on a network file system:
 // NFS, SMB/CIFS or FUSE, as statfs reports it. False when neither can be looked at.
 bool OnNetworkFileSystem(const QString& path);
+
+// A table whose writes a watch counts: its rows added and deleted, and its updates of the fields
+// named (of any field when none are).
+struct WatchedTable {
+    QString Table;
+    QStringList Fields;
+};
 
 class Database : public std::enable_shared_from_this<Database> {
 public:
@@ -115,9 +123,37 @@ public:
     virtual void HoldReads();
     virtual void ReleaseReads();
 
+    // Counted writes. The engine counts, with triggers of its own kept in the file, every write
+    // that any program makes to a set of tables (a watch, by its name: letters and digits), and
+    // keeps beside the count the one last marked; equal, they say that nothing watched was
+    // written since the mark. True when the watch's triggers stand in the file as the tables
+    // describe them and the count is the one marked. Otherwise false, and the triggers are made
+    // (again) with the count moved past the mark, so that from then on every write counts; a
+    // failure to make them is no error (false, nothing made). Engines without triggers (Jet
+    // files, dBASE folders, workbooks) and read-only databases answer false.
+    virtual bool UnwrittenSinceMark(const QString& watch, const std::vector<WatchedTable>& tables);
+    // Marks the watch's count as it stands; nothing when the watch was never made.
+    virtual void MarkWrites(const QString& watch);
+    // Turns the counting of this connection's own writes off (the engine's triggers with it) or
+    // on again; UncountedWrites below holds it off for a scope.
+    virtual void CountWrites(bool counted);
+
 protected:
     Database() = default;
     int m_level = 0; // transactions of a read-only database
+};
+
+// While one lives, the writes of this connection to the database are not counted by its watches
+// (Database::CountWrites); they nest.
+class UncountedWrites {
+public:
+    explicit UncountedWrites(Database& db);
+    ~UncountedWrites();
+    UncountedWrites(const UncountedWrites&) = delete;
+    UncountedWrites& operator=(const UncountedWrites&) = delete;
+
+private:
+    Database& m_db;
 };
 
 // Opens a database file: an SQLite file, or a Jet file (read only). A missing file raises

@@ -44,6 +44,9 @@ public:
     int TransactionLevel() const override { return m_connection->txLevel; }
     void HoldReads() override;
     void ReleaseReads() override;
+    bool UnwrittenSinceMark(const QString& watch, const std::vector<WatchedTable>& tables) override;
+    void MarkWrites(const QString& watch) override;
+    void CountWrites(bool counted) override;
 
     const std::shared_ptr<Connection>& connection() const { return m_connection; }
 
@@ -55,6 +58,7 @@ private:
 
     std::shared_ptr<Connection> m_connection;
     QString m_path;
+    int m_uncounted = 0; // scopes that hold the counting of this connection's writes off
 };
 
 // Opens an SQLite connection with the layer's settings (collation, LIKE, no double-quoted

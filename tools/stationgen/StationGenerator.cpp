@@ -9,6 +9,7 @@
 #include "app/clocks/RuleSetRecords.h"
 #include "app/clocks/Sonavel_FNRules.h"
 #include "app/common/GeneralFunctionsTime.h"
+#include "app/common/ProblemList.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/DAO_DatabaseFunctions.h"
@@ -1089,6 +1090,11 @@ StationSummary makeStation(const StationOptions& o, clsSVDatabase*& station)
         history.Commit();
     }
     MakeCartStore(sv, o, summary);
+
+    // The decks marked in line as the station leaves them, so that its first run finds them so.
+    ProblemList found;
+    if (sv.BringDecksIntoLine(found))
+        sv.MarkDecksInLine();
     return summary;
 }
 

@@ -1,0 +1,161 @@
+// Counted writes on SQLite: a watch is a row of MSysJetWatches (its count of writes and the count
+// last marked) and, for each table it watches, three triggers that add one to the count after a
+// row is added, deleted or updated in the fields named. The triggers live in the file, so every
+// program's writes count; a connection may turn its own off (the engine's triggers off for it).
+
+#include "platform/jet/JetErrors.h"
+#include "platform/jet/SqliteDatabase.h"
+
+#include "platform/vbrt/Err.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace jet::detail {
+
+namespace {
+
+const QString kWatches = QStringLiteral("MSysJetWatches");
+
+// Names the triggers take whole (letters, digits and the underscore), so that each trigger's
+// name says its watch, table and kind of write.
+bool plainName(const QString& name, bool underscore)
+{
+    if (name.isEmpty())
+        return false;
+    return std::all_of(name.begin(), name.end(), [underscore](QChar c) {
+        return (c.unicode() < 128 && c.isLetterOrNumber()) || (underscore && c == QLatin1Char('_'));
+    });
+}
+
+QString triggerPrefix(const QString& watch)
+{
+    return QStringLiteral("MSysJetWatch_") + watch + QLatin1Char('_');
+}
+
+// The name and SQL of every trigger of the watch, in the order they are made.
+std::vector<std::pair<QString, QString>> watchTriggers(const QString& watch, const std::vector<WatchedTable>& tables)
+{
+    const QString count =
+        QStringLiteral(" BEGIN UPDATE %1 SET Writes = Writes + 1 WHERE Name = '%2'; END").arg(kWatches, watch);
+    std::vector<std::pair<QString, QString>> made;
+    for (const WatchedTable& table : tables) {
+        QString fields;
+        if (!table.Fields.isEmpty()) {
+            QStringList quoted;
+            for (const QString& field : table.Fields)
+                quoted << QuoteIdentifier(field);
+            fields = QStringLiteral(" OF ") + quoted.join(QStringLiteral(", "));
+        }
+        for (const auto& [kind, event] :
+             {std::pair{"insert", QStringLiteral("INSERT")}, std::pair{"update", QStringLiteral("UPDATE") + fields},
+              std::pair{"delete", QStringLiteral("DELETE")}}) {
+            const QString name = triggerPrefix(watch) + table.Table + QLatin1Char('_') + QLatin1String(kind);
+            made.emplace_back(name, QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3")
+                                            .arg(QuoteIdentifier(name), event, QuoteIdentifier(table.Table)) +
+                                        count);
+        }
+    }
+    return made;
+}
+
+} // namespace
+
+bool SqliteDatabase::UnwrittenSinceMark(const QString& watch, const std::vector<WatchedTable>& tables)
+{
+    if (!plainName(watch, false) || tables.empty() ||
+        std::any_of(tables.begin(), tables.end(), [](const WatchedTable& t) { return !plainName(t.Table, true); }))
+        RaiseJet(errInvalidArgument);
+    m_connection->checkOpen();
+    if (m_connection->readOnly)
+        return false;
+    const std::vector<std::pair<QString, QString>> wanted = watchTriggers(watch, tables);
+
+    // What the file holds: the watch's triggers, and its counts when their table exists.
+    std::vector<std::pair<QString, QString>> found;
+    bool countsTable = false;
+    sqlite3_stmt* s = m_connection->acquire(
+        QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE (type = 'trigger' AND substr(name, 1, ?2) = "
+                       "?1) OR (type = 'table' AND name = ?3)"));
+    const QByteArray prefix = triggerPrefix(watch).toUtf8();
+    sqlite3_bind_text(s, 1, prefix.constData(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, static_cast<int>(prefix.size()));
+    const QByteArray counts = kWatches.toUtf8();
+    sqlite3_bind_text(s, 3, counts.constData(), static_cast<int>(counts.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const auto text = [s](int column) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
+        };
+        if (text(0) == QLatin1String("table"))
+            countsTable = true;
+        else
+            found.emplace_back(text(1), text(2));
+    }
+    m_connection->giveBack(s);
+    std::sort(found.begin(), found.end());
+    std::vector<std::pair<QString, QString>> sortedWanted = wanted;
+    std::sort(sortedWanted.begin(), sortedWanted.end());
+    if (countsTable && found == sortedWanted) {
+        s = m_connection->acquire(QStringLiteral("SELECT Writes = Mark FROM MSysJetWatches WHERE Name = ?1"));
+        const QByteArray name = watch.toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        const bool counting = sqlite3_step(s) == SQLITE_ROW;
+        const bool unwritten = counting && sqlite3_column_int(s, 0) != 0;
+        m_connection->giveBack(s);
+        if (counting)
+            return unwritten; // when not, the writes since the mark are what differ
+    }
+
+    // The triggers made again from what the tables say, within a savepoint of their own: any
+    // trigger of the watch that is not wanted as it stands goes first.
+    const vbrt::ErrObject pending = vbrt::Err();
+    BeginTrans();
+    try {
+        m_connection->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysJetWatches(Name TEXT NOT NULL PRIMARY KEY, "
+                                          "Writes INTEGER NOT NULL, Mark INTEGER NOT NULL) WITHOUT ROWID"));
+        for (const auto& trigger : found)
+            if (std::find(wanted.begin(), wanted.end(), trigger) == wanted.end())
+                m_connection->exec(QStringLiteral("DROP TRIGGER %1").arg(QuoteIdentifier(trigger.first)));
+        for (const auto& trigger : wanted)
+            if (std::find(found.begin(), found.end(), trigger) == found.end())
+                m_connection->exec(trigger.second);
+        m_connection->run(QStringLiteral("INSERT OR IGNORE INTO MSysJetWatches(Name, Writes, Mark) VALUES(?1, 0, -1)"),
+                          {watch});
+        m_connection->run(QStringLiteral("UPDATE MSysJetWatches SET Writes = max(Writes, Mark) + 1 WHERE Name = ?1"),
+                          {watch});
+        m_connection->invalidateSchema();
+        CommitTrans();
+    } catch (const vbrt::VbError&) {
+        vbrt::IgnoringErrors([this] { Rollback(); });
+        m_connection->invalidateSchema();
+        vbrt::Err() = pending;
+    }
+    return false;
+}
+
+void SqliteDatabase::MarkWrites(const QString& watch)
+{
+    m_connection->checkOpen();
+    if (m_connection->readOnly)
+        return;
+    sqlite3_stmt* s = m_connection->acquire(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'MSysJetWatches'"));
+    const bool made = sqlite3_step(s) == SQLITE_ROW;
+    m_connection->giveBack(s);
+    if (made)
+        m_connection->run(QStringLiteral("UPDATE MSysJetWatches SET Mark = Writes WHERE Name = ?1"), {watch});
+}
+
+void SqliteDatabase::CountWrites(bool counted)
+{
+    // Raises nothing: a scope's end turns counting on again whatever became of the database.
+    const bool wasOn = m_uncounted == 0;
+    m_uncounted = counted ? std::max(0, m_uncounted - 1) : m_uncounted + 1;
+    const bool on = m_uncounted == 0;
+    if (on != wasOn && m_connection->isOpen())
+        sqlite3_db_config(m_connection->db, SQLITE_DBCONFIG_ENABLE_TRIGGER, on ? 1 : 0, nullptr);
+}
+
+} // namespace jet::detail
