@@ -114,6 +114,15 @@ struct TestedItem {
     void ClearForCandidate();
 };
 
+// The item numbers of a deck's rows by rowid, kept as a run scope's walks read them. A deck
+// row's item number is what a row keeps: within a run nothing writes it and the run adds no
+// rows; when the run deletes a row, the kept numbers of its deck are forgotten. Only numbers the
+// walk takes as they stand (Null or a whole number within 32 bits) are kept.
+struct DeckRowItems {
+    std::unordered_map<qint64, int32_t> ByRow;
+    jet::Statement One;
+};
+
 // The scheduler object. Members keep the names of the scheduler's design; the operations of each
 // area are private and reached by the public ones (and by the tests through
 // AutoScheduleTestAccess).
@@ -467,6 +476,9 @@ private:
         std::array<jet::Statement, 2> DeckFrom;
         // The same rows stepped through one after another within a level of a walk.
         std::array<jet::Statement, 2> DeckRows;
+        // The item number of each deck row by its rowid, which the steps read with its position
+        // from the Position index alone ([0] songs, [1] links).
+        std::array<DeckRowItems, 2> DeckItems;
         // Keeps the database's statements of the throws and counters (KeepDeckStatements).
         std::shared_ptr<void> DeckStatements;
         // The position of the Throw field in the song and link cards (-1 until found).

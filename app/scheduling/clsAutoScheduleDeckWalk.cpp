@@ -185,11 +185,13 @@ bool plainItemNumber(const QVariant& n)
 // deck: the walk stops the steps before it tests a collection row (whose row may be removed) and
 // before it counts a refusal, and closes them when it ends. Wherever the steps cannot tell (a
 // value the fresh read would not take as it stands, the end of the category's rows, a failure)
-// they say so, and the fresh read answers.
+// they say so, and the fresh read answers. The steps read each row's position and rowid from the
+// Position index alone; its item number, which a row keeps, is read once a run scope by rowid
+// (DeckRowItems), so a row at the deck's top tested slot after slot is not read again.
 class DeckRowSteps {
 public:
-    DeckRowSteps(jet::Statement* statement, jet::Database& db, bool link)
-        : m_statement(statement), m_db(db), m_link(link)
+    DeckRowSteps(jet::Statement* statement, DeckRowItems* items, jet::Database& db, bool link)
+        : m_statement(statement), m_items(items), m_db(db), m_link(link)
     {
     }
     ~DeckRowSteps() { Stop(); }
@@ -226,12 +228,10 @@ public:
                     break;
                 if (p.toLongLong() < from)
                     continue; // a row before from: one at the position read last
-                const QVariant n = m_statement->Column(1);
-                if (!plainItemNumber(n))
+                if (!itemOf(m_statement->ColumnInt64(1), itemNumber))
                     break;
                 m_last = p.toLongLong();
                 position = m_last;
-                itemNumber = n.isValid() ? int32_t(n.toLongLong()) : 0;
                 return true;
             }
         } catch (const vbrt::VbError&) {
@@ -242,11 +242,40 @@ public:
     }
 
 private:
+    // The row's item number as the walk takes it; false when it does not take it as it stands.
+    bool itemOf(qint64 rowid, int32_t& itemNumber)
+    {
+        if (const auto kept = m_items->ByRow.find(rowid); kept != m_items->ByRow.end()) {
+            itemNumber = kept->second;
+            return true;
+        }
+        jet::Statement& one = m_items->One;
+        if (!one.IsValid())
+            one = m_db.Prepare(QString::fromLatin1(kDeckItemSql[m_link ? 1 : 0]));
+        one.Bind(1, rowid);
+        bool plain = false;
+        if (one.Step()) {
+            const QVariant n = one.Column(0);
+            plain = plainItemNumber(n);
+            if (plain) {
+                itemNumber = n.isValid() ? int32_t(n.toLongLong()) : 0;
+                m_items->ByRow.emplace(rowid, itemNumber);
+            }
+        }
+        one.Reset();
+        return plain;
+    }
+
+    // The rows' positions and rowids come from the Position index alone; the item numbers from
+    // the rows, kept by rowid (DeckRowItems).
     static constexpr const char* kDeckRowsSql[2] = {
-        "SELECT Position, ItemNumber FROM SongDeck WHERE Category = ?1 AND Position >= ?2 ORDER BY Position, rowid",
-        "SELECT Position, ItemNumber FROM LinkDeck WHERE Category = ?1 AND Position >= ?2 ORDER BY Position, rowid",
+        "SELECT Position, rowid FROM SongDeck WHERE Category = ?1 AND Position >= ?2 ORDER BY Position, rowid",
+        "SELECT Position, rowid FROM LinkDeck WHERE Category = ?1 AND Position >= ?2 ORDER BY Position, rowid",
     };
+    static constexpr const char* kDeckItemSql[2] = {"SELECT ItemNumber FROM SongDeck WHERE rowid = ?1",
+                                                    "SELECT ItemNumber FROM LinkDeck WHERE rowid = ?1"};
     jet::Statement* m_statement;
+    DeckRowItems* m_items;
     jet::Database& m_db;
     bool m_link;
     bool m_open = false;
@@ -494,7 +523,8 @@ void clsAutoSchedule::WalkDeck(DeckWalk& walk, LogEntry& slot, const LogEntry& n
     clsSVDatabase& db = *cDatabase;
     const int32_t kind = walk.Link ? kEntryLink : kEntrySong;
     TestedItem& item = walk.Item;
-    DeckRowSteps steps(m_run ? &m_run->DeckRows[walk.Link ? 1 : 0] : nullptr, *db.SVDatabase, walk.Link);
+    DeckRowSteps steps(m_run ? &m_run->DeckRows[walk.Link ? 1 : 0] : nullptr,
+                       m_run ? &m_run->DeckItems[walk.Link ? 1 : 0] : nullptr, *db.SVDatabase, walk.Link);
     for (int16_t level = startLevel; level >= 0 && !walk.Chosen; --level) {
         item.ClearForLevel();
         walk.Place = 1;
@@ -556,6 +586,8 @@ clsAutoSchedule::DeckRowOutcome clsAutoSchedule::TestCollectionRow(DeckWalk& wal
         walk.Deck.SetIndex(QStringLiteral("Position"));
         walk.Deck.Seek(QStringLiteral(">="), {walk.Category, QVariant::fromValue<qlonglong>(from)});
         walk.Deck.Delete();
+        if (m_run)
+            m_run->DeckItems[walk.Link ? 1 : 0].ByRow.clear();
         return DeckRowOutcome::Removed;
     }
     const int32_t flags = collections.Value(QStringLiteral("Flags")).toInt();
