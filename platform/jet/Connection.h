@@ -61,7 +61,11 @@ struct TableInfo {
     FieldNames fieldNames;            // the field positions by name, shared by the table's cursors
     QVector<char> affinities;         // see RowAccess::affinities
     quint64 affinitiesAt = 0;         // the connection's structureChanges + 1 when they were found
-    int fetchSql = -1;                // the row by its rowid
+    // Whether every trigger of the table is one of the counted writes' (which write only their
+    // counts, never the row), and the connection's structureChanges + 1 when that was found.
+    bool onlyCountingTriggers = false;
+    quint64 triggersAt = 0;
+    int fetchSql = -1; // the row by its rowid
     int deleteSql = -1;
     // By index position (-1: the table's own order); built when a cursor first takes the index.
     QHash<int, std::shared_ptr<IndexPlan>> indexPlans;

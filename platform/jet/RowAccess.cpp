@@ -281,8 +281,12 @@ void RowAccess::update(qint64 rowid, const QVector<QVariant>& raw, const QVector
         rowIsRaw && readEpoch != 0 && readEpoch == m_c->epoch && m_c->holdsWriteLock() && storedAsGiven(raw, changed);
     const qint64 totalBefore = known ? sqlite3_total_changes64(m_c->db) : 0;
     const qint64 changes = runWrite(maskedStatement(false, changed), &raw, &changed, rowid);
-    if (known)
-        *rowIsRaw = changes == 1 && sqlite3_total_changes64(m_c->db) - totalBefore == 1;
+    if (known) {
+        // Changes beyond the row's own are the triggers': the counted writes' change only their
+        // counts, so with no other trigger on the table the row still holds what was given.
+        const qint64 others = sqlite3_total_changes64(m_c->db) - totalBefore - 1;
+        *rowIsRaw = changes == 1 && (others == 0 || (others > 0 && onlyCountingTriggers()));
+    }
     written();
     if (changes == 0)
         RaiseJet(errRecordDeleted);
@@ -322,6 +326,21 @@ const QVector<char>& RowAccess::affinities() const
     }
     m_t->affinitiesAt = m_c->structureChanges + 1;
     return m_t->affinities;
+}
+
+bool RowAccess::onlyCountingTriggers() const
+{
+    if (m_t->triggersAt == m_c->structureChanges + 1)
+        return m_t->onlyCountingTriggers;
+    sqlite3_stmt* s = m_c->acquire(QStringLiteral(
+        "SELECT count(*), count(*) FILTER (WHERE substr(name, 1, 13) = 'MSysJetWatch_') FROM sqlite_master "
+        "WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE"));
+    BindValue(s, 1, m_t->def.Name);
+    m_t->onlyCountingTriggers = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int64(s, 0) > 0 &&
+                                sqlite3_column_int64(s, 0) == sqlite3_column_int64(s, 1);
+    m_c->giveBack(s);
+    m_t->triggersAt = m_c->structureChanges + 1;
+    return m_t->onlyCountingTriggers;
 }
 
 bool RowAccess::storedAsGiven(const QVector<QVariant>& raw, const QVector<bool>& changed) const

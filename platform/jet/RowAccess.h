@@ -116,6 +116,7 @@ private:
     // The affinity of each field's column: 'I'nteger, 'T'ext, 'B'lob (none), 'R'eal, 'N'umeric,
     // '?' when missing; found once per structure of the table.
     const QVector<char>& affinities() const;
+    bool onlyCountingTriggers() const;
 
     struct Remembered {
         QVector<bool> changed;

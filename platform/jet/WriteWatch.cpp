@@ -2,6 +2,8 @@
 // last marked) and, for each table it watches, three triggers that add one to the count after a
 // row is added, deleted or updated in the fields named. The triggers live in the file, so every
 // program's writes count; a connection may turn its own off (the engine's triggers off for it).
+// A trigger names the watch's row by its rowid, the cheapest update the engine has (about half
+// the cost of one by the watch's name).
 
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/SqliteDatabase.h"
@@ -11,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace jet::detail {
@@ -35,11 +38,13 @@ QString triggerPrefix(const QString& watch)
     return QStringLiteral("MSysJetWatch_") + watch + QLatin1Char('_');
 }
 
-// The name and SQL of every trigger of the watch, in the order they are made.
-std::vector<std::pair<QString, QString>> watchTriggers(const QString& watch, const std::vector<WatchedTable>& tables)
+// The name and SQL of every trigger of the watch whose counts are the row, in the order they are
+// made.
+std::vector<std::pair<QString, QString>> watchTriggers(const QString& watch, qint64 row,
+                                                       const std::vector<WatchedTable>& tables)
 {
     const QString count =
-        QStringLiteral(" BEGIN UPDATE %1 SET Writes = Writes + 1 WHERE Name = '%2'; END").arg(kWatches, watch);
+        QStringLiteral(" BEGIN UPDATE %1 SET Writes = Writes + 1 WHERE rowid = %2; END").arg(kWatches).arg(row);
     std::vector<std::pair<QString, QString>> made;
     for (const WatchedTable& table : tables) {
         QString fields;
@@ -71,9 +76,8 @@ bool SqliteDatabase::UnwrittenSinceMark(const QString& watch, const std::vector<
     m_connection->checkOpen();
     if (m_connection->readOnly)
         return false;
-    const std::vector<std::pair<QString, QString>> wanted = watchTriggers(watch, tables);
 
-    // What the file holds: the watch's triggers, and its counts when their table exists.
+    // What the file holds: the watch's triggers, and its row of counts when their table exists.
     std::vector<std::pair<QString, QString>> found;
     bool countsTable = false;
     sqlite3_stmt* s = m_connection->acquire(
@@ -95,36 +99,56 @@ bool SqliteDatabase::UnwrittenSinceMark(const QString& watch, const std::vector<
     }
     m_connection->giveBack(s);
     std::sort(found.begin(), found.end());
-    std::vector<std::pair<QString, QString>> sortedWanted = wanted;
-    std::sort(sortedWanted.begin(), sortedWanted.end());
-    if (countsTable && found == sortedWanted) {
-        s = m_connection->acquire(QStringLiteral("SELECT Writes = Mark FROM MSysJetWatches WHERE Name = ?1"));
+
+    const vbrt::ErrObject pending = vbrt::Err();
+    const auto rowOf = [this, &watch](bool& unwritten) -> std::optional<qint64> {
+        sqlite3_stmt* row =
+            m_connection->acquire(QStringLiteral("SELECT rowid, Writes = Mark FROM MSysJetWatches WHERE Name = ?1"));
         const QByteArray name = watch.toUtf8();
-        sqlite3_bind_text(s, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        const bool counting = sqlite3_step(s) == SQLITE_ROW;
-        const bool unwritten = counting && sqlite3_column_int(s, 0) != 0;
-        m_connection->giveBack(s);
-        if (counting)
-            return unwritten; // when not, the writes since the mark are what differ
+        sqlite3_bind_text(row, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        std::optional<qint64> id;
+        if (sqlite3_step(row) == SQLITE_ROW) {
+            id = sqlite3_column_int64(row, 0);
+            unwritten = sqlite3_column_int(row, 1) != 0;
+        }
+        m_connection->giveBack(row);
+        return id;
+    };
+    try {
+        bool unwritten = false;
+        const std::optional<qint64> row = countsTable ? rowOf(unwritten) : std::nullopt;
+        if (row) {
+            std::vector<std::pair<QString, QString>> wanted = watchTriggers(watch, *row, tables);
+            std::sort(wanted.begin(), wanted.end());
+            if (found == wanted)
+                return unwritten; // when not, the writes since the mark are what differ
+        }
+    } catch (const vbrt::VbError&) {
+        vbrt::Err() = pending;
+        return false; // a table of that name that is not the counts
     }
 
     // The triggers made again from what the tables say, within a savepoint of their own: any
     // trigger of the watch that is not wanted as it stands goes first.
-    const vbrt::ErrObject pending = vbrt::Err();
     BeginTrans();
     try {
-        m_connection->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysJetWatches(Name TEXT NOT NULL PRIMARY KEY, "
-                                          "Writes INTEGER NOT NULL, Mark INTEGER NOT NULL) WITHOUT ROWID"));
+        m_connection->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysJetWatches(Name TEXT NOT NULL UNIQUE, "
+                                          "Writes INTEGER NOT NULL, Mark INTEGER NOT NULL)"));
+        m_connection->run(QStringLiteral("INSERT OR IGNORE INTO MSysJetWatches(Name, Writes, Mark) VALUES(?1, 0, -1)"),
+                          {watch});
+        bool unwritten = false;
+        const std::optional<qint64> row = rowOf(unwritten);
+        if (!row)
+            RaiseJet(errInvalidArgument);
+        const std::vector<std::pair<QString, QString>> wanted = watchTriggers(watch, *row, tables);
         for (const auto& trigger : found)
             if (std::find(wanted.begin(), wanted.end(), trigger) == wanted.end())
                 m_connection->exec(QStringLiteral("DROP TRIGGER %1").arg(QuoteIdentifier(trigger.first)));
         for (const auto& trigger : wanted)
             if (std::find(found.begin(), found.end(), trigger) == found.end())
                 m_connection->exec(trigger.second);
-        m_connection->run(QStringLiteral("INSERT OR IGNORE INTO MSysJetWatches(Name, Writes, Mark) VALUES(?1, 0, -1)"),
-                          {watch});
-        m_connection->run(QStringLiteral("UPDATE MSysJetWatches SET Writes = max(Writes, Mark) + 1 WHERE Name = ?1"),
-                          {watch});
+        m_connection->run(QStringLiteral("UPDATE MSysJetWatches SET Writes = max(Writes, Mark) + 1 WHERE rowid = ?1"),
+                          {*row});
         m_connection->invalidateSchema();
         CommitTrans();
     } catch (const vbrt::VbError&) {

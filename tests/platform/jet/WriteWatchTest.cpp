@@ -183,3 +183,43 @@ TEST_F(WriteWatchTest, AWatchMadeInsideATransactionThatRollsBackIsGone)
     db->Rollback();
     EXPECT_FALSE(unwritten()) << "made again, not yet marked";
 }
+
+TEST_F(WriteWatchTest, ACursorShowsWhatTheRowHoldsAfterAnUpdateThatTriggersFire)
+{
+    db->CreateTable(TableDef{"Cards",
+                             {MakeField("N", dbLong), MakeField("Kind", dbLong), MakeField("Note", dbText, 20)},
+                             {MakeIndex("Main", {"N"}, true)}});
+    db->Execute("INSERT INTO Cards(N, Kind, Note) VALUES (1, 1, 'a'), (2, 2, 'b')");
+    EXPECT_FALSE(db->UnwrittenSinceMark("w", {{"Cards", {"Kind"}}}));
+    struct Case {
+        const char* what;
+        const char* otherTrigger; // besides the watch's
+        const char* note;         // what the cursor must show after the update
+    } cases[] = {
+        {"only the watch's triggers: the row is as given", nullptr, "given"},
+        {"another trigger that writes the row: the cursor reads it again",
+         "CREATE TRIGGER Stamp AFTER UPDATE ON Cards BEGIN UPDATE Cards SET Note = 'stamped' WHERE rowid = "
+         "NEW.rowid; END",
+         "stamped"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherTrigger)
+            db->Execute(QString::fromLatin1(c.otherTrigger));
+        RecordsetPtr cards = db->OpenTable("Cards");
+        cards->SetIndex("Main");
+        db->BeginTrans();
+        cards->Seek("=", {++row});
+        ASSERT_FALSE(cards->NoMatch());
+        cards->Edit();
+        cards->SetValue("Kind", 7);
+        cards->SetValue("Note", "given");
+        cards->Update();
+        EXPECT_EQ(cards->Value("Note").toString(), QString::fromLatin1(c.note));
+        EXPECT_EQ(cards->Value("Kind").toInt(), 7);
+        db->CommitTrans();
+        cards->Close();
+    }
+    EXPECT_FALSE(db->UnwrittenSinceMark("w", {{"Cards", {"Kind"}}})) << "the updates counted";
+}
