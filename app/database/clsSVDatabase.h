@@ -630,6 +630,10 @@ public:
     // writes BringDecksIntoLine watches is marked. Only for decks that a rebuild and squash
     // reporting nothing left so, with nothing written since but by writes that keep them so.
     void MarkDecksInLine();
+    // Counts one write of what the decks are made from, in the caller's transaction: a writer
+    // that keeps its own writes out of the count (jet::UncountedWrites) calls it once in every
+    // transaction it writes in, so that the next run rebuilds.
+    void CountDeckSourcesWritten();
 
     // Moves an item to another category (leaving its collection, placed at random in the new
     // deck) in one transaction: 0 when moved or missing, else the error number with nothing

@@ -795,6 +795,13 @@ void clsSVDatabase::MarkDecksInLine()
     SVDatabase->MarkWrites(kDecksWatch);
 }
 
+void clsSVDatabase::CountDeckSourcesWritten()
+{
+    if (!SVDatabase || !SVDatabase->IsOpen())
+        vbrt::Raise(vbrt::errObjectNotSet);
+    SVDatabase->CountWrite(kDecksWatch);
+}
+
 // ---- Moves to another category --------------------------------------------------------------
 
 int16_t clsSVDatabase::moveItemToCategory(const ItemTables& t, int32_t itemNumber, int16_t category)

@@ -458,6 +458,9 @@ struct MassChange::Run_ {
     void beginGroup()
     {
         group.emplace(engine());
+        // The run's own writes are not counted one by one (each would cost the engine a
+        // trigger): the group counts once, so that the next schedule run rebuilds the decks.
+        db.CountDeckSourcesWritten();
         groupItems.clear();
         groupPlacements.clear();
         groupCarts.clear();
@@ -952,15 +955,21 @@ MassChangeResult MassChange::Run(const MassChangeFields& fields, const std::vect
         run.sinceEvents.start();
     }
     int32_t done = 0;
-    for (int32_t number : itemNumbers) {
-        if (!run.item(number))
-            break;
-        run.events(++done);
+    {
+        // Every write of the run is within a group, and each group counts itself (beginGroup).
+        std::optional<jet::UncountedWrites> uncounted;
+        if (m_db.SVDatabase)
+            uncounted.emplace(*m_db.SVDatabase);
+        for (int32_t number : itemNumbers) {
+            if (!run.item(number))
+                break;
+            run.events(++done);
+        }
+        if (!run.result.Stopped)
+            run.commitGroup();
+        if (run.groupOpen())
+            run.rollbackGroup();
     }
-    if (!run.result.Stopped)
-        run.commitGroup();
-    if (run.groupOpen())
-        run.rollbackGroup();
     run.items.reset();
     run.titles.reset();
     run.artists.reset();

@@ -117,6 +117,9 @@ bool Database::UnwrittenSinceMark(const QString&, const std::vector<WatchedTable
 void Database::MarkWrites(const QString&)
 {
 }
+void Database::CountWrite(const QString&)
+{
+}
 void Database::CountWrites(bool)
 {
 }

@@ -134,8 +134,12 @@ public:
     virtual bool UnwrittenSinceMark(const QString& watch, const std::vector<WatchedTable>& tables);
     // Marks the watch's count as it stands; nothing when the watch was never made.
     virtual void MarkWrites(const QString& watch);
-    // Turns the counting of this connection's own writes off (the engine's triggers with it) or
-    // on again; UncountedWrites below holds it off for a scope.
+    // Counts one write of the watch (nothing when it was never made): a caller whose own writes
+    // go uncounted counts them so, once in each transaction it writes in.
+    virtual void CountWrite(const QString& watch);
+    // Turns the counting of this connection's own writes off (the engine's triggers with it, when
+    // the file holds no trigger but counting ones; otherwise they go on counting) or on again;
+    // UncountedWrites below holds it off for a scope.
     virtual void CountWrites(bool counted);
 
 protected:

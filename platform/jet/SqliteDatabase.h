@@ -46,6 +46,7 @@ public:
     void ReleaseReads() override;
     bool UnwrittenSinceMark(const QString& watch, const std::vector<WatchedTable>& tables) override;
     void MarkWrites(const QString& watch) override;
+    void CountWrite(const QString& watch) override;
     void CountWrites(bool counted) override;
 
     const std::shared_ptr<Connection>& connection() const { return m_connection; }
@@ -58,7 +59,8 @@ private:
 
     std::shared_ptr<Connection> m_connection;
     QString m_path;
-    int m_uncounted = 0; // scopes that hold the counting of this connection's writes off
+    int m_uncounted = 0;        // scopes that hold the counting of this connection's writes off
+    bool m_triggersOff = false; // whether they turned the engine's triggers off
 };
 
 // Opens an SQLite connection with the layer's settings (collation, LIKE, no double-quoted

@@ -159,17 +159,32 @@ bool SqliteDatabase::UnwrittenSinceMark(const QString& watch, const std::vector<
     return false;
 }
 
-void SqliteDatabase::MarkWrites(const QString& watch)
+namespace {
+
+// Runs the change of the watch's row when the table of counts exists.
+void changeWatch(Connection& connection, const QString& sql, const QString& watch)
 {
-    m_connection->checkOpen();
-    if (m_connection->readOnly)
+    connection.checkOpen();
+    if (connection.readOnly)
         return;
-    sqlite3_stmt* s = m_connection->acquire(
+    sqlite3_stmt* s = connection.acquire(
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'MSysJetWatches'"));
     const bool made = sqlite3_step(s) == SQLITE_ROW;
-    m_connection->giveBack(s);
+    connection.giveBack(s);
     if (made)
-        m_connection->run(QStringLiteral("UPDATE MSysJetWatches SET Mark = Writes WHERE Name = ?1"), {watch});
+        connection.run(sql, {watch});
+}
+
+} // namespace
+
+void SqliteDatabase::MarkWrites(const QString& watch)
+{
+    changeWatch(*m_connection, QStringLiteral("UPDATE MSysJetWatches SET Mark = Writes WHERE Name = ?1"), watch);
+}
+
+void SqliteDatabase::CountWrite(const QString& watch)
+{
+    changeWatch(*m_connection, QStringLiteral("UPDATE MSysJetWatches SET Writes = Writes + 1 WHERE Name = ?1"), watch);
 }
 
 void SqliteDatabase::CountWrites(bool counted)
@@ -178,8 +193,28 @@ void SqliteDatabase::CountWrites(bool counted)
     const bool wasOn = m_uncounted == 0;
     m_uncounted = counted ? std::max(0, m_uncounted - 1) : m_uncounted + 1;
     const bool on = m_uncounted == 0;
-    if (on != wasOn && m_connection->isOpen())
-        sqlite3_db_config(m_connection->db, SQLITE_DBCONFIG_ENABLE_TRIGGER, on ? 1 : 0, nullptr);
+    if (on == wasOn || !m_connection->isOpen())
+        return;
+    if (!on) {
+        // The engine's switch turns every trigger off: only where all of the file's triggers
+        // are counting ones, so that no other trigger of the file is ever left out.
+        m_triggersOff = false;
+        try {
+            sqlite3_stmt* s = m_connection->acquire(QStringLiteral(
+                "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, 13) <> 'MSysJetWatch_' "
+                "LIMIT 1"));
+            const bool others = sqlite3_step(s) == SQLITE_ROW;
+            m_connection->giveBack(s);
+            m_triggersOff = !others;
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+        }
+        if (!m_triggersOff)
+            return;
+    } else if (!m_triggersOff) {
+        return;
+    }
+    sqlite3_db_config(m_connection->db, SQLITE_DBCONFIG_ENABLE_TRIGGER, on ? 1 : 0, nullptr);
 }
 
 } // namespace jet::detail

@@ -5,6 +5,7 @@
 
 #include "SongCardTestSupport.h"
 
+#include "app/common/ProblemList.h"
 #include "app/common/ProgramState.h"
 #include "app/library/MassChange.h"
 #include "platform/vbrt/Err.h"
@@ -403,6 +404,22 @@ TEST_F(MassChangeTest, ACategoryMovesEachSongsDeckRowAndTakesItOutOfItsCollectio
     // A song already in the category keeps its place.
     EXPECT_EQ(Sqlite("SELECT Position FROM SongDeck WHERE ItemNumber IN (121, 123, 125) ORDER BY ItemNumber"),
               "10\n20\n30\n");
+}
+
+TEST_F(MassChangeTest, EachGroupCountsItsWritesOnceSoThatTheNextScheduleRunRebuildsTheDecks)
+{
+    ProblemList found;
+    db->BringDecksIntoLine(found); // the station's watch of what the decks are made from, made
+    db->MarkDecksInLine();
+    ASSERT_EQ(Sqlite("SELECT Writes - Mark FROM MSysJetWatches"), "0\n");
+    MassChangeFields fields;
+    fields.Category = 2;
+    fields.ChosenCategory = 2;
+    EXPECT_EQ(Change(fields).Changed, 6);
+    EXPECT_EQ(Sqlite("SELECT Writes - Mark FROM MSysJetWatches"), "1\n") << "one group, counted once";
+    // The connection counts its writes again after the run.
+    Exec("UPDATE SongDeck SET Position = 15 WHERE ItemNumber = 121");
+    EXPECT_EQ(Sqlite("SELECT Writes - Mark FROM MSysJetWatches"), "2\n");
 }
 
 TEST_F(MassChangeTest, ANewCollectionIsMadeOnceInTheChosenCategoryAndTheSongsLeaveTheDeck)

@@ -113,6 +113,18 @@ TEST_F(WriteWatchTest, UncountedWritesOfThisConnectionStayOutOfTheCountWhileTheS
     EXPECT_TRUE(unwritten());
     db->Execute("DELETE FROM Items WHERE N = 3");
     EXPECT_FALSE(unwritten()) << "counted again once the last scope ends";
+
+    // A file with a trigger of its own keeps every trigger on: its writes go on counting.
+    db->Execute("CREATE TRIGGER Stamp AFTER INSERT ON Other BEGIN UPDATE Items SET Note = 'stamped'; END");
+    makeAndMark();
+    {
+        const UncountedWrites uncounted(*db);
+        db->Execute("INSERT INTO Other VALUES (5)");
+    }
+    EXPECT_FALSE(unwritten());
+    Statement note = db->Prepare("SELECT count(*) FROM Items WHERE Note = 'stamped'");
+    ASSERT_TRUE(note.Step());
+    EXPECT_EQ(note.ColumnInt64(0), 2);
 }
 
 TEST_F(WriteWatchTest, TriggersChangedOrTakenAwayAreMadeAgainAndTheMarkNoLongerHolds)
