@@ -114,6 +114,7 @@ bool SqliteDatabase::UnwrittenSinceMark(const QString& watch, const std::vector<
         m_connection->giveBack(row);
         return id;
     };
+    bool countsReadable = true;
     try {
         bool unwritten = false;
         const std::optional<qint64> row = countsTable ? rowOf(unwritten) : std::nullopt;
@@ -125,13 +126,15 @@ bool SqliteDatabase::UnwrittenSinceMark(const QString& watch, const std::vector<
         }
     } catch (const vbrt::VbError&) {
         vbrt::Err() = pending;
-        return false; // a table of that name that is not the counts
+        countsReadable = false; // a table of that name that is not the counts: made again
     }
 
     // The triggers made again from what the tables say, within a savepoint of their own: any
     // trigger of the watch that is not wanted as it stands goes first.
     BeginTrans();
     try {
+        if (!countsReadable)
+            m_connection->exec(QStringLiteral("DROP TABLE MSysJetWatches"));
         m_connection->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysJetWatches(Name TEXT NOT NULL UNIQUE, "
                                           "Writes INTEGER NOT NULL, Mark INTEGER NOT NULL)"));
         m_connection->run(QStringLiteral("INSERT OR IGNORE INTO MSysJetWatches(Name, Writes, Mark) VALUES(?1, 0, -1)"),

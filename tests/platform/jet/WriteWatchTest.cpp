@@ -140,6 +140,8 @@ TEST_F(WriteWatchTest, TriggersChangedOrTakenAwayAreMadeAgainAndTheMarkNoLongerH
         {"a stray trigger of the watch", "CREATE TRIGGER \"MSysJetWatch_w_Stray_insert\" AFTER INSERT ON Other BEGIN "
                                          "SELECT 1; END"},
         {"the table of counts dropped", "DROP TABLE MSysJetWatches"},
+        {"a table of its name that does not keep counts",
+         "DROP TABLE MSysJetWatches; CREATE TABLE MSysJetWatches(Name TEXT PRIMARY KEY) WITHOUT ROWID"},
         {"the watch's row deleted", "DELETE FROM MSysJetWatches"},
         {"a watched table made again", "DROP TABLE Other; CREATE TABLE Other(N INTEGER)"},
     };
