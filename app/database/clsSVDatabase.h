@@ -512,7 +512,6 @@ private:
     bool squashDeckInBulk(const DeckNames& names, int16_t category, const SquashRow* first, const SquashRow* end);
     bool squashWithFreshIndexes(const DeckNames& names, const std::vector<SquashRow>& rows);
     void updateLastPosition(const DeckNames& names, int16_t category, int32_t lastNumber);
-    void lastPositionsFromBottoms(const DeckNames& names);
     int32_t getLastPosition(const DeckNames& names, int16_t category);
     int32_t countDeck(const DeckNames& names, int16_t category);
     void shuffleDecks(const DeckNames& names, int16_t percentage, int16_t category, bool silent);

@@ -4,6 +4,7 @@
 // and texts of their kind.
 
 #include "app/database/clsSVDatabase.h"
+#include "app/database/clsSVDatabaseDecksShared.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProblemList.h"
@@ -775,9 +776,13 @@ bool clsSVDatabase::BringDecksIntoLine(ProblemList& problems)
     if (SVDatabase->UnwrittenSinceMark(kDecksWatch, deckSources())) {
         const size_t firstReport = m_pendingDeckReports.size();
         {
+            // Each deck's last position from its bottom row, as a squash of decks that need none
+            // sets it (none for an empty deck).
             jet::Transaction transaction(*SVDatabase);
-            lastPositionsFromBottoms(linkNames());
-            lastPositionsFromBottoms(songNames());
+            for (int16_t c = SVDecks::kFirstCategory; c <= SVDecks::kLastCategory; ++c)
+                UpdateLastLinkPosition(c, -1);
+            for (int16_t c = SVDecks::kFirstCategory; c <= SVDecks::kLastCategory; ++c)
+                UpdateLastSongPosition(c, -1);
             transaction.Commit();
         }
         showPendingDeckReports(firstReport, sinkInto(problems, songTables()));

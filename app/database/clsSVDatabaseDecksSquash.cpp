@@ -296,28 +296,6 @@ void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckP
         ui::MsgBox(QString::fromLatin1(names.squashed), ui::vbInformation | ui::vbOKOnly, ui::AppTitle());
 }
 
-// Sets each deck's last position as a squash of decks that need none sets it: from the deck's
-// bottom row (none when the deck is empty).
-void clsSVDatabase::lastPositionsFromBottoms(const DeckNames& names)
-{
-    std::array<int32_t, kLastCategory + 1> last{};
-    {
-        jet::Statement bottom = deckDatabase().Prepare(
-            QStringLiteral("SELECT Position FROM %1 WHERE Category = ?1 ORDER BY Position DESC LIMIT 1")
-                .arg(QString::fromLatin1(names.deckTable)));
-        for (int16_t c = kFirstCategory; c <= kLastCategory; ++c) {
-            bottom.Bind(1, static_cast<int>(c));
-            if (bottom.Step()) {
-                const std::optional<int64_t> position = wholeValue(bottom.Column(0));
-                last[static_cast<size_t>(c)] = position ? fitPosition(*position) : 0;
-            }
-            bottom.Reset();
-        }
-    }
-    for (int16_t c = kFirstCategory; c <= kLastCategory; ++c)
-        updateLastPosition(names, c, last[static_cast<size_t>(c)]);
-}
-
 void clsSVDatabase::SquashSongDecksPositions(bool SilentMode, const DeckProblemSink& Problems)
 {
     squashDecks(songNames(), SilentMode, Problems);

@@ -46,6 +46,9 @@ struct IndexPlan {
     QHash<QPair<int, quint64>, int> narrowReads;
 };
 
+// The names of the counted writes' triggers begin so (WriteWatch.cpp).
+inline constexpr char kCountingTriggerPrefix[] = "MSysJetWatch_";
+
 struct TableInfo {
     TableDef def;
     QVector<QString> indexSqlNames; // SQLite's name of each index of def.Indexes

@@ -285,7 +285,7 @@ void RowAccess::update(qint64 rowid, const QVector<QVariant>& raw, const QVector
         // Changes beyond the row's own are the triggers': the counted writes' change only their
         // counts, so with no other trigger on the table the row still holds what was given.
         const qint64 others = sqlite3_total_changes64(m_c->db) - totalBefore - 1;
-        *rowIsRaw = changes == 1 && (others == 0 || (others > 0 && onlyCountingTriggers()));
+        *rowIsRaw = changes == 1 && (others == 0 || onlyCountingTriggers());
     }
     written();
     if (changes == 0)
@@ -332,10 +332,11 @@ bool RowAccess::onlyCountingTriggers() const
 {
     if (m_t->triggersAt == m_c->structureChanges + 1)
         return m_t->onlyCountingTriggers;
-    sqlite3_stmt* s = m_c->acquire(QStringLiteral(
-        "SELECT count(*), count(*) FILTER (WHERE substr(name, 1, 13) = 'MSysJetWatch_') FROM sqlite_master "
-        "WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE"));
+    sqlite3_stmt* s = m_c->acquire(
+        QStringLiteral("SELECT count(*), count(*) FILTER (WHERE substr(name, 1, length(?2)) = ?2) FROM sqlite_master "
+                       "WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE"));
     BindValue(s, 1, m_t->def.Name);
+    BindValue(s, 2, QLatin1String(kCountingTriggerPrefix));
     m_t->onlyCountingTriggers = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int64(s, 0) > 0 &&
                                 sqlite3_column_int64(s, 0) == sqlite3_column_int64(s, 1);
     m_c->giveBack(s);

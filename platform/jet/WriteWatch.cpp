@@ -35,7 +35,7 @@ bool plainName(const QString& name, bool underscore)
 
 QString triggerPrefix(const QString& watch)
 {
-    return QStringLiteral("MSysJetWatch_") + watch + QLatin1Char('_');
+    return QLatin1String(kCountingTriggerPrefix) + watch + QLatin1Char('_');
 }
 
 // The name and SQL of every trigger of the watch whose counts are the row, in the order they are
@@ -81,13 +81,11 @@ bool SqliteDatabase::UnwrittenSinceMark(const QString& watch, const std::vector<
     std::vector<std::pair<QString, QString>> found;
     bool countsTable = false;
     sqlite3_stmt* s = m_connection->acquire(
-        QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE (type = 'trigger' AND substr(name, 1, ?2) = "
-                       "?1) OR (type = 'table' AND name = ?3)"));
-    const QByteArray prefix = triggerPrefix(watch).toUtf8();
-    sqlite3_bind_text(s, 1, prefix.constData(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, static_cast<int>(prefix.size()));
-    const QByteArray counts = kWatches.toUtf8();
-    sqlite3_bind_text(s, 3, counts.constData(), static_cast<int>(counts.size()), SQLITE_TRANSIENT);
+        QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE (type = 'trigger' AND substr(name, 1, "
+                       "length(?1)) = ?1) OR (type = 'table' AND name = ?2)"));
+    const QString prefix = triggerPrefix(watch);
+    BindValue(s, 1, prefix);
+    BindValue(s, 2, kWatches);
     while (sqlite3_step(s) == SQLITE_ROW) {
         const auto text = [s](int column) {
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
@@ -104,8 +102,7 @@ bool SqliteDatabase::UnwrittenSinceMark(const QString& watch, const std::vector<
     const auto rowOf = [this, &watch](bool& unwritten) -> std::optional<qint64> {
         sqlite3_stmt* row =
             m_connection->acquire(QStringLiteral("SELECT rowid, Writes = Mark FROM MSysJetWatches WHERE Name = ?1"));
-        const QByteArray name = watch.toUtf8();
-        sqlite3_bind_text(row, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        BindValue(row, 1, watch);
         std::optional<qint64> id;
         if (sqlite3_step(row) == SQLITE_ROW) {
             id = sqlite3_column_int64(row, 0);
@@ -204,8 +201,9 @@ void SqliteDatabase::CountWrites(bool counted)
         m_triggersOff = false;
         try {
             sqlite3_stmt* s = m_connection->acquire(QStringLiteral(
-                "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, 13) <> 'MSysJetWatch_' "
+                "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, length(?1)) <> ?1 "
                 "LIMIT 1"));
+            BindValue(s, 1, QLatin1String(kCountingTriggerPrefix));
             const bool others = sqlite3_step(s) == SQLITE_ROW;
             m_connection->giveBack(s);
             m_triggersOff = !others;
