@@ -87,6 +87,10 @@ bool iPlayoutSystem::LogSendToPlayout(double, double, QString&)
 {
     return false;
 }
+QString iPlayoutSystem::LogHoursAlreadyHeld() const
+{
+    return {};
+}
 bool iPlayoutSystem::LogRemoveFromPlayout(double, double, QString&)
 {
     return false;

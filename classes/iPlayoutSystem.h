@@ -122,6 +122,11 @@ public:
     // handled.
     virtual enVTLogFlags LogFlags() const;
     virtual bool LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask);
+    // After LogSendToPlayout: the selected hours of its range that the target held already and
+    // so were not written again (a target that never re-sends an hour blanks them in the mask it
+    // hands back), as a week-hour mask; the empty text when there were none or the target cannot
+    // tell.
+    virtual QString LogHoursAlreadyHeld() const;
     virtual bool LogRemoveFromPlayout(double dStart, double dEnd, QString& ScheduleMask);
     virtual void LogDisplayAdvancedSettings();
     virtual QString LogSettings() const;

@@ -226,7 +226,7 @@ void clsHandler::DatabaseRenamed(int32_t DatabaseType, const QString& OldFilenam
             ReportError(QStringLiteral("renaming the database's directory"), err == EEXIST ? 58 : 75, false);
     } catch (const vbrt::VbError& e) {
         vbrt::Err().Clear();
-        ReportError(QStringLiteral("renaming the database's directory"), e.number(), false);
+        ReportError(QStringLiteral("renaming the database's directory"), e, false);
     }
 }
 

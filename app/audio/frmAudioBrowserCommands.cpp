@@ -228,7 +228,7 @@ void frmAudioBrowser::DoCommand(const QString& key)
                 system->EditHardDiskItem(reference, this, true);
             } catch (const vbrt::VbError& e) {
                 vbrt::Err().Clear();
-                GeneralFunctions::ReportError(QStringLiteral("opening the item editor"), e.number(), false);
+                GeneralFunctions::ReportError(QStringLiteral("opening the item editor"), e, false);
             }
         }
     } else if (k == QStringLiteral("new")) {

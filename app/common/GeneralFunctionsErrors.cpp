@@ -77,6 +77,16 @@ QString ReportError(const QString& context, int32_t errorNumber, bool quiet)
     return result;
 }
 
+QString ReportError(const QString& context, const vbrt::VbError& error, bool quiet)
+{
+    vbrt::ErrObject& pending = vbrt::Err();
+    const vbrt::ErrObject kept = pending;
+    pending.Set(error);
+    const QString text = ReportError(context, error.number(), quiet);
+    pending = kept;
+    return text;
+}
+
 void DebugLog(const QString& message, int32_t level)
 {
     DebugLogIndent(message, level, 0);

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace vbrt {
+class VbError;
+}
+
 namespace GeneralFunctions {
 
 // Builds "There was a problem " + the trimmed context, and for a number other than 0
@@ -17,6 +21,10 @@ namespace GeneralFunctions {
 // the program's title, under the default mouse pointer (the pointer that was showing is put back
 // either way). Returns the text; the pending error is left as it was.
 QString ReportError(const QString& context, int32_t errorNumber, bool quiet);
+// The same for an error already caught: the text gives that error's own description and number,
+// whatever the pending error holds by then (a handler may have cleared it on the way). The pending
+// error is left as it was.
+QString ReportError(const QString& context, const vbrt::VbError& error, bool quiet);
 
 // A trace line at `level` (-1 is the normal level and counts as 5), without an indent change.
 void DebugLog(const QString& message, int32_t level);

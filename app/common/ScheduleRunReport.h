@@ -19,6 +19,11 @@ struct PlayoutSendResult {
     bool Reached = false;  // its update bracket opened
     bool Sent = false;     // it took the logs
     int32_t Hours = 0;     // the hours it took (those its returned mask still selects)
+    // The hours it was asked for (those of the range the mask selects that have a day log) that
+    // it neither took nor held already, and their days in order: all of them when it was not
+    // reached or did not take the logs.
+    int32_t HoursNotTaken = 0;
+    std::vector<int32_t> DaysNotTaken;
 };
 
 struct ScheduleRunReport {

@@ -153,6 +153,12 @@ QStringList UnattendedSummary(const ScheduleRunReport& run)
             what = QStringLiteral("did not take the logs");
         else
             what = QStringLiteral("sent %1 hours").arg(send.Hours);
+        if (send.HoursNotTaken > 0) {
+            QStringList days;
+            for (const int32_t day : send.DaysNotTaken)
+                days << vbrt::FormatDate(day, QStringLiteral("ddddd"));
+            what += QStringLiteral("; %1 hours not taken, on %2").arg(send.HoursNotTaken).arg(days.join(", "));
+        }
         lines << QStringLiteral("Playout system %1, %2: %3, to %4").arg(++number).arg(send.System, what, target);
     }
     return lines;

@@ -94,6 +94,10 @@ public:
                                          std::shared_ptr<zipctl::ZipControl>& dzip, const QString& ExtraFiles,
                                          bool SilentMode, QString& strError, bool bWriteHistory) override;
 
+    // After a send: the selected hours of its range that the station Log held already, which are
+    // not written again (and come back blanked in the mask), as a week-hour mask.
+    QString LogHoursAlreadyHeld() const override { return m_HoursAlreadyHeld; }
+
     // ---- The open update, for the members that work inside it ----
     // The path of the open update; empty while idle.
     const QString& StationDatabasePath() const { return m_StationDatabasePath; }
@@ -127,6 +131,9 @@ protected:
     // own connection; a failure to open is raised, nothing kept.
     void OpenStationDatabase();
 
+    // What LogHoursAlreadyHeld answers: the sends set it from the hours they found in the Log.
+    void SetHoursAlreadyHeld(const QString& mask) { m_HoursAlreadyHeld = mask; }
+
 private:
     BelvoraCartItems::InfoRules m_CartInfo;
     QString m_HumanName;
@@ -136,4 +143,5 @@ private:
     // The connection of the update; its transactions are the adapter's.
     std::shared_ptr<jet::Database> m_Station;
     std::unique_ptr<frmPlayoutProgress> m_Progress;
+    QString m_HoursAlreadyHeld;
 };

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace BelvoraLogSending {
 
@@ -33,6 +34,29 @@ enum : int32_t {
 // The scheduler day log at `path`: nothing when the file is missing or empty; nothing with
 // `failed` set after reporting a log that would not open.
 std::optional<Sonavel_LogFiles::DayLogContents> ReadSendDayLog(const QString& path, bool& failed);
+
+// The selected hours of a send that the station Log held already, by hour of the week: what the
+// adapter tells the caller through LogHoursAlreadyHeld.
+class HoursAlreadyHeld {
+public:
+    void Note(int16_t position)
+    {
+        if (position >= 0 && position < 168)
+            m_held[size_t(position)] = true;
+    }
+    // A week-hour mask: "Y" for an hour held, a blank for the others.
+    QString Mask() const
+    {
+        QString mask(168, QLatin1Char(' '));
+        for (int position = 0; position < 168; ++position)
+            if (m_held[size_t(position)])
+                mask[position] = QLatin1Char('Y');
+        return mask;
+    }
+
+private:
+    std::vector<bool> m_held = std::vector<bool>(168, false);
+};
 
 // Sends each day of the range through `send`, whose SendDay(day, share) sends one day (`share`
 // the part of the bar a day takes) and says false when the send stops there. False when it

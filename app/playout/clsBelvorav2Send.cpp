@@ -90,6 +90,8 @@ public:
     {
     }
 
+    BelvoraLogSending::HoursAlreadyHeld Held;
+
     Belvorav2Rows::RowContext& Context() { return m_context; }
     PlayoutProgressSteps& Bar() { return m_bar; }
 
@@ -165,6 +167,7 @@ private:
         const double q = db_Routines_v25::StationDayHourToDate(day, hourStart);
         m_log->Seek(QStringLiteral("="), {q});
         if (!m_log->NoMatch()) {
+            Held.Note(position);
             m_context.Problems += QStringLiteral("The following hour was already in Mazzle so was not re-sent : ") +
                                   vbrt::Format(double(day), QStringLiteral("ddd dddddd")) + QLatin1Char(' ') +
                                   QString::number(hour) + QStringLiteral(":00\n");
@@ -340,6 +343,7 @@ bool clsBelvorav2::LogRemoveFromPlayout(double dStart, double dEnd, QString& Sch
 bool clsBelvorav2::LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask)
 {
     using namespace GeneralFunctions;
+    SetHoursAlreadyHeld(QString());
     jet::Database* station = StationDatabase();
     if (!station || !(dEnd >= dStart))
         return false;
@@ -360,7 +364,9 @@ bool clsBelvorav2::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
 
     send.Bar().Task(QStringLiteral("Sending to Mazzle v2.6"));
     TextLogLookups::KeptReads keptReads;
-    if (!BelvoraLogSending::SendDays(send, start.day, end.day, ScheduleMask))
+    const bool sent = BelvoraLogSending::SendDays(send, start.day, end.day, ScheduleMask);
+    SetHoursAlreadyHeld(send.Held.Mask());
+    if (!sent)
         return false;
 
     send.Bar().Task(QStringLiteral("Closing Mazzle Log..."));

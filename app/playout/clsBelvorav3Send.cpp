@@ -25,6 +25,7 @@
 #include "app/playout/TextLogLookups.h"
 #include "app/playout/db_Routines_v25.h"
 #include "app/playout/frmPlayoutProgress.h"
+#include "app/scheduling/DayLogFaults.h"
 #include "app/scheduling/DayLogFile.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
@@ -548,6 +549,7 @@ public:
     }
 
     QString Problems;
+    HoursAlreadyHeld Held;
 
     PlayoutProgressSteps& Bar() { return m_bar; }
 
@@ -639,9 +641,9 @@ private:
         try {
             write.Transaction->Commit();
             write.Transaction.reset();
+            DayLogFaults::Reached(DayLogFaults::Point::PlayoutDay);
             return true;
         } catch (const vbrt::VbError& e) {
-            const int32_t number = e.number();
             vbrt::Err().Clear();
             write.Transaction.reset();
             for (const int written : write.Hours)
@@ -649,8 +651,7 @@ private:
             GeneralFunctions::ReportError(QStringLiteral("writing the hours of the ") +
                                               dateText(day, QStringLiteral("dddddd")) +
                                               QStringLiteral(" to the Station Database : ") + m_stationPath,
-                                          number, false);
-            vbrt::Err().Clear();
+                                          e, false);
             return false;
         }
     }
@@ -667,6 +668,7 @@ private:
         m_log->Seek(QStringLiteral("="), {firstKey});
         if (!m_log->NoMatch()) {
             MarkNotWritten(day, hour);
+            Held.Note(GeneralFunctions::GetHourOfWeek(day, int16_t(hour)));
             Problems += QStringLiteral("The following hour was already in the Log so was not re-sent : ") +
                         dateText(day, QStringLiteral("ddd dddddd")) + QLatin1Char(' ') + QString::number(hour) +
                         QStringLiteral(":00\n");
@@ -821,6 +823,7 @@ void purgeOldHours(const SendSettings& settings, const QString& stationPath)
 bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask)
 {
     using namespace GeneralFunctions;
+    SetHoursAlreadyHeld(QString());
     jet::Database* station = StationDatabase();
     if (!station)
         return false;
@@ -853,7 +856,9 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
     TextLogLookups::KeptReads keptReads;
 
     send.Bar().Task(QStringLiteral("Sending to BV3 Station Database"));
-    if (!SendDays(send, first.day, last.day, ScheduleMask))
+    const bool sent = SendDays(send, first.day, last.day, ScheduleMask);
+    SetHoursAlreadyHeld(send.Held.Mask());
+    if (!sent)
         return false;
 
     send.Bar().Task(QStringLiteral("Closing Log..."));

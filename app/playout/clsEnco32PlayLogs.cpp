@@ -273,8 +273,7 @@ bool readDayPlays(const QString& copyFolder, const QString& copyPath, const DayW
         rows = copy->OpenTable(kPlayLogTable);
     } catch (const vbrt::VbError& e) {
         vbrt::Err().Clear();
-        GeneralFunctions::ReportError(QStringLiteral("opening the retrieved AsPlay Log file : ") + copyPath, e.number(),
-                                      false);
+        GeneralFunctions::ReportError(QStringLiteral("opening the retrieved AsPlay Log file : ") + copyPath, e, false);
         if (copy)
             copy->Close();
         return false;
@@ -348,7 +347,7 @@ bool clsEnco32::GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask)
         copyFolder = paths::TempFolder() + QStringLiteral("/Playout");
     } catch (const vbrt::VbError& e) {
         vbrt::Err().Clear();
-        GeneralFunctions::ReportError(QStringLiteral("retrieving the AsPlay Log file : "), e.number(), false);
+        GeneralFunctions::ReportError(QStringLiteral("retrieving the AsPlay Log file : "), e, false);
         return false;
     }
     const QString copyPath = copyFolder + QStringLiteral("/Playlogs.DBF");

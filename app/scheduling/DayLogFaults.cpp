@@ -1,6 +1,7 @@
 #include "app/scheduling/DayLogFaults.h"
 
 #include <charconv>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -27,7 +28,7 @@ constexpr std::pair<std::string_view, Operation> kOperations[] = {
 constexpr std::pair<std::string_view, Point> kPoints[] = {
     {"kill-staged", Point::Staged},       {"kill-journal", Point::Journal}, {"kill-written", Point::Written},
     {"kill-committed", Point::Committed}, {"kill-renamed", Point::Renamed}, {"kill-recovery", Point::Recovery},
-    {"kill-writing", Point::Writing},
+    {"kill-writing", Point::Writing},     {"kill-sent", Point::Sent},       {"kill-playout-day", Point::PlayoutDay},
 };
 
 constexpr std::pair<std::string_view, int> kErrors[] = {
@@ -103,8 +104,8 @@ struct Seam {
     std::mutex Lock;
     bool Read = false;
     Plan Armed;
-    int Calls[3] = {};    // by Operation
-    int Arrivals[7] = {}; // by Point
+    int Calls[std::size(kOperations)] = {}; // by Operation
+    int Arrivals[std::size(kPoints)] = {};  // by Point
 };
 
 Seam& TheSeam()

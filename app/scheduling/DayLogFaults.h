@@ -17,7 +17,9 @@
 //   kill-staged, kill-journal,   the process is killed (SIGKILL) the n-th time it reaches: the range's
 //   kill-written,                days staged, the first journal in place, the staged files written,
 //   kill-committed,              the database committed, a staged file renamed into place, a step
-//   kill-renamed, kill-recovery  of recovery.
+//   kill-renamed, kill-recovery  of recovery;
+//   kill-sent, kill-playout-day  a playout system's send returned (before the next system's), a
+//                                day's hours committed to a playout system's station database.
 //
 // A value that cannot be read is reported on standard error and injects nothing. Each fault that
 // strikes is reported on standard error as "SONAVEL_FAULT: ..." first.
@@ -31,7 +33,7 @@
 namespace DayLogFaults {
 
 enum class Operation { Rename, Write, Fsync };
-enum class Point { Staged, Journal, Written, Committed, Renamed, Recovery, Writing };
+enum class Point { Staged, Journal, Written, Committed, Renamed, Recovery, Writing, Sent, PlayoutDay };
 
 // One fault as SONAVEL_FAULT names it.
 struct Plan {

@@ -2,9 +2,12 @@
 // The per-system sequences that hand a range of scheduled hours to every configured playout
 // system or take it back from them: the send (Send button, and after a scheduling run), the
 // removal (Remove button) and the removal that follows un-scheduling. Each visits the systems in
-// the collection's order, gives each its own copy of the week hour mask, writes one activity
-// entry per system it reached and marks the schedule history from the copy as that system
-// returned it. A True BeginUpdate is always followed by exactly one FinishUpdate, also when a
+// the collection's order, gives each its own copy of the week hour mask and writes one activity
+// entry per system it reached. An hour counts as sent only while every system holds it: the send
+// marks an hour sent once every system has been served and each holds it (wrote it, or its
+// target held it already), so that a system that fails, is not reached or is stopped part way
+// leaves the hours it lacks scheduled; a removal turns an hour back to scheduled as soon as one
+// system may have given it back. A True BeginUpdate is always followed by exactly one FinishUpdate, also when a
 // system's member or the database raises an error on the way; that error then ends the sequence
 // and reaches the caller (the systems after it are not visited).
 
@@ -38,14 +41,16 @@ public:
     // Each end of the range as its long date, a blank and "hh:mm", joined by " to ".
     static QString RangeText(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end);
 
-    // The send: every reachable system gets the range and its copy of the mask; a successful
-    // send turns the copy's scheduled hours (1) into sent hours (5). True when there was a system
-    // and every one was reached and took the logs. With `results`, one PlayoutSendResult is added
-    // per system visited.
+    // The send: every reachable system gets the range and its copy of the mask. At the end the
+    // scheduled hours (1) that every system holds become sent hours (5); the hours asked for are
+    // those of the range the mask selects that have a day log. True when there was a system and
+    // every one was reached, took the logs and holds every hour asked for. With `results`, one
+    // PlayoutSendResult is added per system visited.
     bool SendToPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
                        const QString& mask, std::vector<PlayoutSendResult>* results = nullptr);
     // The removal: every reachable system that can remove logs takes the range back; a
-    // successful removal turns the copy's sent hours (5) back into scheduled hours (1).
+    // successful removal turns the copy's sent hours (5) back into scheduled hours (1), a failed
+    // one every sent hour the mask selects.
     void RemoveFromPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
                            const QString& mask);
     // The removal after un-scheduling: as the removal, but no history marks, and a message when

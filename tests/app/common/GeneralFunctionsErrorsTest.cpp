@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <optional>
 
 using testsupport::ScriptedAnswerer;
 using testsupport::TestPath;
@@ -61,6 +62,31 @@ TEST_F(ErrorReport, TheSentenceForEachKindOfError)
         EXPECT_EQ(vbrt::Err().Number, t.pending) << t.name << ": the pending error is left as it was";
     }
     EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
+}
+
+TEST_F(ErrorReport, ACaughtErrorIsReportedWithItsOwnDescriptionWhateverIsPendingByThen)
+{
+    const QString lead = "There was a problem writing the day and the error's description was reported as : \n\n";
+    struct Case {
+        const char* name;
+        int32_t pending; // what is pending when the report is made (0: cleared)
+    };
+    const Case cases[] = {{"cleared", 0}, {"another error pending", 5}};
+    for (const Case& c : cases) {
+        std::optional<vbrt::VbError> caught;
+        try {
+            vbrt::Raise(3026, "Not enough space on disk.");
+        } catch (const vbrt::VbError& e) {
+            caught = e;
+        }
+        vbrt::Err().Clear();
+        if (c.pending != 0)
+            raiseAndCatch(c.pending);
+        EXPECT_EQ(GeneralFunctions::ReportError("writing the day", *caught, true),
+                  lead + "\"Not enough space on disk.\" (3026)")
+            << c.name;
+        EXPECT_EQ(vbrt::Err().Number, c.pending) << c.name << ": the pending error is left as it was";
+    }
 }
 
 TEST_F(ErrorReport, ShowsAWarningUnderTheDefaultPointerAndPutsThePointerBack)

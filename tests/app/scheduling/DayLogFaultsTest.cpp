@@ -51,6 +51,8 @@ TEST(DayLogFaults, ReadsEveryFormOfTheVariableAndRefusesTheRest)
         {"kill-committed", true, Kind::Kill, Operation::Rename, Point::Committed, 1, EIO},
         {"kill-renamed:2", true, Kind::Kill, Operation::Rename, Point::Renamed, 2, EIO},
         {"kill-recovery:3", true, Kind::Kill, Operation::Rename, Point::Recovery, 3, EIO},
+        {"kill-sent:2", true, Kind::Kill, Operation::Rename, Point::Sent, 2, EIO},
+        {"kill-playout-day", true, Kind::Kill, Operation::Rename, Point::PlayoutDay, 1, EIO},
         // What cannot be read injects nothing.
         {"Rename", false, Kind::None, Operation::Rename, Point::Staged, 1, EIO},
         {"kill", false, Kind::None, Operation::Rename, Point::Staged, 1, EIO},

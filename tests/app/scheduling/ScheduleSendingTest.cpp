@@ -28,7 +28,7 @@ public:
 
 } // namespace
 
-TEST_F(ScheduleSendingTest, SendServesEverySystemAndMarksOnlyWhatASuccessfulSendHandled)
+TEST_F(ScheduleSendingTest, SendServesEverySystemAndMarksNothingWhenOneOfThemHoldsNothing)
 {
     WriteDay(kDay, 6, 9);
     SetDigits(kDay, 6, 9, 1);
@@ -52,32 +52,68 @@ TEST_F(ScheduleSendingTest, SendServesEverySystemAndMarksOnlyWhatASuccessfulSend
     EXPECT_EQ(Activity(), (QStringList{"64 201 Send to Playout 1 " + outFolder + " - " + range,
                                        "64 201 Send to Playout 0 failing - " + range,
                                        "64 201 Send to Playout 1 working - " + range}));
-    // Scheduled hours became sent; the played hour kept its digit.
-    EXPECT_EQ(Digits(kDay, 5, 10), "055750");
+    // The unreachable and the failing system hold none of the hours: none is marked sent.
+    EXPECT_EQ(Digits(kDay, 5, 10), "011710");
     EXPECT_EQ(textlogtest::ReadLines(OutPath("G040113.LOG")).size(), 8);
 }
 
-TEST_F(ScheduleSendingTest, EachSystemGetsTheMaskAsReadAndItsOwnCopyDecidesItsMarks)
+TEST_F(ScheduleSendingTest, EachSystemGetsTheMaskAsReadAndOnlyHoursEverySystemHoldsAreMarked)
 {
-    SetDigits(kDay, 6, 8, 1);
+    // Hours 6 to 8 are asked for; hour 9 is selected but has no day log, so nobody is asked for it.
+    const int16_t h6 = GeneralFunctions::GetHourOfWeek(kDay, 6);
+    const int16_t h7 = GeneralFunctions::GetHourOfWeek(kDay, 7);
+    const int16_t h8 = GeneralFunctions::GetHourOfWeek(kDay, 8);
+    const int16_t h9 = GeneralFunctions::GetHourOfWeek(kDay, 9);
+    struct Case {
+        const char* name;
+        std::set<int16_t> firstSkips;  // hours the first system's copy comes back without
+        std::set<int16_t> secondSkips; // and the second's
+        std::set<int16_t> secondHeld;  // hours the second system's target held already
+        bool secondReached;
+        bool secondSends;
+        const char* digits; // hours 6 to 9 after the send
+        bool everySent;
+        int32_t firstNotTaken;
+        int32_t secondNotTaken;
+    };
+    const Case cases[] = {
+        {"both take every hour", {h9}, {h9}, {}, true, true, "5551", true, 0, 0},
+        {"the first leaves hour 7", {h7, h9}, {}, {}, true, true, "5151", false, 1, 0},
+        {"the second takes none but says it sent", {}, {h6, h7, h8, h9}, {}, true, true, "1111", false, 0, 3},
+        {"the second held hours 6 and 7 already", {}, {h6, h7}, {h6, h7}, true, true, "5551", true, 0, 0},
+        {"the second held hour 6 and wrote none", {}, {h6, h7, h8}, {h6}, true, true, "5111", false, 0, 2},
+        {"the second fails", {}, {}, {}, true, false, "1111", false, 0, 3},
+        {"the second is not reached", {}, {}, {}, false, true, "1111", false, 0, 3},
+    };
+    WriteDay(kDay, 6, 8);
     Configure("TestWorking", "Path=\"first\"");
     Configure("TestFailing", "Path=\"second\"");
-    failing->OperationResult = true;
-    // The first system does not take hour 7: its copy comes back without it.
-    working->HoursNotHandled = {GeneralFunctions::GetHourOfWeek(kDay, 7)};
-    const QString mask = DayMask(kDay, {6, 7, 8});
-    failing->HoursNotHandled = {GeneralFunctions::GetHourOfWeek(kDay, 6), GeneralFunctions::GetHourOfWeek(kDay, 7),
-                                GeneralFunctions::GetHourOfWeek(kDay, 8)};
+    const QString mask = DayMask(kDay, {6, 7, 8, 9});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDigits(kDay, 6, 9, 1);
+        working->HoursNotHandled = c.firstSkips;
+        failing->HoursNotHandled = c.secondSkips;
+        failing->HoursAlreadyHeld = QString(168, QLatin1Char(' '));
+        for (const int16_t h : c.secondHeld)
+            failing->HoursAlreadyHeld[h] = QLatin1Char('Y');
+        failing->BeginUpdateResult = c.secondReached;
+        failing->OperationResult = c.secondSends;
+        working->ReturnedMasks.clear();
+        std::vector<PlayoutSendResult> results;
 
-    Sending().SendToPlayout(From(kDay, 6), To(kDay, 8), mask);
+        EXPECT_EQ(Sending().SendToPlayout(From(kDay, 6), To(kDay, 9), mask, &results), c.everySent);
 
-    ASSERT_EQ(working->ReturnedMasks.size(), 1);
-    EXPECT_EQ(working->ReturnedMasks[0], DayMask(kDay, {6, 8}));
-    // The second system saw every hour (it handled none, so its copy is blank).
-    ASSERT_EQ(failing->ReturnedMasks.size(), 1);
-    EXPECT_EQ(failing->ReturnedMasks[0], QString(168, QLatin1Char(' ')));
-    // Hour 7 was handled by nobody and stays scheduled.
-    EXPECT_EQ(Digits(kDay, 6, 8), "515");
+        // Every system was given the mask as read.
+        ASSERT_EQ(working->ReturnedMasks.size(), 1);
+        EXPECT_EQ(Digits(kDay, 6, 9), c.digits);
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(results[0].HoursNotTaken, c.firstNotTaken);
+        EXPECT_EQ(results[1].HoursNotTaken, c.secondNotTaken);
+        EXPECT_EQ(results[1].DaysNotTaken, c.secondNotTaken > 0 ? std::vector<int32_t>{kDay} : std::vector<int32_t>{});
+        EXPECT_EQ(results[1].Reached, c.secondReached);
+        Boxes();
+    }
 }
 
 TEST_F(ScheduleSendingTest, SongAndLinkInformationGoesOnlyWhenTheSettingAndTheFlagsSayso)
@@ -124,6 +160,19 @@ TEST_F(ScheduleSendingTest, RemoveServesOnlySystemsThatCanRemoveAndTurnsSentHour
     EXPECT_EQ(working->Calls, (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "FinishUpdate"}));
     EXPECT_EQ(Activity(), (QStringList{"64 202 Remove from Playout 1 working - " + RangeText(kDay, 6, 9)}));
     EXPECT_EQ(Digits(kDay, 6, 9), "1158");
+}
+
+TEST_F(ScheduleSendingTest, AFailedRemovalTurnsEverySentHourItWasAskedForBack)
+{
+    // The system cannot tell which hours it gave back before it failed: none of them counts as
+    // held by every system any more.
+    SetDigits(kDay, 6, 8, 5);
+    Configure("TestFailing", "Path=\"failing\"");
+    failing->LogFlags = lfCanRemove;
+    failing->OperationResult = false;
+    Sending().RemoveFromPlayout(From(kDay, 6), To(kDay, 8), DayMask(kDay, {6, 8}));
+    EXPECT_EQ(Activity(), (QStringList{"64 202 Remove from Playout 0 failing - " + RangeText(kDay, 6, 8)}));
+    EXPECT_EQ(Digits(kDay, 6, 8), "151");
 }
 
 TEST_F(ScheduleSendingTest, RemoveAfterUnscheduleAuditsWithoutMarks)

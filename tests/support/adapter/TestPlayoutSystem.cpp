@@ -149,6 +149,11 @@ bool TestPlayoutSystem::LogSendToPlayout(double dStart, double dEnd, QString& Sc
     return HandleHours("LogSendToPlayout", dStart, dEnd, ScheduleMask);
 }
 
+QString TestPlayoutSystem::LogHoursAlreadyHeld() const
+{
+    return m_Class->HoursAlreadyHeld;
+}
+
 bool TestPlayoutSystem::LogRemoveFromPlayout(double dStart, double dEnd, QString& ScheduleMask)
 {
     if ((m_Class->LogFlags & lfCanRemove) == 0) {

@@ -54,6 +54,8 @@ struct TestPlayoutSystemClass {
     bool BeginUpdateResult = true;
     bool OperationResult = true;
     std::set<int16_t> HoursNotHandled;
+    // What LogHoursAlreadyHeld answers after a send: the hours the target held already.
+    QString HoursAlreadyHeld;
 
     // The audio catalogue: references "1" to HighestReference; Items holds the used ones.
     int32_t HighestReference = 0;
@@ -111,6 +113,7 @@ public:
 
     enVTLogFlags LogFlags() const override;
     bool LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask) override;
+    QString LogHoursAlreadyHeld() const override;
     bool LogRemoveFromPlayout(double dStart, double dEnd, QString& ScheduleMask) override;
     void LogDisplayAdvancedSettings() override;
 
