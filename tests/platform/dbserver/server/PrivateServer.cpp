@@ -105,13 +105,8 @@ PrivateServer::PrivateServer() : m_folder(QDir::tempPath() + QStringLiteral("/so
 
 PrivateServer::~PrivateServer()
 {
-    if (!m_server)
-        return;
-    const qint64 pid = postmasterPid();
-    if (pid > 0)
-        ::kill(static_cast<pid_t>(pid), SIGINT); // a fast shut-down
-    if (!m_server->waitForFinished(30000))
-        Kill();
+    // Thrown away with its folder: not worth a shut-down's checkpoint.
+    Kill();
 }
 
 QString PrivateServer::Text() const
@@ -215,9 +210,12 @@ bool PrivateServer::run(const QString& program, const QStringList& arguments)
 qint64 PrivateServer::postmasterPid() const
 {
     QFile file(m_folder.filePath(QStringLiteral("data/postmaster.pid")));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!m_server || !file.open(QIODevice::ReadOnly))
         return 0;
-    return file.readLine().trimmed().toLongLong();
+    // Only the server this started (itself, or runuser's child): the file outlives a killed server.
+    const qint64 pid = file.readLine().trimmed().toLongLong();
+    const qint64 started = m_server->processId();
+    return pid > 0 && started > 0 && (pid == started || stateOf(pid).Parent == started) ? pid : 0;
 }
 
 } // namespace testsupport

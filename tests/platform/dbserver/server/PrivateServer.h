@@ -19,7 +19,7 @@ class PrivateServer {
 public:
     // Makes the server's files and starts it; Fault() says why when it could not.
     PrivateServer();
-    // Stops it (a fast shut-down); the folder goes with it.
+    // Kills it; the folder goes with it.
     ~PrivateServer();
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
