@@ -66,19 +66,70 @@ QByteArray creation(Session& listing, const QString& name)
     return "CREATE DATABASE " + listing.Identifier(name) + " TEMPLATE template0 ENCODING 'UTF8'";
 }
 
-// The name a new catalog is made under until it is complete: never listed, read or found ("$").
-QString makingName()
+// A new catalog is made under a name of its own until it is complete: never listed, read or found
+// ("$"). Its creator holds the server's advisory lock whose key the name carries (16 hex digits)
+// for as long as it makes the catalog, so a catalog of that kind whose lock is free was left by a
+// creator that ended (its program or the server stopped) and is dropped by the next creation or
+// listing.
+const char* const kMakingPrefix = "sonavel$making$";
+
+QString makingName(quint64 key)
 {
-    return QStringLiteral("sonavel$making$") + QString::number(QRandomGenerator::system()->generate64(), 16);
+    return QString::fromLatin1(kMakingPrefix) + QStringLiteral("%1").arg(key, 16, 16, QLatin1Char('0'));
 }
 
-// Drops a catalog that was being made (a failure is passed over; the pending error stays).
+// Takes a free lock on the listing session and gives the name it belongs to; the lock lasts as long
+// as the session.
+QString holdMakingName(Session& listing)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const quint64 key = QRandomGenerator::system()->generate64();
+        const Rows taken =
+            listing.Query("SELECT pg_try_advisory_lock($1::bigint)", {QByteArray::number(static_cast<qint64>(key))});
+        if (taken.Text(0, 0) == QStringLiteral("t"))
+            return makingName(key);
+    }
+    vbrt::Raise(jet::errServerCallFailed, QStringLiteral("No lock for a new database is free."),
+                QStringLiteral("Database server"));
+}
+
+// Drops the catalog (a failure is passed over; the pending error stays).
+void dropQuietly(Session& listing, const QString& catalog)
+{
+    const vbrt::ErrObject pending = vbrt::Err();
+    try {
+        listing.QueryBuilt("DROP DATABASE IF EXISTS " + listing.Identifier(catalog));
+    } catch (const vbrt::VbError&) {
+    }
+    vbrt::Err() = pending;
+}
+
+// Drops a catalog that was being made.
 void dropMaking(const QString& connectionText, const QString& making)
 {
     const vbrt::ErrObject pending = vbrt::Err();
     try {
         const std::unique_ptr<Session> listing = Session::OpenListing(connectionText);
-        listing->QueryBuilt("DROP DATABASE IF EXISTS " + listing->Identifier(making));
+        dropQuietly(*listing, making);
+    } catch (const vbrt::VbError&) {
+    }
+    vbrt::Err() = pending;
+}
+
+// Drops the catalogs left half made that the user may drop: those whose creator's lock is free
+// (also those of a name without a lock at all). Failures are passed over; the pending error stays.
+void dropLeftovers(Session& listing)
+{
+    const vbrt::ErrObject pending = vbrt::Err();
+    try {
+        const Rows rows = listing.Query(
+            "SELECT d.datname FROM pg_database d WHERE starts_with(d.datname, $1) AND substr(d.datname, length($1) + "
+            "1) ~ '^[0-9a-f]{1,16}$' AND pg_has_role(d.datdba, 'USAGE') AND NOT EXISTS (SELECT 1 FROM pg_locks l "
+            "WHERE l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND ((l.classid::bigint << 32) | "
+            "l.objid::bigint) = ('x' || lpad(substr(d.datname, length($1) + 1), 16, '0'))::bit(64)::bigint)",
+            {QByteArray(kMakingPrefix)});
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            dropQuietly(listing, *rows.Text(r, 0));
     } catch (const vbrt::VbError&) {
     }
     vbrt::Err() = pending;
@@ -258,6 +309,7 @@ QString FindName(const QStringList& names, const QString& name)
 
 QStringList ListCatalogs(Session& listing)
 {
+    dropLeftovers(listing);
     const Rows rows = listing.Query("SELECT datname FROM pg_database WHERE datallowconn AND NOT datistemplate AND "
                                     "has_database_privilege(oid, 'CONNECT') ORDER BY datname COLLATE \"C\"");
     QStringList names;
@@ -664,14 +716,18 @@ int32_t makeCatalog(const QString& connectionText, const QString& name, int32_t 
                     const ValidateHooks& hooks)
 {
     const bool creatingQuiet = hooks.CreatingQuietWhenSilent && silentMode;
-    const QString making = makingName();
+    // The listing session holds the catalog's lock until it has its name or is dropped again.
+    std::unique_ptr<Session> listing;
+    QString making;
     try {
         const QString fault = NewCatalogNameFault(name);
         if (!fault.isEmpty())
             raiseName(fault);
-        const std::unique_ptr<Session> listing = Session::OpenListing(connectionText);
+        listing = Session::OpenListing(connectionText);
+        dropLeftovers(*listing);
         if (catalogExists(*listing, name))
             raiseTaken();
+        making = holdMakingName(*listing);
         listing->QueryBuilt(creation(*listing, making));
     } catch (const vbrt::VbError& e) {
         const int32_t n = caught(e);
@@ -690,8 +746,9 @@ int32_t makeCatalog(const QString& connectionText, const QString& name, int32_t 
         dropMaking(connectionText, making);
         return result;
     }
+    // Named by the session that holds the lock: once that session is lost the lock is too, and the
+    // catalog may be dropped as left over, so it is not named by another.
     try {
-        const std::unique_ptr<Session> listing = Session::OpenListing(connectionText);
         naming(*listing, name,
                "ALTER DATABASE " + listing->Identifier(making) + " RENAME TO " + listing->Identifier(name));
     } catch (const vbrt::VbError& e) {

@@ -34,7 +34,8 @@ QString NewCatalogNameFault(const QString& name);
 QString FindName(const QStringList& names, const QString& name);
 
 // The listable catalogs that allow connections, are not templates and the user may connect to, in
-// byte order of their names.
+// byte order of their names. First drops the catalogs that creations left half made (see
+// ValidateCatalog) and the user may drop.
 QStringList ListCatalogs(Session& listing);
 QStringList ListCatalogs(const QString& connectionText);
 
@@ -156,7 +157,9 @@ struct ValidateHooks {
 // A missing catalog is made whole (table and row) under a name that is never listed and only then
 // renamed to its own, so no other session finds it half made. Of several sessions making one name
 // at once exactly one is told 0; the others 3204, reported as CreatingStep (quiet when silent). A
-// catalog that could not be completed or named is dropped again.
+// catalog that could not be completed or named is dropped again. While it makes the catalog the
+// creation holds a server lock of its own; a half-made catalog whose lock is free (its program or
+// the server was stopped during the creation) is dropped by the next creation or listing.
 int32_t ValidateCatalog(const QString& connectionText, const QString& name, int32_t dbType, bool silentMode,
                         QString& title, const ValidateHooks& hooks);
 

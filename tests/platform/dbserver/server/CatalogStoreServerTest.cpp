@@ -5,6 +5,7 @@
 
 #include "platform/jet/JetErrors.h"
 #include "platform/vbrt/Err.h"
+#include "tests/platform/dbserver/server/PrivateServer.h"
 #include "tests/support/PgTestServer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
@@ -441,8 +442,10 @@ QString raceSetting(const char* name)
     return qEnvironmentVariable((QByteArray("SONAVEL_RACE_") + name).constData());
 }
 
-// One racer. "validate": validates the catalog silently with its title (the gate "start" before it,
-// "creating" when it is about to make the catalog). "retitle": re-titles it again and again.
+// One racer, on the test server unless told another connection text ("TEXT"). "validate":
+// validates the catalog silently with its title (the gate "start" before it, "creating" when it is
+// about to make the catalog, "shaping" when it has made it under its hidden name and is about to
+// give it its table). "retitle": re-titles it again and again.
 TEST(ServerRace, DISABLED_Racer)
 {
     ASSERT_FALSE(raceSetting("OUT").isEmpty()) << "run by the race tests only";
@@ -450,6 +453,7 @@ TEST(ServerRace, DISABLED_Racer)
     const QString name = raceSetting("NAME");
     const QString title = raceSetting("TITLE");
     const QString gate = raceSetting("GATE");
+    const QString text = raceSetting("TEXT").isEmpty() ? PgServer::Superuser() : raceSetting("TEXT");
     QStringList out;
     if (job == "validate") {
         QStringList reports;
@@ -471,6 +475,8 @@ TEST(ServerRace, DISABLED_Racer)
         h.ForeignStep = "foreign";
         h.TableStep = "table";
         h.Shape = [&](Session& s) {
+            if (gate == "shaping")
+                passGate();
             return ShapeTable(s, descriptionSpec(), [&](ShapeStep, const QString& field, int32_t n) {
                 reports << QString("shape %1|%2|0").arg(field).arg(n);
             });
@@ -479,11 +485,11 @@ TEST(ServerRace, DISABLED_Racer)
         if (gate == "start")
             passGate();
         QString given = title;
-        const int32_t result = ValidateCatalog(PgServer::Superuser(), name, 11, true, given, h);
+        const int32_t result = ValidateCatalog(text, name, 11, true, given, h);
         out << QString("result=%1").arg(result) << QString("creating=%1").arg(creating)
             << "reports=" + reports.join(';');
     } else if (job == "retitle") {
-        const std::unique_ptr<Session> session = OpenCatalog(PgServer::Superuser(), name);
+        const std::unique_ptr<Session> session = OpenCatalog(text, name);
         ASSERT_TRUE(session);
         passGate();
         int failed = 0;
@@ -507,57 +513,105 @@ TEST(ServerRace, DISABLED_Racer)
 using RaceJob = QMap<QString, QString>;     // SONAVEL_RACE_ settings
 using RaceOutcome = QMap<QString, QString>; // what the racer wrote, key=value
 
-// Starts one racer per job, opens the gate once all of them wait at it, and returns what each wrote.
-QList<RaceOutcome> race(const QList<RaceJob>& jobs)
-{
-    const std::unique_ptr<Session> gate = Session::OpenListing(PgServer::Superuser());
-    gate->Query("SELECT pg_advisory_lock($1::bigint)", {kGateKey});
-    std::vector<std::unique_ptr<QProcess>> racers;
-    for (int i = 0; i < jobs.size(); ++i) {
+// Racer processes held at the gate (closed while this lives) until Finish() opens it.
+class Racers {
+public:
+    Racers() : m_gate(Session::OpenListing(PgServer::Superuser()))
+    {
+        m_gate->Query("SELECT pg_advisory_lock($1::bigint)", {kGateKey});
+    }
+    ~Racers()
+    {
+        for (const auto& racer : m_racers)
+            if (racer->state() != QProcess::NotRunning)
+                racer->kill();
+    }
+
+    void Start(const RaceJob& job)
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* own : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_BRIEF"})
             environment.remove(own);
-        for (auto it = jobs[i].begin(); it != jobs[i].end(); ++it)
+        for (auto it = job.begin(); it != job.end(); ++it)
             environment.insert("SONAVEL_RACE_" + it.key(), it.value());
-        environment.insert("SONAVEL_RACE_OUT", testsupport::TestPath(QString("racer%1").arg(i)));
+        environment.insert("SONAVEL_RACE_OUT", outPath(m_racers.size()));
         auto racer = std::make_unique<QProcess>();
         racer->setProcessEnvironment(environment);
         racer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         racer->setStandardOutputFile(QProcess::nullDevice());
         racer->start(QCoreApplication::applicationFilePath(),
                      {"--gtest_also_run_disabled_tests", "--gtest_filter=ServerRace.DISABLED_Racer"});
-        racers.push_back(std::move(racer));
+        m_racers.push_back(std::move(racer));
+        m_killed.push_back(false);
     }
-    // Every racer waiting, or one of them gone before the gate (it then fails below).
-    const QDeadlineTimer giveUp(std::chrono::minutes(3));
-    for (;;) {
-        const int waiting = gate->Query("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted")
-                                .Text(0, 0)
-                                ->toInt();
-        bool gone = false;
-        for (const auto& racer : racers) {
-            racer->waitForFinished(0);
-            gone = gone || racer->state() == QProcess::NotRunning;
+
+    // Until that many racers wait at the gate, or one of them is gone before it (it then fails in
+    // Finish()).
+    void WaitAtGate(int count)
+    {
+        const QDeadlineTimer giveUp(std::chrono::minutes(3));
+        for (;;) {
+            const int waiting =
+                m_gate->Query("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted")
+                    .Text(0, 0)
+                    ->toInt();
+            bool gone = false;
+            for (const auto& racer : m_racers) {
+                racer->waitForFinished(0);
+                gone = gone || racer->state() == QProcess::NotRunning;
+            }
+            if (waiting >= count || gone || giveUp.hasExpired())
+                return;
+            QThread::msleep(10);
         }
-        if (waiting == jobs.size() || gone || giveUp.hasExpired())
-            break;
-        QThread::msleep(10);
     }
-    gate->Query("SELECT pg_advisory_unlock($1::bigint)", {kGateKey});
-    QList<RaceOutcome> outcomes;
-    for (size_t i = 0; i < racers.size(); ++i) {
-        QProcess& racer = *racers[i];
-        EXPECT_TRUE(racer.waitForFinished(180000));
-        EXPECT_EQ(racer.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(racer.exitCode(), 0) << "racer " << i;
-        QFile file(testsupport::TestPath(QString("racer%1").arg(i)));
-        RaceOutcome outcome;
-        if (file.open(QIODevice::ReadOnly))
-            for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
-                outcome.insert(line.section('=', 0, 0), line.section('=', 1));
-        outcomes << outcome;
+
+    // Ends the racer at once (SIGKILL): it writes nothing.
+    void Kill(int i)
+    {
+        m_racers[i]->kill();
+        m_racers[i]->waitForFinished(30000);
+        m_killed[i] = true;
     }
-    return outcomes;
+
+    // Opens the gate and returns what each racer wrote (nothing for one killed).
+    QList<RaceOutcome> Finish()
+    {
+        m_gate->Query("SELECT pg_advisory_unlock($1::bigint)", {kGateKey});
+        QList<RaceOutcome> outcomes;
+        for (size_t i = 0; i < m_racers.size(); ++i) {
+            QProcess& racer = *m_racers[i];
+            RaceOutcome outcome;
+            if (!m_killed[i]) {
+                EXPECT_TRUE(racer.waitForFinished(180000));
+                EXPECT_EQ(racer.exitStatus(), QProcess::NormalExit);
+                EXPECT_EQ(racer.exitCode(), 0) << "racer " << i;
+                QFile file(outPath(i));
+                if (file.open(QIODevice::ReadOnly))
+                    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+                        outcome.insert(line.section('=', 0, 0), line.section('=', 1));
+            }
+            outcomes << outcome;
+        }
+        return outcomes;
+    }
+
+private:
+    static QString outPath(size_t i) { return testsupport::TestPath(QString("racer%1").arg(i)); }
+
+    std::unique_ptr<Session> m_gate;
+    std::vector<std::unique_ptr<QProcess>> m_racers;
+    std::vector<bool> m_killed;
+};
+
+// Starts one racer per job, opens the gate once all of them wait at it, and returns what each wrote.
+QList<RaceOutcome> race(const QList<RaceJob>& jobs)
+{
+    Racers racers;
+    for (const RaceJob& job : jobs)
+        racers.Start(job);
+    racers.WaitAtGate(jobs.size());
+    return racers.Finish();
 }
 
 TEST_F(ServerStore, OfSessionsMakingOneCatalogAtOnceExactlyOneIsToldItMadeIt)
@@ -656,6 +710,113 @@ TEST_F(ServerValidation, ATitleHoldingANulIsRefusedNotCut)
     ASSERT_EQ(reports.size(), 1) << reports.join("\n").toStdString();
     EXPECT_TRUE(reports[0].startsWith("table|3001|0|")) << reports[0].toStdString();
     EXPECT_EQ(PgServer::Catalogs(), before);
+}
+
+// ---- Creations cut short ---------------------------------------------------------------------------
+//
+// A creation cut short by the end of its program or of the server leaves its catalog under its hidden
+// name; the next creation or listing drops it, and never the catalog of a creation still under way.
+
+QStringList hidden(const QStringList& catalogs)
+{
+    return catalogs.filter(QRegularExpression("^sonavel\\$making\\$"));
+}
+
+// Until the test server has no session of the kind (a condition on pg_stat_activity).
+void waitUntilNoSession(const QString& condition)
+{
+    const QDeadlineTimer giveUp(std::chrono::minutes(1));
+    while (PgServer::Psql("postgres", "SELECT count(*) FROM pg_stat_activity WHERE " + condition + ";") != "0" &&
+           !giveUp.hasExpired())
+        QThread::msleep(20);
+}
+
+RaceJob shapingRacer(const QString& name, const QString& text)
+{
+    return RaceJob{
+        {"JOB", "validate"}, {"NAME", name}, {"TITLE", name + " title"}, {"GATE", "shaping"}, {"TEXT", text}};
+}
+
+TEST_F(ServerValidation, AfterACreatorIsKilledTheNextCreationOrListingDropsItsCatalogNotALiveOnes)
+{
+    struct Case {
+        const char* sweeper;
+        // The live creation's own session with its catalog is ended too, so that only its lock keeps
+        // the catalog: the creation then fails and drops the catalog itself.
+        bool liveLosesItsSession;
+    };
+    const Case cases[] = {{"creation", false}, {"listing", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sweeper);
+        PgServer::Clean();
+        reports.clear();
+        Racers racers;
+        racers.Start(shapingRacer("Killed", su + ";Application Name=killed creator"));
+        racers.Start(shapingRacer("Live", su));
+        racers.WaitAtGate(2);
+        ASSERT_EQ(hidden(PgServer::Catalogs()).size(), 2);
+        racers.Kill(0);
+        waitUntilNoSession("application_name = 'killed creator'");
+        if (c.liveLosesItsSession) {
+            const QString onHidden = "datname LIKE 'sonavel$making$%'";
+            PgServer::Psql("postgres",
+                           "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE " + onHidden + ";");
+            waitUntilNoSession(onHidden);
+        }
+        QStringList expected{"Live"};
+        if (QString(c.sweeper) == "creation") {
+            QString title = "After";
+            EXPECT_EQ(ValidateCatalog(su, "After", 11, true, title, hooks()), 0) << reports.join("\n").toStdString();
+            expected.prepend("After");
+        } else {
+            EXPECT_EQ(ListCatalogs(su), QStringList());
+        }
+        // The killed creator's catalog is gone, the live one's kept.
+        EXPECT_EQ(hidden(PgServer::Catalogs()).size(), 1);
+        const QList<RaceOutcome> outcomes = racers.Finish();
+        if (c.liveLosesItsSession) {
+            EXPECT_EQ(outcomes[1].value("result"), "3151") << outcomes[1].value("reports").toStdString();
+            expected.removeAll("Live");
+        } else {
+            EXPECT_EQ(outcomes[1].value("result"), "0") << outcomes[1].value("reports").toStdString();
+            EXPECT_EQ(PgServer::Psql("Live", "SELECT \"Description\" || '|' || \"Type\" FROM \"Description\";"),
+                      "Live title|11");
+        }
+        EXPECT_EQ(PgServer::Catalogs(), expected);
+    }
+}
+
+TEST_F(ServerValidation, AfterTheServerIsKilledMidCreationTheNextCreationDropsWhatWasCutAndKeepsWhatWasReported)
+{
+    testsupport::PrivateServer server;
+    ASSERT_TRUE(server.Fault().isEmpty()) << server.Fault().toStdString();
+    const QString text = server.Text();
+    QString title = "Reported";
+    ASSERT_EQ(ValidateCatalog(text, "Reported", 11, true, title, hooks()), 0) << reports.join("\n").toStdString();
+    {
+        // A creation under way when the server is killed: its sessions are lost, and so is its
+        // dropping of what it made while the server is down.
+        Racers cut;
+        cut.Start(shapingRacer("Cut", text));
+        cut.WaitAtGate(1);
+        ASSERT_EQ(hidden(server.Catalogs()).size(), 1);
+        server.Kill();
+        EXPECT_EQ(cut.Finish()[0].value("result"), "3151");
+    }
+    ASSERT_TRUE(server.Start()) << server.Fault().toStdString();
+    EXPECT_EQ(hidden(server.Catalogs()).size(), 1);
+    Racers live;
+    live.Start(shapingRacer("Live", text));
+    live.WaitAtGate(1);
+    title = "After";
+    EXPECT_EQ(ValidateCatalog(text, "After", 11, true, title, hooks()), 0) << reports.join("\n").toStdString();
+    EXPECT_EQ(hidden(server.Catalogs()).size(), 1); // the live creation's
+    const QList<RaceOutcome> outcomes = live.Finish();
+    EXPECT_EQ(outcomes[0].value("result"), "0") << outcomes[0].value("reports").toStdString();
+    EXPECT_EQ(server.Catalogs(), QStringList({"After", "Live", "Reported"}));
+    for (const QString& name : {QString("Reported"), QString("Live")})
+        EXPECT_EQ(server.Psql(name, "SELECT \"Description\" || '|' || \"Type\" FROM \"Description\";"),
+                  name + (name == "Live" ? " title|11" : "|11"));
 }
 
 } // namespace
