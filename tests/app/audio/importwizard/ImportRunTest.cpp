@@ -11,6 +11,7 @@
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "app/playout/Belvora_Functions.h"
 #include "platform/audio/WaveChunks.h"
+#include "tests/app/audio/importwizard/ImportFiles.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/WendralPartsTest.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -26,25 +26,10 @@
 
 using namespace importwizard;
 using namespace Belvora_Cart_Routines;
+using importtest::MakeWave;
+using importtest::RunTool;
 
 namespace {
-
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-void MakeWave(const QString& path, double seconds, int rate = 8000, int channels = 1)
-{
-    RunTool(QStringLiteral("sox"),
-            {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate), QStringLiteral("-c"),
-             QString::number(channels), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
-             QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
-}
 
 class ImportRunTest : public testsupport::WendralPartsTest {
 protected:

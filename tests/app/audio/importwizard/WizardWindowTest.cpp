@@ -16,6 +16,7 @@
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/audio/WaveChunks.h"
+#include "tests/app/audio/importwizard/ImportFiles.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RecordingCartPlayers.h"
 #include "tests/support/ScriptedAnswerer.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,27 +42,12 @@
 #include <gtest/gtest.h>
 
 using namespace Belvora_Cart_Routines;
+using importtest::MakeWave;
+using importtest::RunTool;
 
 namespace {
 
 const QString kKey = QStringLiteral("Software\\Veltrane\\Belvora v2");
-
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-void MakeWave(const QString& path, double seconds, int rate = 8000)
-{
-    RunTool(QStringLiteral("sox"),
-            {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate), QStringLiteral("-c"),
-             QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
-             QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
-}
 
 void Settle()
 {
