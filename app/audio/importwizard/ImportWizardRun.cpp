@@ -262,6 +262,12 @@ ImportRun::Outcome ImportRun::ImportOne(const ImportFileEntry& entry, int64_t& c
             m_notReached = QStringLiteral("No cart was left for it (") + LastCartText(noCarts) + QStringLiteral(")");
             return Outcome::Stop;
         }
+        // A start below a half rounds to cart 0: the file stays and the next takes cart 1.
+        if (cart < 1) {
+            ++currentCart;
+            return refuse(QStringLiteral("Cart ") + QString::number(cart) + QStringLiteral(" is not a cart number"),
+                          Outcome::Skipped);
+        }
     }
     const auto number = static_cast<int32_t>(cart);
     if (transport) {

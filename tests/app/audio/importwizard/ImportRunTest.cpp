@@ -206,6 +206,17 @@ TEST_F(ImportRunTest, NumbersInSequenceStepOverUsedCartsOrReplaceThem)
     EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 2 were not imported\n") +
                                                    entries[0].FullFilename + noCart + QChar(10) +
                                                    entries[1].FullFilename + noCart);
+
+    // A start below a half rounds to cart 0: that file stays, the next takes cart 1.
+    entries.clear();
+    options.StartText = QStringLiteral("0.4");
+    Add(QStringLiteral("Zero - One.wav"));
+    Add(QStringLiteral("Zero - Two.wav"));
+    EXPECT_FALSE(RunImport());
+    EXPECT_EQ(Line(1, 2), QStringLiteral("Two"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 was not imported\n") +
+                                                   entries[0].FullFilename +
+                                                   QStringLiteral(": Cart 0 is not a cart number"));
 }
 
 TEST_F(ImportRunTest, NumbersFromFileNamesAndTheFilesThatStay)
