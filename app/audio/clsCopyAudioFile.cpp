@@ -118,6 +118,11 @@ QString clsCopyAudioFile::GetLastErrorDescription() const
     return ErrorDescription(LastErrorCode);
 }
 
+QString clsCopyAudioFile::SourceFailureText() const
+{
+    return sourceFailure_;
+}
+
 bool clsCopyAudioFile::IsValidSampleRate(int32_t rate, bool allowAsSource)
 {
     if (rate == -1)
@@ -316,6 +321,7 @@ bool clsCopyAudioFile::InitSrcDecomp(const WaveFileInfo& src)
 {
     TermSrcDecomp();
     srcUndecodable_ = false;
+    sourceFailure_.clear();
     const uint16_t channels = src.header.Channels;
     const uint32_t rate = src.header.SamplesPerSec;
     QByteArray pcm = Suggested(audio::MakePcmFormat(channels, rate, 16), audio::WAVE_FORMAT_PCM, channels, rate, false);
@@ -336,7 +342,17 @@ bool clsCopyAudioFile::InitSrcDecomp(const WaveFileInfo& src)
         return true;
     srcStream_.SourceBufferSize = kReadSeconds * static_cast<int32_t>(std::max(srcFormat_.AvgBytesPerSec, 1u));
     const QByteArray pcmBytes = audio::WaveFormatBytes(srcPcm_);
-    // A format the table has no decoder for is the source's fault, not the streams'; no box.
+    // A format the table has no decoder for is the source's fault, not the streams'; no box. The
+    // stream's open would show one, so the table is asked first and its text kept.
+    std::unique_ptr<audio::AudioStream> probe;
+    if (const int32_t rc = audio::AudioStream::Open(Bytes(srcBlock_), static_cast<size_t>(srcBlock_.size()),
+                                                    Bytes(pcmBytes), pcmBytes.size(), probe);
+        rc != 0) {
+        MultimediaAPI::GetMultimediaErrorText(rc, sourceFailure_);
+        srcUndecodable_ = true;
+        return false;
+    }
+    probe.reset();
     MultimediaAPI::Caller quiet;
     quiet.showFailures = false;
     srcUndecodable_ =
@@ -546,9 +562,11 @@ bool clsCopyAudioFile::FlushConversion(bool all)
 // ---- The operations ----
 
 int32_t clsCopyAudioFile::OpenSourceRange(const QString& path, double& start, double& end, WaveFileInfo& src,
-                                          Range& range) const
+                                          Range& range, bool wholeFrame) const
 {
     if (!OpenSourceWaveFile(path, src))
+        return -5;
+    if (wholeFrame && src.dataSize < src.header.BlockAlign)
         return -5;
     return Positions(src, start, end, range);
 }
@@ -572,7 +590,8 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
         return result(-4);
     WaveFileInfo src;
     Range range;
-    if (int32_t rc = OpenSourceRange(fSrc, srcStartTime, srcEndTime, src, range); rc != 0)
+    // A source of less than one frame has no audio to copy.
+    if (int32_t rc = OpenSourceRange(fSrc, srcStartTime, srcEndTime, src, range, true); rc != 0)
         return result(rc);
     auto cleanUp = [&](int32_t code) {
         work_.clear();
@@ -815,7 +834,7 @@ int32_t clsCopyAudioFile::AddAudioFile(const QString& fSrc, double& srcStartTime
         return result(-1);
     WaveFileInfo src;
     Range range;
-    if (int32_t rc = OpenSourceRange(fSrc, srcStartTime, srcEndTime, src, range); rc != 0)
+    if (int32_t rc = OpenSourceRange(fSrc, srcStartTime, srcEndTime, src, range, false); rc != 0)
         return result(rc);
     auto cleanUp = [&](int32_t code) {
         work_.clear();

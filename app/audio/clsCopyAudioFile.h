@@ -37,8 +37,9 @@ public:
     int32_t LastErrorCode = 0;
 
     // The codes: 0 done; -1 the source is not a file or not a WAV file; -2 no destination; -3 a
-    // rate, -4 a channel count not accepted; -5 the source does not open as a WAV file, its
-    // encoding has no decoder, or its data decodes to no audio at all; -6 the start, -7 the end
+    // rate, -4 a channel count not accepted; -5 the source does not open as a WAV file, holds less
+    // than one frame (block) of audio, its encoding has no decoder, or its data decodes to no
+    // audio at all; -6 the start, -7 the end
     // not within the source; -8 the start after the end; -9 the streams cannot convert (or a
     // buffer failed to convert); -10 the destination cannot be created (or written).
     int32_t CopyAudioFile(const QString& fSrc, const QString& fDst, int32_t dstSampleRate, int32_t dstChannels,
@@ -53,6 +54,9 @@ public:
     void FinishDestAudioFile();
     void AbandonDestAudioFile();
     QString GetLastErrorDescription() const;
+    // Why the multimedia system could not decode the last source (its text for the code, shown in
+    // no box); empty when it could or the source never got that far.
+    QString SourceFailureText() const;
 
     // The text of a code.
     static QString ErrorDescription(int32_t code);
@@ -93,8 +97,10 @@ private:
         int64_t totalBlocks = 0;
     };
     int32_t Positions(const WaveFileInfo& src, double& start, double& end, Range& range) const;
-    // Opens the source and finds its range: 0, -5 when it does not open, else Positions' code.
-    int32_t OpenSourceRange(const QString& path, double& start, double& end, WaveFileInfo& src, Range& range) const;
+    // Opens the source and finds its range: 0, -5 when it does not open (or, with `wholeFrame`,
+    // holds less than one frame), else Positions' code.
+    int32_t OpenSourceRange(const QString& path, double& start, double& end, WaveFileInfo& src, Range& range,
+                            bool wholeFrame) const;
     bool InitSrcDecomp(const WaveFileInfo& src);
     bool InitDstDecomp(uint16_t tag, uint16_t channels, uint32_t rate);
     void TermSrcDecomp();
@@ -133,6 +139,7 @@ private:
     WaveFileInfo dest_;
     bool writeFailed_ = false;
     bool srcUndecodable_ = false; // the source's stream could not open: no decoder for its format
+    QString sourceFailure_;       // and the multimedia system's text for it
     int64_t sourceRead_ = 0;      // source bytes read by the pass
     int64_t decodedBytes_ = 0;    // and the PCM bytes they decoded to
 };

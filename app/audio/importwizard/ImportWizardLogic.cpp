@@ -6,8 +6,11 @@
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace importwizard {
 
@@ -210,6 +213,23 @@ int64_t FileNameCart(const QString& name, bool overwrite, int32_t noCarts, const
     if (number > 0 && number <= noCarts && !overwrite && used(static_cast<int32_t>(number)))
         return 0;
     return number;
+}
+
+QString UnplayableReason(const audio::WaveFormat& header)
+{
+    // Numbers as the station's people write them, whatever the machine's locale.
+    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    const QString advice = QStringLiteral(" cannot be played; import it with conversion");
+    static constexpr uint32_t kRates[] = {8000, 11025, 22050, 32000, 32075, 44100, 48000, 96000};
+    if (std::find(std::begin(kRates), std::end(kRates), header.SamplesPerSec) == std::end(kRates))
+        return english.toString(header.SamplesPerSec) + QStringLiteral(" Hz") + advice;
+    if (header.AvgBytesPerSec > 384000)
+        return english.toString(header.AvgBytesPerSec) + QStringLiteral(" bytes a second") + advice;
+    if (header.Channels < 1 || header.Channels > 2)
+        return english.toString(header.Channels) + QStringLiteral(" channels") + advice;
+    if (header.BlockAlign == 0 || header.AvgBytesPerSec == 0)
+        return QStringLiteral("A header without a block size or byte rate") + advice;
+    return QString();
 }
 
 ScanFile PrepareScanFile(const ImportFileEntry& entry, const InterpretOptions& options)

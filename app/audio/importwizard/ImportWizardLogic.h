@@ -8,6 +8,7 @@
 // padded with spaces.
 
 #include "app/playout/Belvora_Cart_Routines.h"
+#include "platform/audio/WaveFormat.h"
 
 #include <QString>
 
@@ -100,6 +101,14 @@ QString BlankDigits(const QString& name);
 // The cart a file takes when numbers come from its name: its number, 0 when it has none or its
 // cart holds audio and overwrite is off; above noCarts when the number is.
 int64_t FileNameCart(const QString& name, bool overwrite, int32_t noCarts, const CartUsed& used);
+
+// ---- What the players take ---------------------------------------------------------------------
+
+// Why the cart players would refuse a WAV file of this header, as it is to be imported without
+// conversion ("37,800 Hz cannot be played; import it with conversion"); empty when they open it.
+// The players take 8000, 11025, 22050, 32000, 32075, 44100, 48000 and 96000 Hz, one or two
+// channels, at most 384,000 bytes a second, and need a block size and a byte rate.
+QString UnplayableReason(const audio::WaveFormat& header);
 
 // ---- The wall scan -----------------------------------------------------------------------------
 

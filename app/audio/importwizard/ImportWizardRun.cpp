@@ -6,6 +6,7 @@
 #include "app/common/progress.h"
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "app/playout/Belvora_Functions.h"
+#include "platform/audio/MultimediaAPI.h"
 #include "platform/paths/Folders.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -43,6 +44,11 @@ bool CartUsedInSequence(int32_t cart)
 void LetEventsRun()
 {
     QCoreApplication::processEvents();
+}
+
+QString LastCartText(int32_t noCarts)
+{
+    return QStringLiteral("the last cart is ") + QString::number(noCarts);
 }
 
 // The converter's own progress window, below the run's while a file is converted.
@@ -129,6 +135,8 @@ bool ImportRun::Run()
         LetEventsRun();
 
         const int32_t noCarts = WendralSettings().NoCarts;
+        m_reasons.clear();
+        m_notReached = QStringLiteral("The import stopped before this file");
         int64_t currentCart = StartCart(m_options.StartText);
         size_t position = 0;
         int64_t count = 0;
@@ -147,6 +155,8 @@ bool ImportRun::Run()
             } catch (const vbrt::VbError& e) {
                 vbrt::Err().Clear();
                 GeneralFunctions::ReportError(QStringLiteral("importing ") + entry.FullFilename, e.number(), false);
+                m_reasons.insert(entry.Key,
+                                 QStringLiteral("An error (number %1) stopped the import here").arg(e.number()));
             }
             if (outcome == Outcome::Stop)
                 break;
@@ -160,23 +170,55 @@ bool ImportRun::Run()
             // The Cancel button and keys reach the progress window between files.
             LetEventsRun();
         }
+        if (!window.CancelOption)
+            m_notReached = QStringLiteral("The import was cancelled before this file");
+        else if (!m_options.NumbersFromFileName && currentCart > noCarts)
+            m_notReached = QStringLiteral("No cart was left for it (") + LastCartText(noCarts) + QStringLiteral(")");
         m_runWindow = nullptr;
         progress::UnloadShared();
     }
     bool allDone = m_entries.empty();
-    if (allDone) {
+    if (allDone)
         ui::MsgBox(QStringLiteral("All the files have been successfully imported."), ui::vbInformation);
-    } else {
-        QString text = QStringLiteral("Finished importing files, but ") + QString::number(m_entries.size()) +
-                       QStringLiteral(" were not imported");
-        for (const auto& [file, reason] : m_refused)
-            text += QChar(10) + file + QStringLiteral(": ") + reason;
-        ui::MsgBox(text, ui::vbExclamation);
-    }
-    m_refused.clear();
+    else
+        ui::MsgBox(NotImportedText(), ui::vbExclamation);
+    m_reasons.clear();
     if (Running)
         Running(false);
     return allDone;
+}
+
+QString ImportRun::NotImportedText() const
+{
+    const size_t left = m_entries.size();
+    QString text = QStringLiteral("Finished importing files, but ") + QString::number(left) +
+                   (left == 1 ? QStringLiteral(" was not imported") : QStringLiteral(" were not imported"));
+    for (const ImportFileEntry& entry : m_entries)
+        text += QChar(10) + entry.FullFilename + QStringLiteral(": ") + m_reasons.value(entry.Key, m_notReached);
+    return text;
+}
+
+QString ImportRun::RefusedWav(const ImportFileEntry& entry) const
+{
+    // Read whole through its decoder first: a file that gives no audio, or less than its header
+    // says, would make a cart that plays nothing.
+    clsCopyAudioFile reader;
+    bool cutShort = false;
+    if (reader.CheckSourceAudio(entry.FullFilename, cutShort) != 0) {
+        const QString failure = reader.SourceFailureText();
+        return reader.GetLastErrorDescription() +
+               (failure.isEmpty() ? QString() : QStringLiteral(" (") + failure + QStringLiteral(")"));
+    }
+    if (cutShort)
+        return QStringLiteral("The file holds less audio than its header says");
+    if (m_options.Convert)
+        return QString();
+    // Taken as it is, it must be a file the cart players open.
+    audio::WaveFormat header;
+    int32_t dataSize = 0;
+    if (const int32_t rc = MultimediaAPI::ReadWaveFormat(entry.FullFilename, header, dataSize); rc != 0)
+        return QStringLiteral("Its header could not be read, and the code was ") + QString::number(rc);
+    return UnplayableReason(header);
 }
 
 ImportRun::Outcome ImportRun::ImportOne(const ImportFileEntry& entry, int64_t& currentCart)
@@ -184,46 +226,57 @@ ImportRun::Outcome ImportRun::ImportOne(const ImportFileEntry& entry, int64_t& c
     const int32_t noCarts = WendralSettings().NoCarts;
     const QString extension = GeneralFunctions::GetFileExtension(entry.FullFilename).toLower();
     const bool transport = extension == QLatin1String("zip");
+    const auto refuse = [&](const QString& reason, Outcome outcome) {
+        m_reasons.insert(entry.Key, reason);
+        return outcome;
+    };
     // Neither audio nor transport: nothing to import and no cart taken.
     if (!transport && extension != QLatin1String("wav"))
-        return Outcome::Skipped;
-
-    // A WAV file is read whole through its decoder first: one that gives no audio, or less than
-    // its header says, would make a cart that plays nothing.
+        return refuse(QStringLiteral("Only WAV files and transport (.zip) files can be imported"), Outcome::Skipped);
     if (!transport) {
-        clsCopyAudioFile reader;
-        bool cutShort = false;
-        if (reader.CheckSourceAudio(entry.FullFilename, cutShort) != 0) {
-            m_refused.emplace_back(entry.FullFilename, reader.GetLastErrorDescription());
-            return Outcome::Skipped;
-        }
-        if (cutShort) {
-            m_refused.emplace_back(entry.FullFilename,
-                                   QStringLiteral("The file holds less audio than its header says"));
-            return Outcome::Skipped;
-        }
+        if (const QString reason = RefusedWav(entry); !reason.isEmpty())
+            return refuse(reason, Outcome::Skipped);
     }
 
     QString name = GeneralFunctions::GetFileNameNoExtension(entry.FullFilename);
     int64_t cart = 0;
     if (m_options.NumbersFromFileName) {
+        const int64_t named = FileNameNumber(name);
         cart = FileNameCart(name, m_options.Overwrite, noCarts, CartHoldsAudio);
         name = BlankDigits(name);
+        if (cart > noCarts)
+            return refuse(QStringLiteral("Its cart number is above the last cart (") + LastCartText(noCarts) +
+                              QStringLiteral(")"),
+                          Outcome::Stop);
+        if (cart < 1) {
+            ++currentCart;
+            return refuse(named < 1 ? QStringLiteral("Its name holds no cart number")
+                                    : QStringLiteral("Cart ") + QString::number(named) +
+                                          QStringLiteral(" already holds audio"),
+                          Outcome::Skipped);
+        }
     } else {
         cart = NextSequenceCart(currentCart, m_options.Overwrite, noCarts, CartUsedInSequence);
         currentCart = cart;
-    }
-    if (cart > noCarts)
-        return Outcome::Stop;
-    if (cart < 1) {
-        ++currentCart;
-        return Outcome::Skipped;
+        if (cart > noCarts) {
+            m_notReached = QStringLiteral("No cart was left for it (") + LastCartText(noCarts) + QStringLiteral(")");
+            return Outcome::Stop;
+        }
+        // A start below a half rounds to cart 0: the file stays and the next takes cart 1.
+        if (cart < 1) {
+            ++currentCart;
+            return refuse(QStringLiteral("Cart ") + QString::number(cart) + QStringLiteral(" is not a cart number"),
+                          Outcome::Skipped);
+        }
     }
     const auto number = static_cast<int32_t>(cart);
     if (transport) {
         QString error;
         if (!Belvora_Functions::ImportCartTransportFile(number, entry.FullFilename, nullptr, QString(), false, error))
-            return Outcome::Stop;
+            return refuse(error.isEmpty() ? QStringLiteral("The transport file could not be imported into cart ") +
+                                                QString::number(number)
+                                          : error,
+                          Outcome::Stop);
     } else if (const std::optional<bool> imported = ImportWav(entry, name, number); !imported) {
         ++currentCart;
         return Outcome::Skipped;
@@ -231,7 +284,9 @@ ImportRun::Outcome ImportRun::ImportOne(const ImportFileEntry& entry, int64_t& c
         return Outcome::Stop;
     }
     if (m_handler.AudioImported && !m_handler.AudioImported(entry.FullFilename, number))
-        return Outcome::Stop;
+        return refuse(QStringLiteral("Cart ") + QString::number(number) +
+                          QStringLiteral(" took its audio, but the import stopped there"),
+                      Outcome::Stop);
     ++currentCart;
     return Outcome::Done;
 }
@@ -263,7 +318,7 @@ std::optional<bool> ImportRun::ImportWav(const ImportFileEntry& entry, const QSt
             int32_t(m_options.Target.Channels), int32_t(m_options.Target.FormatTag), start, end, description);
         // The file is listed with its reason at the end and the run goes on with the next.
         if (result != 0) {
-            m_refused.emplace_back(entry.FullFilename, copier.GetLastErrorDescription());
+            m_reasons.insert(entry.Key, copier.GetLastErrorDescription());
             return std::nullopt;
         }
         source = destination;
@@ -271,8 +326,11 @@ std::optional<bool> ImportRun::ImportWav(const ImportFileEntry& entry, const QSt
     }
     bool infoFound = false;
     if (!ImportAudioIntoCart(0, source, cart, false, m_options.DeleteOriginal && !m_options.Convert, infoFound,
-                             infoFile, false))
+                             infoFile, false)) {
+        m_reasons.insert(entry.Key,
+                         QStringLiteral("Its audio could not be imported into cart ") + QString::number(cart));
         return false;
+    }
     if (m_options.Convert && m_options.DeleteOriginal) {
         if (const auto local = paths::TryToLocal(entry.FullFilename))
             QFile::remove(*local);
@@ -280,10 +338,15 @@ std::optional<bool> ImportRun::ImportWav(const ImportFileEntry& entry, const QSt
     if (infoFound)
         return true;
     CartRecord record;
-    if (ReadCartRecord(record, cart) != 0)
-        return false;
-    InterpretFileName(name, m_options.Interpret, record);
-    return WriteCartRecord(record, cart, true, true) == 0;
+    bool described = ReadCartRecord(record, cart) == 0;
+    if (described) {
+        InterpretFileName(name, m_options.Interpret, record);
+        described = WriteCartRecord(record, cart, true, true) == 0;
+    }
+    if (!described)
+        m_reasons.insert(entry.Key, QStringLiteral("Cart ") + QString::number(cart) +
+                                        QStringLiteral(" took its audio, but its description could not be written"));
+    return described;
 }
 
 } // namespace importwizard

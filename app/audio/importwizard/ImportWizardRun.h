@@ -2,8 +2,9 @@
 // The import run of the import audio wizard: checks its settings, asks the handler and the user,
 // then takes the listed files one by one into numbered carts (transport files through the cart
 // store's transport import, WAV files through its audio import, optionally converted first), and
-// says how many were left, listing each file it refused with its reason: every WAV file is read
-// whole through its decoder before a cart is taken for it.
+// says how many were left, naming each file left with its reason: every WAV file is read whole
+// through its decoder before a cart is taken for it, and one imported without conversion must be
+// one the cart players open.
 //
 // No cart is emptied before its new audio is safe: the cart store's imports replace a used cart
 // only once the new files are complete. Conversion goes into a private temporary file that is
@@ -13,12 +14,12 @@
 #include "app/audio/importwizard/ImportWizardLogic.h"
 #include "platform/audio/WaveFormat.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class QWidget;
@@ -60,16 +61,22 @@ private:
 
     bool Checks() const;
     Outcome ImportOne(const ImportFileEntry& entry, int64_t& currentCart);
-    // True when imported, false when the run stops, nothing when the file is refused (listed in
-    // m_refused) and the run goes on.
+    // Empty when the WAV file can be imported as the options say, else why not.
+    QString RefusedWav(const ImportFileEntry& entry) const;
+    // True when imported, false when the run stops, nothing when the file is refused and the run
+    // goes on; either way its reason is noted.
     std::optional<bool> ImportWav(const ImportFileEntry& entry, const QString& name, int32_t cart);
+    // The closing message: how many files are left, each named with its reason.
+    QString NotImportedText() const;
 
     std::vector<ImportFileEntry>& m_entries;
     ImportRunOptions m_options;
     ImportHandlerCalls m_handler;
     QWidget* m_runWindow = nullptr;
-    // The files refused during the run, each with its reason, listed when it ends.
-    std::vector<std::pair<QString, QString>> m_refused;
+    // Why each file the run dealt with stayed in the list, by its key.
+    QHash<QString, QString> m_reasons;
+    // Why the files the run did not reach stayed.
+    QString m_notReached;
 };
 
 } // namespace importwizard

@@ -176,6 +176,13 @@ TEST_F(CopyAudio, ArgumentsAndSourcesThatAreRefused)
     WriteBytes(InTestDir("no-decoder.wav"),
                RiffForm(Chunk("fmt ", PcmFmt(1, 8000, 16, 0x1234)) + Chunk("data", QByteArray(100, 1))));
     WriteBytes(InTestDir("fmt-0.wav"), RiffForm(Chunk("fmt ", QByteArray()) + Chunk("data", QByteArray(10, 0))));
+    // Less than one frame of audio: an empty data chunk, 3 bytes of 16-bit stereo, 2 of 24-bit mono.
+    WriteBytes(InTestDir("empty-data.wav"),
+               RiffForm(Chunk("fmt ", PcmFmt(2, 44100, 16)) + Chunk("data", QByteArray())));
+    WriteBytes(InTestDir("three-bytes.wav"),
+               RiffForm(Chunk("fmt ", PcmFmt(2, 44100, 16)) + Chunk("data", QByteArray(3, 9))));
+    WriteBytes(InTestDir("two-bytes-24.wav"),
+               RiffForm(Chunk("fmt ", PcmFmt(1, 44100, 24)) + Chunk("data", QByteArray(2, 9))));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* name;
@@ -196,6 +203,10 @@ TEST_F(CopyAudio, ArgumentsAndSourcesThatAreRefused)
         {"block alignment 0", InTestDir("no-align.wav"), dst, -1, -1, -1, -1, -1, -5},
         {"no data chunk", InTestDir("no-data.wav"), dst, -1, -1, -1, -1, -1, -5},
         {"an empty fmt chunk", InTestDir("fmt-0.wav"), dst, -1, -1, -1, -1, -1, -5},
+        {"an empty data chunk", InTestDir("empty-data.wav"), dst, -1, -1, 1, -1, -1, -5},
+        {"an empty data chunk to Layer II", InTestDir("empty-data.wav"), dst, -1, -1, 0x50, -1, -1, -5},
+        {"less than one 16-bit stereo frame", InTestDir("three-bytes.wav"), dst, -1, -1, -1, -1, -1, -5},
+        {"less than one 24-bit frame", InTestDir("two-bytes-24.wav"), dst, 44100, 2, 1, -1, -1, -5},
         {"start -2", src, dst, -1, -1, -1, -2, -1, -6},
         {"start NaN", src, dst, -1, -1, -1, nan, -1, -6},
         {"start past the end", src, dst, -1, -1, -1, 1.5, -1, -6},
@@ -391,17 +402,15 @@ TEST_F(CopyAudio, RangesMatchWhatSoxCutsOfTheSameRange)
     }
 }
 
-TEST_F(CopyAudio, EqualStartAndEndOrAnEmptySourceGiveAnEmptyFinishedFile)
+TEST_F(CopyAudio, EqualStartAndEndGiveAnEmptyFinishedFile)
 {
-    WriteBytes(InTestDir("empty-data.wav"),
-               RiffForm(Chunk("fmt ", PcmFmt(2, 44100, 16)) + Chunk("data", QByteArray())));
     const struct {
         const char* name;
         QString src;
         double start, end;
     } cases[] = {
         {"start equal to end", Tone("equal.wav", 1.0), 0.5, 0.5},
-        {"an empty data chunk", InTestDir("empty-data.wav"), -1, -1},
+        {"start and end at the end", Tone("equal-end.wav", 1.0), 1.0, 1.0},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
@@ -417,6 +426,43 @@ TEST_F(CopyAudio, EqualStartAndEndOrAnEmptySourceGiveAnEmptyFinishedFile)
             EXPECT_EQ(FactOf(dst), ExpectedFact(parts));
         }
     }
+}
+
+TEST_F(CopyAudio, AnEncodingWithoutADecoderIsNamedWithoutABox)
+{
+    const QString dst = InTestDir("undecodable-out.wav");
+    const struct {
+        const char* name;
+        QByteArray fmt;
+    } cases[] = {
+        {"an unknown tag", PcmFmt(2, 44100, 16, 0x1234)},
+        {"12-bit PCM", PcmFmt(2, 44100, 12)},
+        {"16-bit float", PcmFmt(2, 44100, 16, 3)},
+        {"PCM of 0 bits", Le16(1) + Le16(2) + Le32(44100) + Le32(176400) + Le16(4) + Le16(0)},
+    };
+    const QString text =
+        QStringLiteral("The Windows(TM) Multimedia Sub-System can not handle the specified audio format");
+    ui::TakeShownDialogs();
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        const QString src = InTestDir("undecodable.wav");
+        WriteBytes(src, RiffForm(Chunk("fmt ", t.fmt) + Chunk("data", QByteArray(4000, 5))));
+        clsCopyAudioFile c;
+        EXPECT_EQ(Copy(c, src, dst, 44100, 2, 1), -5);
+        EXPECT_EQ(c.SourceFailureText(), text);
+        bool cutShort = true;
+        clsCopyAudioFile check;
+        EXPECT_EQ(check.CheckSourceAudio(src, cutShort), -5);
+        EXPECT_EQ(check.SourceFailureText(), text);
+        EXPECT_FALSE(QFileInfo::exists(dst));
+        const QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
+        EXPECT_TRUE(shown.isEmpty()) << shown.constFirst().title.toStdString() << ": "
+                                     << shown.constFirst().text.toStdString();
+    }
+    // A source that decodes leaves no such text.
+    clsCopyAudioFile c;
+    EXPECT_EQ(Copy(c, Tone("decodable.wav", 0.5), dst, 44100, 2, 1), 0);
+    EXPECT_TRUE(c.SourceFailureText().isEmpty());
 }
 
 TEST_F(CopyAudio, MpegSourcesAreDecoded)

@@ -11,13 +11,14 @@
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "app/playout/Belvora_Functions.h"
 #include "platform/audio/WaveChunks.h"
+#include "tests/app/audio/importwizard/ImportFiles.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/WendralPartsTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -25,25 +26,10 @@
 
 using namespace importwizard;
 using namespace Belvora_Cart_Routines;
+using importtest::MakeWave;
+using importtest::RunTool;
 
 namespace {
-
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-void MakeWave(const QString& path, double seconds, int rate = 8000, int channels = 1)
-{
-    RunTool(QStringLiteral("sox"),
-            {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate), QStringLiteral("-c"),
-             QString::number(channels), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
-             QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
-}
 
 class ImportRunTest : public testsupport::WendralPartsTest {
 protected:
@@ -206,6 +192,31 @@ TEST_F(ImportRunTest, NumbersInSequenceStepOverUsedCartsOrReplaceThem)
     EXPECT_EQ(Line(6, 2), QStringLiteral("Four"));
     EXPECT_NEAR(Record(5).TotalLength, 2.0, 0.01);
     EXPECT_NEAR(MultimediaAPI::GetWaveFileDuration(CartAudio(6)), 2.0, 0.01);
+
+    // From the last cart on: the file that finds no cart and those after it are named.
+    entries.clear();
+    options.Overwrite = false;
+    options.StartText = QStringLiteral("60");
+    Add(QStringLiteral("Last - One.wav"));
+    Add(QStringLiteral("Last - Two.wav"));
+    Add(QStringLiteral("Last - Three.wav"));
+    EXPECT_FALSE(RunImport());
+    EXPECT_EQ(Line(60, 2), QStringLiteral("One"));
+    const QString noCart = QStringLiteral(": No cart was left for it (the last cart is 60)");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 2 were not imported\n") +
+                                                   entries[0].FullFilename + noCart + QChar(10) +
+                                                   entries[1].FullFilename + noCart);
+
+    // A start below a half rounds to cart 0: that file stays, the next takes cart 1.
+    entries.clear();
+    options.StartText = QStringLiteral("0.4");
+    Add(QStringLiteral("Zero - One.wav"));
+    Add(QStringLiteral("Zero - Two.wav"));
+    EXPECT_FALSE(RunImport());
+    EXPECT_EQ(Line(1, 2), QStringLiteral("Two"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 was not imported\n") +
+                                                   entries[0].FullFilename +
+                                                   QStringLiteral(": Cart 0 is not a cart number"));
 }
 
 TEST_F(ImportRunTest, NumbersFromFileNamesAndTheFilesThatStay)
@@ -232,7 +243,14 @@ TEST_F(ImportRunTest, NumbersFromFileNamesAndTheFilesThatStay)
     EXPECT_EQ(Line(43, 1), QStringLiteral("Old 43"));
     EXPECT_TRUE(Record(12).IsEmpty());
     EXPECT_TRUE(Record(9).IsEmpty());
-    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 5 were not imported"));
+    const auto in = [this](const char* name) { return dir.filePath(QStringLiteral("In/") + QLatin1String(name)); };
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
+              QStringLiteral("Finished importing files, but 5 were not imported\n") + in("Jingle.wav") +
+                  QStringLiteral(": Its name holds no cart number\n") + in("Take 43.wav") +
+                  QStringLiteral(": Cart 43 already holds audio\n") + in("Promo 12.mp3") +
+                  QStringLiteral(": Only WAV files and transport (.zip) files can be imported\n") + in("Song 61.wav") +
+                  QStringLiteral(": Its cart number is above the last cart (the last cart is 60)\n") +
+                  in("Song 9.wav") + QStringLiteral(": The import stopped before this file"));
     // A number of any length stops the run without overflow.
     entries.clear();
     Add(QStringLiteral("Mix ") + QString(40, QLatin1Char('9')) + QStringLiteral(".wav"));
@@ -251,7 +269,10 @@ TEST_F(ImportRunTest, AFileThatIsNotAudioStaysAndTakesNoCart)
     EXPECT_FALSE(RunImport());
     EXPECT_EQ(Left(), QStringList{"Promo.mp3"});
     EXPECT_EQ(imported, QStringList{"A - B.wav>3"});
-    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 were not imported"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
+              QStringLiteral("Finished importing files, but 1 was not imported\n") +
+                  dir.filePath(QStringLiteral("In/Promo.mp3")) +
+                  QStringLiteral(": Only WAV files and transport (.zip) files can be imported"));
 }
 
 TEST_F(ImportRunTest, ChunkDescribedFilesKeepTheirLinesAndAreReportedToo)
@@ -281,7 +302,10 @@ TEST_F(ImportRunTest, AHandlerThatDeclinesAFileStopsTheRunWithTheCartFilled)
     EXPECT_FALSE(Record(1).IsEmpty());
     EXPECT_TRUE(Record(2).IsEmpty());
     EXPECT_EQ(Left().size(), 2);
-    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 2 were not imported"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
+              QStringLiteral("Finished importing files, but 2 were not imported\n") + entries[0].FullFilename +
+                  QStringLiteral(": Cart 1 took its audio, but the import stopped there\n") + entries[1].FullFilename +
+                  QStringLiteral(": The import stopped before this file"));
 }
 
 TEST_F(ImportRunTest, CancelOnTheProgressWindowStopsBeforeTheNextFile)
@@ -298,7 +322,9 @@ TEST_F(ImportRunTest, CancelOnTheProgressWindowStopsBeforeTheNextFile)
     EXPECT_EQ(imported, QStringList{"A - One.wav>1"});
     EXPECT_EQ(Left(), QStringList{"A - Two.wav"});
     EXPECT_TRUE(Record(2).IsEmpty());
-    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 were not imported"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 was not imported\n") +
+                                                   entries[0].FullFilename +
+                                                   QStringLiteral(": The import was cancelled before this file"));
 }
 
 TEST_F(ImportRunTest, ConversionGoesThroughAPrivateFileAndTheOriginalGoesOnlyAfterwards)
@@ -420,7 +446,7 @@ TEST_F(ImportRunTest, AFailedImportLeavesTheUsedCartAsItWas)
     EXPECT_EQ(Left(), QStringList{"X - Y.wav"});
     EXPECT_EQ(Record(4), before);
     EXPECT_NEAR(MultimediaAPI::GetWaveFileDuration(CartAudio(4)), 3.0, 0.01);
-    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 were not imported\n") +
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 was not imported\n") +
                                                    source + QStringLiteral(": The source file was invalid"));
 }
 

@@ -3,6 +3,8 @@
 
 #include "app/audio/importwizard/ImportWizardLogic.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -222,6 +224,44 @@ DescriptionLines Lines(const char* l1, const char* l2, const char* l3 = "")
 {
     return {QString::fromLatin1(l1).leftJustified(50), QString::fromLatin1(l2).leftJustified(50),
             QString::fromLatin1(l3).leftJustified(50)};
+}
+
+TEST(PlayableFiles, TheRatesChannelsAndByteRatesThePlayersTake)
+{
+    const QString advice = QStringLiteral(" cannot be played; import it with conversion");
+    const struct {
+        uint16_t tag, channels;
+        uint32_t rate, bytesPerSecond;
+        uint16_t align;
+        const char* reason; // before the advice; empty: it plays
+    } cases[] = {
+        {1, 2, 44100, 176400, 4, ""},
+        {1, 1, 32075, 64150, 2, ""},
+        {1, 2, 96000, 384000, 4, ""}, // the highest byte rate
+        {1, 2, 37800, 151200, 4, "37,800 Hz"},
+        {1, 1, 16000, 32000, 2, "16,000 Hz"},
+        {1, 2, 33075, 132300, 4, "33,075 Hz"},
+        {1, 2, 88200, 352800, 4, "88,200 Hz"},
+        {1, 2, 0, 0, 4, "0 Hz"},
+        {1, 2, 96000, 576000, 6, "576,000 bytes a second"},
+        {1, 6, 44100, 529200, 12, "529,200 bytes a second"},
+        {1, 3, 22050, 132300, 6, "3 channels"},
+        {1, 0, 44100, 176400, 4, "0 channels"},
+        {0x50, 2, 44100, 0, 1, "A header without a block size or byte rate"},
+        {1, 2, 44100, 176400, 0, "A header without a block size or byte rate"},
+    };
+    for (const auto& c : cases) {
+        audio::WaveFormat header;
+        header.FormatTag = c.tag;
+        header.Channels = c.channels;
+        header.SamplesPerSec = c.rate;
+        header.AvgBytesPerSec = c.bytesPerSecond;
+        header.BlockAlign = c.align;
+        header.BitsPerSample = 16;
+        const QString reason = QString::fromLatin1(c.reason);
+        EXPECT_EQ(UnplayableReason(header), reason.isEmpty() ? QString() : reason + advice)
+            << c.rate << " Hz, " << c.channels << " channels";
+    }
 }
 
 TEST(WallScan, FilesMatchCartsByTheirLinesAndOnRequestTheirChunks)

@@ -16,6 +16,8 @@
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/audio/WaveChunks.h"
+#include "tests/app/audio/importwizard/ImportFiles.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/RecordingCartPlayers.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/WendralPartsTest.h"
@@ -29,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,21 +42,12 @@
 #include <gtest/gtest.h>
 
 using namespace Belvora_Cart_Routines;
+using importtest::MakeWave;
+using importtest::RunTool;
 
 namespace {
 
 const QString kKey = QStringLiteral("Software\\Veltrane\\Belvora v2");
-
-void MakeWave(const QString& path, double seconds)
-{
-    QProcess sox;
-    sox.start(QStringLiteral("sox"),
-              {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("8000"), QStringLiteral("-c"),
-               QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
-               QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
-    ASSERT_TRUE(sox.waitForFinished(60000));
-    ASSERT_EQ(sox.exitCode(), 0);
-}
 
 void Settle()
 {
@@ -131,6 +123,16 @@ protected:
         ASSERT_EQ(ReadCartRecord(record, cart), 0);
         record.Description = {line1.leftJustified(50), line2.leftJustified(50), QString(50, QLatin1Char(' '))};
         ASSERT_EQ(WriteCartRecord(record, cart, true, false), 0);
+    }
+    CartRecord Record(int32_t cart)
+    {
+        CartRecord record;
+        EXPECT_EQ(ReadCartRecord(record, cart), 0);
+        return record;
+    }
+    QString CartAudio(int32_t cart) const
+    {
+        return dir.filePath(QStringLiteral("Part1/BLV%1.WAV").arg(cart, 5, 10, QLatin1Char('0')));
     }
     // Adds the folder's files through Add Directory.
     void AddFolder(const QString& folder)
@@ -472,6 +474,112 @@ TEST_F(WizardWindowTest, FinishImportsAndClosesOrStaysWithTheFilesLeft)
     EXPECT_EQ(calls, (QStringList{"pre", "Promo.wav>3"}));
     EXPECT_TRUE(wizard.isNull());
     EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("All the files have been successfully imported."));
+}
+
+// What a producer's import meets: rates the players do not take, an MP3, random bytes named
+// .mp3 and a damaged header. Taken as they are, each is named with its reason and no box comes up
+// during the run; converted, the odd rates are imported and the rest named again.
+TEST_F(WizardWindowTest, FilesNotImportedAreEachNamedWithTheirReason)
+{
+    MakeWave(In(QStringLiteral("a Fine - One.wav")), 0.5);
+    MakeWave(In(QStringLiteral("b Odd - Rate.wav")), 0.5, 37800);
+    MakeWave(In(QStringLiteral("c Low - Rate.wav")), 0.5, 16000);
+    RunTool(QStringLiteral("ffmpeg"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+             QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=0.5"),
+             In(QStringLiteral("d Real.mp3"))});
+    QFile noise(In(QStringLiteral("e Noise.mp3")));
+    ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+    uint32_t x = 4321;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1103515245u + 12345u;
+        noise.putChar(static_cast<char>(x >> 24));
+    }
+    noise.close();
+    // A WAV file whose format tag was overwritten.
+    const QString damaged = In(QStringLiteral("f Damaged.wav"));
+    MakeWave(damaged, 0.5);
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(20));
+    file.write("\x77\x77", 2);
+    file.close();
+
+    Open();
+    Next();
+    AddFolder(dir.filePath(QStringLiteral("In")));
+    answerer.files << testsupport::Reply(dir.filePath(QStringLiteral("In")) + QChar(0) + QStringLiteral("d Real.mp3") +
+                                         QChar(0) + QStringLiteral("e Noise.mp3") + QChar(0));
+    wizard->cmdAddFiles->click();
+    ASSERT_EQ(Column(wizard->lvwFiles, 0), (QStringList{"a Fine - One.wav", "b Odd - Rate.wav", "c Low - Rate.wav",
+                                                        "f Damaged.wav", "d Real.mp3", "e Noise.mp3"}));
+    for (int i = 0; i < 5; ++i)
+        Next();
+    answerer.AnswerBoxesContaining(QStringLiteral("Are you sure"), ui::vbYes);
+    const QString notWav = QStringLiteral(": Only WAV files and transport (.zip) files can be imported");
+    const QString damagedLine = damaged + QStringLiteral(": The source file could not be opened (The Windows(TM) "
+                                                         "Multimedia Sub-System can not handle the specified audio "
+                                                         "format)");
+    answerer.Forget();
+    wizard->cmdNav[4]->click();
+    Settle();
+    EXPECT_EQ(answerer.BoxTexts(),
+              (QStringList{QStringLiteral("Are you sure you want to import these files?"),
+                           QStringLiteral("Finished importing files, but 5 were not imported\n") +
+                               In(QStringLiteral("b Odd - Rate.wav")) +
+                               QStringLiteral(": 37,800 Hz cannot be played; import it with conversion\n") +
+                               In(QStringLiteral("c Low - Rate.wav")) +
+                               QStringLiteral(": 16,000 Hz cannot be played; import it with conversion\n") +
+                               damagedLine + QChar(10) + In(QStringLiteral("d Real.mp3")) + notWav + QChar(10) +
+                               In(QStringLiteral("e Noise.mp3")) + notWav}));
+    EXPECT_EQ(Record(1).Description[0].trimmed(), QStringLiteral("a Fine"));
+    EXPECT_TRUE(Record(2).IsEmpty());
+    ASSERT_FALSE(wizard.isNull());
+    EXPECT_EQ(wizard->lvwFiles->topLevelItemCount(), 5);
+
+    // With conversion the rates are no obstacle; the rest stay with their reasons.
+    Back();
+    Back();
+    wizard->optResampleFile->click();
+    Next();
+    Next();
+    answerer.Forget();
+    wizard->cmdNav[4]->click();
+    Settle();
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 3 were not imported\n") +
+                                                   damagedLine + QChar(10) + In(QStringLiteral("d Real.mp3")) + notWav +
+                                                   QChar(10) + In(QStringLiteral("e Noise.mp3")) + notWav);
+    EXPECT_EQ(answerer.BoxTexts().size(), 2);
+    for (const int32_t cart : {2, 3}) {
+        const QString soxi = RunTool(QStringLiteral("soxi"), {CartAudio(cart)});
+        EXPECT_TRUE(soxi.contains(QStringLiteral("Sample Rate    : 44100"))) << soxi.toStdString();
+    }
+    EXPECT_EQ(Record(2).Description[0].trimmed(), QStringLiteral("b Odd"));
+    EXPECT_EQ(Record(3).Description[0].trimmed(), QStringLiteral("c Low"));
+}
+
+// Numbers from the file names: a file for a cart that already holds audio stays, named.
+TEST_F(WizardWindowTest, AFileForACartThatHoldsAudioIsNamed)
+{
+    Fill(7, QStringLiteral("Already"), QStringLiteral("here"));
+    MakeWave(In(QStringLiteral("Song 7.wav")), 0.5);
+    MakeWave(In(QStringLiteral("Take 5.wav")), 0.5);
+    Open();
+    Next();
+    AddFolder(dir.filePath(QStringLiteral("In")));
+    Next();
+    Next();
+    wizard->optUseFilenameNumber->click();
+    for (int i = 0; i < 3; ++i)
+        Next();
+    answerer.AnswerBoxesContaining(QStringLiteral("Are you sure"), ui::vbYes);
+    wizard->cmdNav[4]->click();
+    Settle();
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 was not imported\n") +
+                                                   In(QStringLiteral("Song 7.wav")) +
+                                                   QStringLiteral(": Cart 7 already holds audio"));
+    EXPECT_EQ(Record(7).Description[0].trimmed(), QStringLiteral("Already"));
+    EXPECT_EQ(Record(5).Description[0].trimmed(), QStringLiteral("Take"));
 }
 
 TEST_F(WizardWindowTest, EveryStepShowsItsTextsWhole)
