@@ -154,7 +154,7 @@ bool ImportRun::Run()
                 outcome = ImportOne(entry, currentCart);
             } catch (const vbrt::VbError& e) {
                 vbrt::Err().Clear();
-                GeneralFunctions::ReportError(QStringLiteral("importing ") + entry.FullFilename, e.number(), false);
+                GeneralFunctions::ReportError(QStringLiteral("importing ") + entry.FullFilename, e, false);
                 m_reasons.insert(entry.Key,
                                  QStringLiteral("An error (number %1) stopped the import here").arg(e.number()));
             }

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -348,4 +349,33 @@ TEST_F(ProgramRunTest, AnUnattendedRunPrintsTheCountsOfTheLogsItWrote)
         ASSERT_NE(system, lines.end()) << n << printed;
         EXPECT_TRUE(system->second.startsWith("sent 30 hours, to ")) << printed;
     }
+}
+
+// A playout system that takes nothing fails the run: the maker's system, whose station database is
+// no database at all, is not reached; the run says so, names the days that system did not take,
+// and ends with the code of a failed send, though the first system took every hour.
+TEST_F(ProgramRunTest, AnUnattendedRunWhoseSecondSystemTakesNothingEndsWithTheCodeOfAFailedSend)
+{
+    QString station;
+    for (QDirIterator it(data, {QStringLiteral("Station.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        station = it.next();
+    ASSERT_FALSE(station.isEmpty()) << "the demo station has the maker's playout system";
+    QFile file(station);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_GT(file.write("not a database\n"), 0);
+    file.close();
+
+    const Finished run =
+        RunProgram(QStringLiteral(SONAVEL_PROGRAM), {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo",
+                                                     "/start=nowday+1T00:00", "/end=nowday+2T05:00"});
+    EXPECT_EQ(run.exitCode, MainWindow::exitSchedulingFailed) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("scheduling or sending to a playout system failed (exit code 17)"))
+        << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains("Playout system 1, Generic Log Output: sent 30 hours, to " + playout))
+        << run.output.toStdString();
+    // The two days of the range, in the short date form.
+    static const QRegularExpression notTaken(QStringLiteral(
+        "\nPlayout system 2, Belvora v3\\.0: not reached; 30 hours not taken, on [^,\n]+, [^,\n]+, to [^\n]+\n"));
+    EXPECT_TRUE(run.output.contains(notTaken)) << run.output.toStdString();
 }
