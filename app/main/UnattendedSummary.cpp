@@ -6,12 +6,17 @@
 #include "app/playout/clsBelvorav3.h"
 #include "app/reports/ScheduleWarnings.h"
 #include "app/scheduling/DayLogFile.h"
+#include "app/scheduling/DayLogJournal.h"
 #include "app/scheduling/LogEntry.h"
+#include "app/scheduling/RecordFile.h"
 #include "app/scheduling/Sonavel_LogFilesWalk.h"
 #include "platform/paths/Paths.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -59,9 +64,16 @@ QString rangeText(const ScheduleRunReport& run)
 ScheduledLogCounts CountScheduledLogs(const ScheduleRunReport& run)
 {
     ScheduledLogCounts counts;
+    const QString runId = Sonavel_LogFiles::CommittedRun();
     for (const Sonavel_LogFiles::DayRange& d : Sonavel_LogFiles::WalkedDays(run.Start, run.End)) {
         const int32_t day = d.day;
         ++counts.Days;
+        // A damaged log the run replaced is kept beside under the run's own id.
+        if (const QFileInfo local(LocalRecordPath(Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind)));
+            !runId.isEmpty() && !local.fileName().isEmpty())
+            if (const QFileInfo kept(local.dir(), Sonavel_LogFiles::KeptDamagedName(local.fileName(), runId));
+                kept.isFile())
+                counts.KeptDamaged << kept.filePath();
         int32_t error = 0;
         const Sonavel_LogFiles::DayLogContents log =
             Sonavel_LogFiles::ReadDayLog(Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind), &error);
@@ -133,6 +145,10 @@ QStringList UnattendedSummary(const ScheduleRunReport& run)
     }
     if (!counts.UnreadableDays.empty())
         lines << QStringLiteral("Day logs not read whole: %1").arg(counts.UnreadableDays.size());
+    if (!counts.KeptDamaged.isEmpty())
+        lines << QStringLiteral("Damaged day logs replaced: %1 (the damaged files kept as %2)")
+                     .arg(counts.KeptDamaged.size())
+                     .arg(counts.KeptDamaged.join(QStringLiteral(", ")));
     const QString database = Sonavel_LogFiles::OpenDatabaseFile();
     lines << QStringLiteral("Day logs: %1 (%2 of %3 days)")
                  .arg(localPath(Sonavel_LogFiles::LogFolderOf(database)))

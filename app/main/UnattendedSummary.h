@@ -27,6 +27,7 @@ struct ScheduledLogCounts {
     int64_t EmptySongs = 0;
     int64_t EmptyLinks = 0;
     std::vector<int32_t> UnreadableDays; // logs that could not be read whole
+    QStringList KeptDamaged;             // the copies the run kept of the damaged logs it replaced
 };
 
 // Reads the day logs of the open database for the run's range. Nothing is written.

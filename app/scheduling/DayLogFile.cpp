@@ -46,6 +46,22 @@ DayLogContents ReadDayLog(const QString& path, int32_t* error)
     return ReadDayLogEntries(file);
 }
 
+std::vector<int> HoursLostByCut(const DayLogContents& contents, const std::array<int, 24>& marks)
+{
+    std::vector<int> lost;
+    if (!contents.Partial)
+        return lost;
+    const std::vector<HourBlock> blocks = IndexHours(contents.Entries);
+    const int cutHour = blocks.empty() ? -1 : int(std::floor(blocks.back().Hour.seconds / 3600.0f));
+    for (int h = 0; h < 24; ++h) {
+        if (marks[size_t(h)] < 1 || marks[size_t(h)] > 5)
+            continue;
+        if (h == cutHour || !FindHour(blocks, h))
+            lost.push_back(h);
+    }
+    return lost;
+}
+
 std::vector<HourBlock> IndexHours(const std::vector<LogEntry>& entries)
 {
     std::vector<HourBlock> blocks;
@@ -290,10 +306,10 @@ std::vector<int32_t> DayLogRewrite::Days() const
 
 namespace {
 
-// Writes the entries into a new file of the given name (created new, with the day file's mode),
+// Writes the bytes into a new file of the given name (created new, with the day file's mode),
 // flushed to the disk. Returns 0 or an errno value; a file that could not be written whole is
 // removed again.
-int writeDayFile(const QByteArray& name, const std::vector<LogEntry>& entries, int oldFd)
+int writeNewFile(const QByteArray& name, const QByteArray& data, int oldFd)
 {
     const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -301,10 +317,6 @@ int writeDayFile(const QByteArray& name, const std::vector<LogEntry>& entries, i
     struct stat st {};
     if (::fstat(oldFd, &st) == 0)
         (void)::fchmod(fd, st.st_mode & 07777);
-    QByteArray data;
-    data.reserve(qsizetype(entries.size()) * LogEntry::kSize);
-    for (const LogEntry& entry : entries)
-        data.append(entry.Encode());
     qsizetype done = 0;
     int error = 0;
     while (done < data.size()) {
@@ -324,6 +336,30 @@ int writeDayFile(const QByteArray& name, const std::vector<LogEntry>& entries, i
     if (error != 0)
         ::unlink(name.constData());
     return error;
+}
+
+// Writes the entries into a new day file of the given name (see writeNewFile).
+int writeDayFile(const QByteArray& name, const std::vector<LogEntry>& entries, int oldFd)
+{
+    QByteArray data;
+    data.reserve(qsizetype(entries.size()) * LogEntry::kSize);
+    for (const LogEntry& entry : entries)
+        data.append(entry.Encode());
+    return writeNewFile(name, data, oldFd);
+}
+
+// Keeps a copy of the damaged day file of the open under the name given (a new file). Returns 0
+// or an errno value.
+int keepDamagedCopy(const RecordFile& file, const QByteArray& name)
+{
+    QByteArray data;
+    try {
+        data = file.ReadAllRecords() + file.Read(file.RecordCount() + 1);
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        return EIO;
+    }
+    return writeNewFile(name, data, file.Descriptor());
 }
 
 // Opens a new day file (by its local name) shared, read-write, for the caller that staged its day
@@ -406,6 +442,20 @@ int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
         return paths::ErrorNumberOfErrno(error);
     }
     m_journal = &journal;
+    m_kept.clear();
+    for (auto& [d, staged] : m_days) {
+        if (staged->Unchanged || !staged->Read.Partial)
+            continue;
+        const QFileInfo info(staged->Local);
+        const QString kept = journal.KeptNameOf(info.fileName());
+        const QByteArray local = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + kept);
+        const int copied = keepDamagedCopy(staged->Handle, local);
+        if (copied != 0) {
+            m_prepareFailure = {d, QFile::decodeName(local), staged->Handle.ByteLength()};
+            return paths::ErrorNumberOfErrno(copied);
+        }
+        m_kept[d] = kept;
+    }
     for (const auto& [d, staged, name, local] : writes) {
         ::unlink(local.constData());
         staged->Staged = name;
@@ -493,9 +543,13 @@ void DayLogRewrite::Discard()
     const bool prepared = m_journal != nullptr;
     m_journal = nullptr;
     for (auto& [d, staged] : m_days) {
+        const QString folder = QFileInfo(staged->Local).absolutePath() + QLatin1Char('/');
         if (prepared && !staged->Staged.isEmpty())
-            ::unlink(QFile::encodeName(QFileInfo(staged->Local).absolutePath() + QLatin1Char('/') + staged->Staged)
-                         .constData());
+            ::unlink(QFile::encodeName(folder + staged->Staged).constData());
+        if (const auto kept = m_kept.find(d); prepared && kept != m_kept.end()) {
+            ::unlink(QFile::encodeName(folder + kept->second).constData());
+            m_kept.erase(kept);
+        }
         if (staged->Owner) {
             // The caller's open goes back to it: the new file's when the day was replaced, else its
             // own, shared again (closed when the day was removed).

@@ -19,7 +19,9 @@
 // two phases of a journal (DayLogJournal.h): Prepare() inside its transaction writes each changed
 // day beside its file under the journal's staged name and names them all in the journal; after
 // the database commit, Commit() renames them into place. Before the commit, Discard() removes the
-// staged files again.
+// staged files again. A day file that is not a whole number of records (cut short by a damaged
+// disk or an outside copy) is first kept beside as a copy (KeptDamagedName, DayLogJournal.h), which
+// stays after the commit for whoever looks into it (Kept()); a Discard() before the commit removes it.
 //
 // Stage() first settles any journal of a writer that stopped that names the day, so a day is
 // never read while another writer's change of it is half done.
@@ -30,6 +32,7 @@
 
 #include <QString>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,6 +49,11 @@ struct DayLogContents {
 DayLogContents ReadDayLogEntries(const RecordFile& file);
 // Opens the day file shared and reads it; Error is the open's error number (53 when missing).
 DayLogContents ReadDayLog(const QString& path, int32_t* error = nullptr);
+// The hours that a day file cut inside a record (Partial) has lost: of the hours that `marks`
+// (the day's schedule-history digits, hour 0 first) says are scheduled and not yet played (1 to
+// 5), each whose Hour Start is not among its whole records, and the hour of its last block, whose
+// end went with the cut. None for a whole file.
+std::vector<int> HoursLostByCut(const DayLogContents& contents, const std::array<int, 24>& marks);
 
 // One hour block of a day: its Hour Start record (0-based index into the entries) and the end
 // of the block (the next Hour Start, or the end of the entries).
@@ -115,6 +123,9 @@ public:
         qint64 Bytes = 0;
     };
     const PrepareFailure& LastPrepareFailure() const { return m_prepareFailure; }
+    // The copies of damaged day files that the last Prepare() kept: day -> the copy's file name
+    // (in the day file's folder). They stay after the commit.
+    const std::map<int32_t, QString>& Kept() const { return m_kept; }
     bool IsPrepared() const { return m_journal != nullptr; }
 
     // Puts every staged day in place (see above; prepared days by their renames); the set is empty
@@ -148,6 +159,7 @@ private:
     std::vector<int32_t> m_replaced;
     std::vector<std::pair<JournalChange, int>> m_unplaced;
     PrepareFailure m_prepareFailure;
+    std::map<int32_t, QString> m_kept;
 };
 
 } // namespace Sonavel_LogFiles

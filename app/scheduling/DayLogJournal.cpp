@@ -138,6 +138,11 @@ QString rangeText(const JournalContents& contents)
 
 } // namespace
 
+QString KeptDamagedName(const QString& dayFileName, const QString& id)
+{
+    return dayFileName + QLatin1Char('.') + id + QStringLiteral(".CUT");
+}
+
 bool IsPlainJournalName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.size() > 255)
@@ -295,6 +300,11 @@ void DayLogJournal::AddTestedItemFile(const QString& name, int recordLength)
 QString DayLogJournal::StagedNameOf(const QString& dayFileName) const
 {
     return dayFileName + QLatin1Char('.') + m_contents.Id + QStringLiteral(".NEW");
+}
+
+QString DayLogJournal::KeptNameOf(const QString& dayFileName) const
+{
+    return KeptDamagedName(dayFileName, m_contents.Id);
 }
 
 QString DayLogJournal::Path() const

@@ -65,6 +65,11 @@ struct JournalContents {
     static bool Parse(const QByteArray& text, JournalContents& contents);
 };
 
+// The name under which a writer keeps a copy of a damaged day file (one that is not a whole number
+// of records) beside it before it replaces it: <day file name>.<writer's id>.CUT. Like a staged
+// file's, it is no day file's name, so no reader or expiry takes it.
+QString KeptDamagedName(const QString& dayFileName, const QString& id);
+
 // Whether a name is a plain file name (no folder, not "." or "..", no control characters).
 bool IsPlainJournalName(const QString& name);
 
@@ -92,6 +97,9 @@ public:
     void AddTestedItemFile(const QString& name, int recordLength);
     // The name a staged file of the day file gets: <day file name>.<id>.NEW.
     QString StagedNameOf(const QString& dayFileName) const;
+    // The name a damaged day file's copy is kept under when the writer replaces it:
+    // KeptDamagedName of the day file's name and the journal's id.
+    QString KeptNameOf(const QString& dayFileName) const;
 
     // Writes the journal's current contents as its new version. Returns 0 or an errno value.
     int Write();

@@ -50,6 +50,9 @@ class clsSVDatabase;
 namespace Sonavel_LogFiles {
 class DayLogRewrite;
 }
+namespace jet {
+class Database;
+}
 
 // Why a candidate was refused and, copied into the slot's log entry, why a slot stayed empty.
 // Bits may be combined.
@@ -524,6 +527,9 @@ public:
     // (other characters skipped, a category written twice passed twice), then each category
     // the text does not name, ascending.
     static std::vector<int16_t> SongPassOrder(const QString& text);
+    // Deletes the history rows scheduled within the hour from the five history tables; the
+    // progress (when given) names each table as un-scheduling shows it.
+    static void DeleteHourHistories(jet::Database& engine, int32_t day, int hour, iScheduleCallback* progress);
 
 private:
     friend struct AutoScheduleRunTestAccess;
@@ -610,4 +616,23 @@ private:
     void RunInTransaction(const GeneralFunctions::DateTimePair& RangeStart,
                           const GeneralFunctions::DateTimePair& RangeEnd, const QString& ScheduleMask,
                           Sonavel_LogFiles::DayLogRewrite& days);
+
+    // clsAutoScheduleCutLogs.cpp: the day logs of the range cut inside a record. The hours such a
+    // log has lost (Sonavel_LogFiles::HoursLostByCut) count as not scheduled, so the run fills
+    // them: found before the Ask Year questions (FindLostHours), kept only where the staged day
+    // still lacks them (ConfirmLostHours), their histories deleted and digits blanked first in the
+    // transaction (ReleaseLostHours); after the commit each damaged log is listed with the copy
+    // the commit kept of it (ListCutDayLogs).
+    struct CutDayLog {
+        std::vector<int> Lost; // the hours it lost, ascending
+        int64_t Bytes = 0;     // its length as the run found it
+        QString Local;         // its local path
+    };
+    std::map<int32_t, CutDayLog> m_cutDayLogs;
+    bool HourLost(int32_t day, int hour) const;
+    void FindLostHours(const GeneralFunctions::DateTimePair& RangeStart,
+                       const GeneralFunctions::DateTimePair& RangeEnd);
+    void ConfirmLostHours(const Sonavel_LogFiles::DayLogRewrite& days);
+    void ReleaseLostHours();
+    void ListCutDayLogs(const Sonavel_LogFiles::DayLogRewrite& days);
 };

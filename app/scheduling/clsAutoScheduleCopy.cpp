@@ -105,7 +105,7 @@ clsAutoSchedule::HoursToCopy(const DateTimePair& RangeStart, const DateTimePair&
         const QString status = readWeekStatus(*tbScheduleHistory, GeneralFunctions::GetWeekNumber(day));
         for (int h = h0; h <= h1; ++h) {
             const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
-            if (!maskSelects(ScheduleMask, k) || StatusDigit(status.at(k)) != 0)
+            if (!maskSelects(ScheduleMask, k) || (StatusDigit(status.at(k)) != 0 && !HourLost(day, h)))
                 continue;
             const QString clock = ClockAssignmentGrid::ClockOfSlot(grid, k);
             if (clock.isEmpty())

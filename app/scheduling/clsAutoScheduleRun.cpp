@@ -205,6 +205,8 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
     // them (positions, counts of tests, the rows of collections that are gone, which a rebuild
     // deletes too), so a run whose rebuild and squash find nothing marks them in line for the next.
     const jet::UncountedWrites ownWrites(*db.SVDatabase);
+    // The hours that cut day logs lost are not scheduled any more, before anything reads the marks.
+    ReleaseLostHours();
 
     // The decks, brought into line with the items, and counted again so that a deck the
     // rebuild filled takes part in this run.
@@ -423,8 +425,9 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
     Sonavel_LogFiles::DayLogJournal journal;
     Sonavel_LogFiles::DayLogRewrite days(Sonavel_LogFiles::kLogKind);
     try {
-        // The questions first, then the journal, then every day log of the range locked: nothing
-        // is written yet.
+        // The questions first (of the hours that cut day logs lost too), then the journal, then
+        // every day log of the range locked: nothing is written yet.
+        FindLostHours(RangeStart, RangeEnd);
         AskYearQuestions(RangeStart, RangeEnd, ScheduleMask);
         runScope.emplace();
         Sonavel_LogFiles::BeginDayLogJournal(journal, folder, Sonavel_LogFiles::JournalKind::Run,
@@ -438,12 +441,14 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
             dayStarts.push_back(start);
         }
         if (!Sonavel_FN::MergeIntoStagedDays(dayStarts, days)) {
+            m_cutDayLogs.clear();
             Sonavel_LogFiles::AbandonDayLogCommit(journal, days);
             runScope.reset();
             finish();
             return false;
         }
         DayLogFaults::Reached(DayLogFaults::Point::Staged);
+        ConfirmLostHours(days);
 
         {
             jet::Transaction transaction(*db.SVDatabase);
@@ -455,6 +460,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
     } catch (...) {
         runScope.reset();
         EndRunScope();
+        m_cutDayLogs.clear();
         m_work.clear();
         CloseTestedItemFile();
         TestedItemFileDay = 0;
@@ -473,6 +479,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
     committedUnplaced = !placed;
     for (const QString& problem : unplaced)
         m_problems.Add(problem);
+    ListCutDayLogs(days);
     db.ShowPendingDeckReports(
         [this](const QString& text, int32_t itemNumber) { m_problems.Add(text, ProblemItemKind::None, itemNumber); });
     if (db.DeckWindowsRefresher) {

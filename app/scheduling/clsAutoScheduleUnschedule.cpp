@@ -124,18 +124,7 @@ void takeBackHours(jet::Database& engine, jet::Recordset& weeks, const std::vect
         const int32_t week = GeneralFunctions::GetWeekNumber(plan.Day);
         QString status = weekStatus(weeks, week);
         for (const int h : plan.Removed) {
-            const double from = GeneralFunctions::DayTimeToDate({plan.Day, float(h * 3600)}) - 0.5 / 86400.0;
-            const double to = from + 3600.0 / 86400.0;
-            for (size_t t = 0; t < std::size(kHistoryTables); ++t) {
-                if (progress && (t == 0 || t >= 2))
-                    progress->SetCurrentProcessName(t == 0   ? QStringLiteral("Deleting Histories..")
-                                                    : t == 2 ? QStringLiteral("Deleting Song History..")
-                                                    : t == 3 ? QStringLiteral("Deleting Song Title History..")
-                                                             : QStringLiteral("Deleting Link History.."));
-                engine.Execute(QStringLiteral("DELETE FROM %1 WHERE Scheduled >= ? AND Scheduled < ?")
-                                   .arg(QLatin1String(kHistoryTables[t])),
-                               {from, to});
-            }
+            clsAutoSchedule::DeleteHourHistories(engine, plan.Day, h, progress);
             status[GeneralFunctions::GetHourOfWeek(plan.Day, int16_t(h))] = QLatin1Char(' ');
         }
         for (const int h : plan.Blanked)
@@ -154,6 +143,22 @@ void takeBackHours(jet::Database& engine, jet::Recordset& weeks, const std::vect
 }
 
 } // namespace
+
+void clsAutoSchedule::DeleteHourHistories(jet::Database& engine, int32_t day, int hour, iScheduleCallback* progress)
+{
+    const double from = GeneralFunctions::DayTimeToDate({day, float(hour * 3600)}) - 0.5 / 86400.0;
+    const double to = from + 3600.0 / 86400.0;
+    for (size_t t = 0; t < std::size(kHistoryTables); ++t) {
+        if (progress && (t == 0 || t >= 2))
+            progress->SetCurrentProcessName(t == 0   ? QStringLiteral("Deleting Histories..")
+                                            : t == 2 ? QStringLiteral("Deleting Song History..")
+                                            : t == 3 ? QStringLiteral("Deleting Song Title History..")
+                                                     : QStringLiteral("Deleting Link History.."));
+        engine.Execute(QStringLiteral("DELETE FROM %1 WHERE Scheduled >= ? AND Scheduled < ?")
+                           .arg(QLatin1String(kHistoryTables[t])),
+                       {from, to});
+    }
+}
 
 void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateTimePair& RangeEnd,
                                      const QString& ScheduleMask)

@@ -7,6 +7,10 @@
 #include "app/scheduling/RecordFile.h"
 #include "platform/vbrt/Err.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <set>
 
 using namespace runtest;
@@ -192,6 +196,78 @@ TEST_F(ScheduleRunTest, TheAskYearAnswerGoesToTheHourAndCancelLeavesItsSongsEmpt
     ASSERT_EQ(HoursOf(log), (std::vector<int>{6, 7}));
     EXPECT_EQ(log[3].Year, 1975);
     EXPECT_GT(log[4].Number, 0);
+}
+
+// A day log cut inside a record (a damaged disk, an outside copy) read the hours before the cut
+// and nothing of its loss: the run left the lost hours marked scheduled and empty. The run names
+// it, keeps it beside, and fills the hours it lost (their old history rows gone), all but an hour
+// whose play logs are in; a run that fails before its commit leaves the cut file, its marks and
+// histories as they were, and no copy.
+TEST_F(ScheduleRunTest, ADayLogCutInsideARecordIsNamedKeptAndTheHoursItLostScheduledAgain)
+{
+    ASSERT_TRUE(Run(At(2024, 3, 6, 0), At(2024, 3, 6, 23), AllHours()));
+    const std::vector<LogEntry> whole = DayLog(day);
+    ASSERT_EQ(HoursOf(whole).size(), 24u);
+    const auto hour13 = std::find_if(whole.begin(), whole.end(), [](const LogEntry& e) {
+        return e.Kind == kEntryHourStart && e.Hour.seconds == 13 * 3600.0f;
+    });
+    ASSERT_NE(hour13, whole.end());
+    // Cut 37 bytes into the last record of hour 12.
+    const QString local = LocalRecordPath(Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind));
+    const qint64 cut = qint64(hour13 - whole.begin() - 1) * LogEntry::kSize + 37;
+    ASSERT_TRUE(QFile::resize(local, cut));
+    const QByteArray cutBytes = [&] {
+        QFile file(local);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // Hour 20's play logs are in.
+    ASSERT_TRUE(Sonavel_FN::MarkScheduleHistory(At(2024, 3, 6, 20), At(2024, 3, 6, 20), MaskOf(3, {20}), 1, 7));
+    const QString hour20 = "Scheduled >= ? AND Scheduled < ?";
+    const QVariantList hour20Times = {DateOf(At(2024, 3, 6, 20)) - 0.5 / 86400,
+                                      DateOf(At(2024, 3, 6, 21)) - 0.5 / 86400};
+    const int64_t hour20Songs = Count("SELECT COUNT(*) FROM SongHistory WHERE " + hour20, hour20Times);
+    ASSERT_GT(hour20Songs, 0);
+    const int64_t songRows = Count("SELECT COUNT(*) FROM SongHistory");
+    const QDir logs = QFileInfo(local).dir();
+    const QStringList kept = {"*.CUT"};
+
+    FailingSink sink(QStringLiteral("Setting Item Start Times and updating Histories.."));
+    S().cProgress = &sink;
+    EXPECT_THROW(Run(At(2024, 3, 6, 0), At(2024, 3, 6, 23), AllHours()), vbrt::VbError);
+    S().cProgress = nullptr;
+    EXPECT_EQ(QFileInfo(local).size(), cut);
+    EXPECT_TRUE(logs.entryList(kept, QDir::Files).isEmpty());
+    EXPECT_EQ(Sonavel_FN::GetScheduleHistoryMark(day, 13), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM SongHistory"), songRows);
+
+    ASSERT_TRUE(Run(At(2024, 3, 6, 0), At(2024, 3, 6, 23), AllHours()));
+    std::vector<int> hours;
+    for (int h = 0; h < 24; ++h)
+        if (h != 20)
+            hours.push_back(h);
+    const std::vector<LogEntry> log = DayLog(day);
+    EXPECT_EQ(HoursOf(log), hours);
+    for (int h = 0; h < 24; ++h)
+        EXPECT_EQ(Sonavel_FN::GetScheduleHistoryMark(day, int16_t(h)), h == 20 ? 7 : 1) << h;
+    // Every song of the log has its one history row; the lost hours' old rows are gone.
+    int64_t songs = 0;
+    for (const LogEntry& e : log)
+        if (e.Kind == kEntrySong && e.Number > 0) {
+            ++songs;
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM SongHistory WHERE Reference = ?", {e.EntryReference}), 1);
+        }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM SongHistory"), songs + hour20Songs);
+
+    const QStringList copies = logs.entryList(kept, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(logs.filePath(copies[0]));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), cutBytes);
+    ASSERT_EQ(S().RunProblems().Count(), 1);
+    const QString problem = S().RunProblems().Problems()[0].Text;
+    for (const QString& named :
+         {local, QString::number(cut), QStringLiteral("12:00 to 19:00, 21:00 to 23:00"), copies[0]})
+        EXPECT_TRUE(problem.contains(named)) << named.toStdString() << " in " << problem.toStdString();
 }
 
 TEST(SongPassOrder, TheTextsCharactersFirstThenEveryCategoryItDoesNotName)

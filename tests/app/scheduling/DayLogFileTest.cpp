@@ -3,6 +3,8 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/FileNumbers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -214,6 +216,48 @@ TEST_F(DayLogRewriteTest, DiscardLeavesEveryDayAsItWas)
     } // discarded
     EXPECT_EQ(Shape(ReadFile(LocalDayPath(kDay))), "98@6:0 7@6:601 7@6:602");
     EXPECT_FALSE(QFileInfo::exists(LocalDayPath(kDay + 1)));
+}
+
+// A prepared day file that is not a whole number of records is kept beside, byte for byte, before
+// anything replaces it; the copy stays after the commit and goes with a discard before it. A
+// whole day gets no copy.
+TEST_F(DayLogRewriteTest, ADamagedDayIsKeptBesideUntilItsReplacementIsCommitted)
+{
+    const QString folder = testsupport::TestPath(QStringLiteral("station/LOGS"));
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "discarded");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        WriteFile(LocalDayPath(kDay), Hour(kDay, 6, 2), QByteArray(37, 'x'));
+        WriteFile(LocalDayPath(kDay + 1), Hour(kDay + 1, 6, 1));
+        QFile cut(LocalDayPath(kDay));
+        ASSERT_TRUE(cut.open(QIODevice::ReadOnly));
+        const QByteArray damaged = cut.readAll();
+        cut.close();
+        DayLogJournal journal;
+        ASSERT_EQ(journal.Begin(folder, JournalKind::Run, {kDay, 0}, {kDay + 1, 86399}), 0);
+        DayLogRewrite set(QStringLiteral("LOG"));
+        for (const int32_t d : {kDay, kDay + 1}) {
+            ASSERT_EQ(set.Stage(d), 0);
+            set.Entries(d) = Hour(d, 9, 1);
+        }
+        ASSERT_EQ(set.Prepare(journal), 0);
+        const QString kept = journal.KeptNameOf(QStringLiteral("040315.LOG"));
+        EXPECT_EQ(set.Kept(), (std::map<int32_t, QString>{{kDay, kept}}));
+        if (commit)
+            ASSERT_TRUE(set.Commit());
+        else
+            set.Discard();
+        journal.Remove();
+        EXPECT_EQ(Shape(ReadFile(LocalDayPath(kDay))), commit ? "98@9:0 7@9:901" : "98@6:0 7@6:601 7@6:602");
+        QFile copy(QDir(folder).filePath(kept));
+        EXPECT_EQ(copy.exists(), commit);
+        if (commit) {
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), damaged);
+        }
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.CUT")}, QDir::Files).size(), commit ? 1 : 0);
+    }
 }
 
 TEST_F(DayLogRewriteTest, StagesMoreDaysThanTheRuntimeHasNumbers)
