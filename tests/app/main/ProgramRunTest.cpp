@@ -378,45 +378,46 @@ TEST_F(ProgramRunTest, AnUnattendedRunWhoseSecondSystemTakesNothingEndsWithTheCo
     static const QRegularExpression notTaken(QStringLiteral(
         "\nPlayout system 2, Belvora v3\\.0: not reached; 30 hours not taken, on [^,\n]+, [^,\n]+, to [^\n]+\n"));
     EXPECT_TRUE(run.output.contains(notTaken)) << run.output.toStdString();
+}
 
-    // A day log cut inside a record, as a damaged disk or an outside copy leaves it, is named in the
-    // next unattended run's problems and summary, kept beside the new one, and the hours it lost are
-    // scheduled again: the run's day has all its 24 hours.
-    TEST_F(ProgramRunTest, AnUnattendedRunNamesACutDayLogAndFillsTheHoursItLost)
-    {
-        const QStringList arguments = {"/NOPREVCHECK",          "/SCHEDULE",          "/QUIT", "/DATABASE=demo",
-                                       "/start=nowday+1T00:00", "/end=nowday+1T23:00"};
-        const QDate before = QDate::currentDate();
-        const Finished first = RunProgram(QStringLiteral(SONAVEL_PROGRAM), arguments);
-        ASSERT_EQ(first.exitCode, MainWindow::exitOK) << first.errors.toStdString();
-        const QString logs = data + "/demo/LOGS";
-        const QString name = before.addDays(1).toString(QStringLiteral("yyMMdd")) + QStringLiteral(".LOG");
-        const QString path = logs + QLatin1Char('/') + name;
-        const qint64 whole = QFileInfo(path).size();
-        ASSERT_GT(whole, 0);
-        ASSERT_EQ(whole % 256, 0);
-        const qint64 cut = whole / 256 / 2 * 256 + 37;
-        const QByteArray cutBytes = ReadAll(path).left(cut);
-        ASSERT_TRUE(QFile::resize(path, cut));
+// A day log cut inside a record, as a damaged disk or an outside copy leaves it, is named in the
+// next unattended run's problems and summary, kept beside the new one, and the hours it lost are
+// scheduled again: the run's day has all its 24 hours.
+TEST_F(ProgramRunTest, AnUnattendedRunNamesACutDayLogAndFillsTheHoursItLost)
+{
+    const QStringList arguments = {"/NOPREVCHECK",          "/SCHEDULE",          "/QUIT", "/DATABASE=demo",
+                                   "/start=nowday+1T00:00", "/end=nowday+1T23:00"};
+    const QDate before = QDate::currentDate();
+    const Finished first = RunProgram(QStringLiteral(SONAVEL_PROGRAM), arguments);
+    ASSERT_EQ(first.exitCode, MainWindow::exitOK) << first.errors.toStdString();
+    const QString logs = data + "/demo/LOGS";
+    const QString name = before.addDays(1).toString(QStringLiteral("yyMMdd")) + QStringLiteral(".LOG");
+    const QString path = logs + QLatin1Char('/') + name;
+    const qint64 whole = QFileInfo(path).size();
+    ASSERT_GT(whole, 0);
+    ASSERT_EQ(whole % 256, 0);
+    const qint64 cut = whole / 256 / 2 * 256 + 37;
+    const QByteArray cutBytes = ReadAll(path).left(cut);
+    ASSERT_TRUE(QFile::resize(path, cut));
 
-        const Finished second = RunProgram(QStringLiteral(SONAVEL_PROGRAM), arguments);
-        ASSERT_EQ(second.exitCode, MainWindow::exitOK) << second.errors.toStdString();
-        if (QDate::currentDate() != before)
-            GTEST_SKIP() << "the day changed during the runs";
-        const std::string printed = second.output.toStdString() + second.errors.toStdString();
-        EXPECT_TRUE(second.output.contains(
-            QRegularExpression(QStringLiteral("^Scheduled: 1 days, 24 hours,"), QRegularExpression::MultilineOption)))
-            << printed;
-        EXPECT_EQ(QFileInfo(path).size() % 256, 0) << printed;
-        const QStringList copies = QDir(logs).entryList({name + QStringLiteral(".*.CUT")}, QDir::Files);
-        ASSERT_EQ(copies.size(), 1) << printed;
-        EXPECT_EQ(ReadAll(logs + QLatin1Char('/') + copies[0]), cutBytes);
-        const QString copy = QDir::cleanPath(logs + QLatin1Char('/') + copies[0]);
-        EXPECT_TRUE(second.output.contains(
-            QStringLiteral("Damaged day logs replaced: 1 (the damaged files kept as %1)").arg(copy)))
-            << printed;
-        // The run's problems name the damaged log and its length.
-        EXPECT_TRUE(second.errors.contains(QStringLiteral("The day log ") + QDir::cleanPath(path)) &&
-                    second.errors.contains(QString::number(cut)))
-            << printed;
-    }
+    const Finished second = RunProgram(QStringLiteral(SONAVEL_PROGRAM), arguments);
+    ASSERT_EQ(second.exitCode, MainWindow::exitOK) << second.errors.toStdString();
+    if (QDate::currentDate() != before)
+        GTEST_SKIP() << "the day changed during the runs";
+    const std::string printed = second.output.toStdString() + second.errors.toStdString();
+    EXPECT_TRUE(second.output.contains(
+        QRegularExpression(QStringLiteral("^Scheduled: 1 days, 24 hours,"), QRegularExpression::MultilineOption)))
+        << printed;
+    EXPECT_EQ(QFileInfo(path).size() % 256, 0) << printed;
+    const QStringList copies = QDir(logs).entryList({name + QStringLiteral(".*.CUT")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << printed;
+    EXPECT_EQ(ReadAll(logs + QLatin1Char('/') + copies[0]), cutBytes);
+    const QString copy = QDir::cleanPath(logs + QLatin1Char('/') + copies[0]);
+    EXPECT_TRUE(
+        second.output.contains(QStringLiteral("Damaged day logs replaced: 1 (the damaged files kept as %1)").arg(copy)))
+        << printed;
+    // The run's problems name the damaged log and its length.
+    EXPECT_TRUE(second.errors.contains(QStringLiteral("The day log ") + QDir::cleanPath(path)) &&
+                second.errors.contains(QString::number(cut)))
+        << printed;
+}
