@@ -1,6 +1,7 @@
 // The program: makes the application object and the main window, whose start-up does the rest.
 
 #include "app/common/MainServices.h"
+#include "app/common/ProgramVersionInfo.h"
 #include "app/main/ProgramServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMain.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sonavel"));
     QApplication::setOrganizationName(QStringLiteral("Veltrane"));
+    QApplication::setApplicationVersion(BuildVersion());
     QApplication::setQuitOnLastWindowClosed(false);
     ui::SetAppTitle(QStringLiteral("Sonavel"));
     MainWindow::Services().MakeSplash = MainWindow::MakeSplashWindow;

@@ -218,9 +218,8 @@ frmSupportFile::frmSupportFile(QWidget* owner) : QDialog(owner)
 QString frmSupportFile::SupportTitle()
 {
     const ProgramVersionInfo version = ProgramVersion();
-    return version.ProductName + QStringLiteral(" v") + QString::number(version.Major) + QLatin1Char('.') +
-           QString::number(version.Minor) + QLatin1Char('.') + QString::number(version.Revision) +
-           QStringLiteral(" Support File for ") + SupportFile::OwnerSetting();
+    return version.ProductName + QStringLiteral(" v") + VersionNumbers(version) + QStringLiteral(" Support File for ") +
+           SupportFile::OwnerSetting();
 }
 
 bool frmSupportFile::eventFilter(QObject* watched, QEvent* event)

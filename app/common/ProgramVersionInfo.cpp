@@ -3,11 +3,20 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-namespace {
+#ifndef SONAVEL_VERSION
+#error "SONAVEL_VERSION is the project's version, given by the build"
+#endif
 
-const char* const kBuildVersion = "3.0.0";
+QString BuildVersion()
+{
+    return QStringLiteral(SONAVEL_VERSION);
+}
 
-} // namespace
+QString ProgramVersionText()
+{
+    const QString text = QCoreApplication::applicationVersion();
+    return text.trimmed().isEmpty() ? BuildVersion() : text;
+}
 
 ProgramVersionInfo ParseProgramVersion(const QString& versionText)
 {
@@ -31,13 +40,15 @@ ProgramVersionInfo ParseProgramVersion(const QString& versionText)
 
 ProgramVersionInfo ProgramVersion()
 {
-    QString text = QCoreApplication::applicationVersion();
-    if (text.trimmed().isEmpty())
-        text = QString::fromLatin1(kBuildVersion);
-    return ParseProgramVersion(text);
+    return ParseProgramVersion(ProgramVersionText());
+}
+
+QString VersionNumbers(const ProgramVersionInfo& version)
+{
+    return QStringLiteral("%1.%2.%3").arg(version.Major).arg(version.Minor).arg(version.Revision);
 }
 
 QString VersionCaption(const ProgramVersionInfo& version)
 {
-    return QStringLiteral("Version %1.%2.%3").arg(version.Major).arg(version.Minor).arg(version.Revision);
+    return QStringLiteral("Version ") + VersionNumbers(version);
 }

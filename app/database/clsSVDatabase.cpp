@@ -9,6 +9,7 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
+#include "app/common/ProgramVersionInfo.h"
 #include "app/common/Registry.h"
 #include "app/common/modGoodInputBox.h"
 #include "app/common/progress.h"
@@ -23,7 +24,6 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/HolderResets.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <unordered_map>
@@ -35,9 +35,6 @@ using DAO_DatabaseFunctions::DatabaseInformation;
 constexpr float kCurrentVersion = 3.21f;
 constexpr float kNewerVersion = 3.3f;
 constexpr float kMediaFixVersion = 3.2f;
-
-// The program's version when the start-up has not set one.
-const char* const kDefaultProgramVersion = "3.0.0";
 
 std::shared_ptr<iSVDatabaseFixups>& fixupServices()
 {
@@ -61,13 +58,7 @@ void closeCursor(jet::RecordsetPtr& cursor)
 // "title - major.minor.revision".
 QString programTitleAndVersion()
 {
-    QString version = QCoreApplication::applicationVersion();
-    if (version.isEmpty())
-        version = QString::fromLatin1(kDefaultProgramVersion);
-    QStringList parts = version.split(u'.');
-    while (parts.size() < 3)
-        parts << QStringLiteral("0");
-    return ui::AppTitle() + QStringLiteral(" - ") + parts.mid(0, 3).join(u'.');
+    return ui::AppTitle() + QStringLiteral(" - ") + VersionNumbers(ProgramVersion());
 }
 
 // Makes a folder when no file or folder of that name exists (failures shown).

@@ -18,6 +18,7 @@
 #include "app/main/frmMainHelp.h"
 #include "databases/ADO_DatabaseFunctions.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/FileAccess.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -78,7 +79,7 @@ struct NamedStation {
     QString Name;            // as typed
     QString File;            // its file in the data folder, spelt as on disk; empty when refused
     QString Refusal;         // why it is refused, naming it
-    bool OpenFailed = false; // the refusal is no fault of the file: the disk let it not be opened
+    bool OpenFailed = false; // the refusal is no fault of the file: the disk let it not be opened or written
 };
 
 NamedStation FindNamedStation(const QString& typed, const QString& dataFolder)
@@ -135,6 +136,15 @@ NamedStation FindNamedStation(const QString& typed, const QString& dataFolder)
     };
     DAO_DatabaseFunctions::DatabaseInformation info;
     const bool sqlite = jet::DetectFormat(*local) == jet::FileFormat::SQLite;
+    // A file of the engine's format that cannot be written (on a read-only medium, or one the user
+    // may not write) cannot be worked on, and the engine may not even read it when it was left in
+    // write-ahead logging: its opening failed, whatever it holds.
+    if (sqlite && !jet::FileWritable(*local)) {
+        station.OpenFailed = true;
+        station.Refusal = Quoted(station.Name) + QStringLiteral(" could not be opened: its file ") + Quoted(*local) +
+                          QStringLiteral(" cannot be written");
+        return station;
+    }
     const bool read = sqlite && opensForReading() &&
                       (failure = DAO_DatabaseFunctions::GetDatabaseInformation(file, info, false, QString())) == 0;
     vbrt::Err().Clear();
@@ -328,7 +338,7 @@ int frmMain::CheckNamedStation()
     // The station an unattended run names is checked as soon as the data folder is known: one that
     // is not a station database of this version there ends the start-up before anyone logs in or
     // any database is opened, so that no other station is scheduled in its place; so does one that
-    // cannot be opened for the disk (full, or failing), as a failed opening.
+    // cannot be opened for the disk (full, failing or read-only), as a failed opening.
     m_namedStation.clear();
     if (ui::Unattended()) {
         const NamedStation station = FindNamedStation(Sonavel_FN::Startup().CommandLineAsTyped, State().DataFolder);

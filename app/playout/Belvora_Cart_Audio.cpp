@@ -3,6 +3,7 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsSettings.h"
+#include "app/common/ProgramVersionInfo.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/playout/Belvora_Cart_Routines.h"
@@ -16,7 +17,6 @@
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -39,18 +39,6 @@ QString Local(const QString& path)
 QString Hex8(int32_t value)
 {
     return QString::number(uint32_t(value), 16).toUpper().rightJustified(8, QLatin1Char('0'));
-}
-
-QString ProgramVersionText()
-{
-    QString version = QCoreApplication::applicationVersion();
-    QStringList parts = version.split(QLatin1Char('.'), Qt::SkipEmptyParts);
-    while (parts.size() < 3)
-        parts << QStringLiteral("0");
-    QStringList numbers;
-    for (const QString& part : parts.mid(0, 3))
-        numbers << QString::number(part.toInt());
-    return ui::AppTitle() + QStringLiteral(" Version ") + numbers.join(QLatin1Char('.'));
 }
 
 int32_t Position(float seconds, uint32_t rate)
@@ -138,7 +126,7 @@ bool UpdateCartChunk(int32_t cart)
     chunk.CutID = QString::number(cart);
     chunk.Category = QStringLiteral("ALL");
     chunk.ProducerAppID = kProducer;
-    chunk.ProducerAppVersion = ProgramVersionText();
+    chunk.ProducerAppVersion = ui::AppTitle() + QLatin1Char(' ') + VersionCaption(ProgramVersion());
     QString userDef = QStringLiteral(" BackColor=&H") + Hex8(record.BackColour) + QStringLiteral("& ForeColor=&H") +
                       Hex8(record.TextColour) + QLatin1Char('&');
     if (record.EndType == 1)

@@ -5,6 +5,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
+#include "app/common/ProgramVersionInfo.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetErrors.h"
@@ -86,7 +87,7 @@ int32_t LoadMazzleSettings(jet::Database& database)
 
 QString MusicSentByText(const QString& userName)
 {
-    const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    const QStringList parts = ProgramVersionText().split(QLatin1Char('.'));
     const auto number = [&parts](int k) {
         bool ok = false;
         const int value = parts.value(k).trimmed().toInt(&ok);

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cerrno>
+#include <memory>
 #include <string>
 
 using namespace maintest;
@@ -508,9 +509,10 @@ struct FailingMethods {
     sqlite3_io_methods failing{};
 };
 
-// A disk that fails every write to one database's files (the database, its journal, its
-// write-ahead log, its shared memory) with the answer and errno of a full disk or a failing one,
-// while it lives.
+// A disk under one database's files (the database, its journal, its write-ahead log, its shared
+// memory), while it lives: one that fails every write to them with the answer and errno of a full
+// disk or a failing one, or a read-only medium, on which the system's file layer opens the
+// database for reading only, makes none of its other files and says it cannot be written.
 // The reads and every other file are the system's own.
 class FailingDisk {
 public:
@@ -519,12 +521,22 @@ public:
         s_prefix = QFile::encodeName(database).toStdString();
         s_answer = answer;
         s_errno = error;
+        s_shmAnswer = SQLITE_IOERR_SHMSIZE;
+        s_readOnly = false;
         s_base = sqlite3_vfs_find(nullptr);
         s_vfs = *s_base;
         s_vfs.zName = "failing-disk";
         s_vfs.pNext = nullptr;
         s_vfs.xOpen = &FailingDisk::open;
+        s_vfs.xAccess = &FailingDisk::access;
         sqlite3_vfs_register(&s_vfs, 1);
+    }
+    static std::unique_ptr<FailingDisk> ReadOnlyMedium(const QString& database)
+    {
+        auto disk = std::make_unique<FailingDisk>(database, SQLITE_IOERR_WRITE, EROFS);
+        s_readOnly = true;
+        s_shmAnswer = SQLITE_CANTOPEN; // no shared memory can be made beside the file
+        return disk;
     }
     ~FailingDisk()
     {
@@ -535,10 +547,27 @@ public:
     FailingDisk& operator=(const FailingDisk&) = delete;
 
 private:
+    static bool ours(const char* name) { return name && std::string(name).rfind(s_prefix, 0) == 0; }
+    static int access(sqlite3_vfs*, const char* name, int flags, int* result)
+    {
+        if (s_readOnly && flags == SQLITE_ACCESS_READWRITE && ours(name)) {
+            *result = 0;
+            return SQLITE_OK;
+        }
+        return s_base->xAccess(s_base, name, flags, result);
+    }
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
     {
+        if (s_readOnly && ours(name)) {
+            if (!(flags & SQLITE_OPEN_MAIN_DB)) {
+                file->pMethods = nullptr;
+                return SQLITE_CANTOPEN;
+            }
+            // A database asked for reading and writing is opened for reading.
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        }
         const int rc = s_base->xOpen(s_base, name, file, flags, outFlags);
-        if (rc != SQLITE_OK || !name || std::string(name).rfind(s_prefix, 0) != 0 || !file->pMethods)
+        if (rc != SQLITE_OK || !ours(name) || !file->pMethods)
             return rc;
         // The same file with writes that fail: the methods of the system's file, but for its write.
         for (FailingMethods& m : s_methods) {
@@ -553,7 +582,7 @@ private:
                     // The shared memory of a file left in write-ahead logging cannot grow either.
                     m.failing.xShmMap = [](sqlite3_file*, int, int, int, void volatile**) {
                         errno = s_errno;
-                        return SQLITE_IOERR_SHMSIZE;
+                        return s_shmAnswer;
                     };
                 }
                 file->pMethods = &m.failing;
@@ -566,6 +595,8 @@ private:
     static inline std::string s_prefix;
     static inline int s_answer = SQLITE_FULL;
     static inline int s_errno = ENOSPC;
+    static inline int s_shmAnswer = SQLITE_IOERR_SHMSIZE;
+    static inline bool s_readOnly = false;
     static inline sqlite3_vfs* s_base = nullptr;
     static inline sqlite3_vfs s_vfs{};
     static inline std::array<FailingMethods, 8> s_methods{};
@@ -573,24 +604,29 @@ private:
 
 } // namespace
 
-// A station that the disk does not let open (full, or failing) is not refused as no station
-// database: the run ends as one whose opening failed, before anyone logs in, and says why.
+// A station that the disk does not let open (full, failing, or a read-only medium) is not refused
+// as no station database: the run ends as one whose opening failed, before anyone logs in, and
+// says why (on a read-only medium naming the file that cannot be written).
 TEST_F(StartupTest, AStationTheDiskDoesNotLetOpenEndsTheRunAsAFailedOpening)
 {
     const QString station = MakeStation("demo.mdb", "Demo");
     const QString full = "\"demo\" could not be opened: the disk of the data folder is full (error 3026)";
     const QString failing =
         "\"demo\" could not be opened: the disk of the data folder could not be read or written (error 3043)";
+    const QString readOnly = "\"demo\" could not be opened: its file \"" + station + "\" cannot be written";
     struct Case {
         bool writeAheadAtRest; // the file was left in write-ahead logging: even reading it needs room
-        int answer;            // SQLite's answer to every write of the station's files
+        bool readOnlyMedium;   // else a disk whose every write of the station's files fails:
+        int answer;            // SQLite's answer to each
         int error;
         QString detail;
     } cases[] = {
-        {false, SQLITE_FULL, ENOSPC, full},
-        {true, SQLITE_FULL, ENOSPC, full},
-        {false, SQLITE_IOERR_WRITE, EIO, failing},
-        {true, SQLITE_IOERR_WRITE, EIO, failing},
+        {false, false, SQLITE_FULL, ENOSPC, full},
+        {true, false, SQLITE_FULL, ENOSPC, full},
+        {false, false, SQLITE_IOERR_WRITE, EIO, failing},
+        {true, false, SQLITE_IOERR_WRITE, EIO, failing},
+        {false, true, 0, 0, readOnly},
+        {true, true, 0, 0, readOnly},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail.toStdString() + (c.writeAheadAtRest ? " (write-ahead logging)" : ""));
@@ -606,7 +642,9 @@ TEST_F(StartupTest, AStationTheDiskDoesNotLetOpenEndsTheRunAsAFailedOpening)
         sqlite3_close(db);
         frmMain main;
         {
-            const FailingDisk disk(station, c.answer, c.error);
+            const std::unique_ptr<FailingDisk> disk = c.readOnlyMedium
+                                                          ? FailingDisk::ReadOnlyMedium(station)
+                                                          : std::make_unique<FailingDisk>(station, c.answer, c.error);
             EXPECT_FALSE(Start(main, "/NOPREVCHECK /SCHEDULE /QUIT /DATABASE=demo"));
         }
         EXPECT_EQ(main.ExitCode, MainWindow::exitNoDatabase);

@@ -1,11 +1,14 @@
 #include "app/common/ProgramState.h"
+#include "app/common/ProgramVersionInfo.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "platform/audio/WaveChunks.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/WendralPartsTest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -174,6 +177,7 @@ TEST_F(CartAudioTest, TheRebuiltChunkCarriesTheMarkersAndKeepsTheFileTime)
     cart.BackColour = 0x00FF8000;
     cart.EndType = 1;
     ASSERT_EQ(WriteCartRecord(cart, 7, true, false), 0);
+    QCoreApplication::setApplicationVersion(QString()); // the build's version, as in a tool
     ASSERT_TRUE(UpdateCartChunk(7));
     EXPECT_EQ(QFileInfo(audio).lastModified().toSecsSinceEpoch(), before.toSecsSinceEpoch());
 
@@ -183,6 +187,8 @@ TEST_F(CartAudioTest, TheRebuiltChunkCarriesTheMarkersAndKeepsTheFileTime)
     EXPECT_EQ(chunk.Title.trimmed(), QStringLiteral("Title line"));
     EXPECT_EQ(chunk.CutID.trimmed(), QStringLiteral("7"));
     EXPECT_EQ(chunk.Category.trimmed(), QStringLiteral("ALL"));
+    const QString producerVersion = ui::AppTitle() + QStringLiteral(" Version ") + BuildVersion();
+    EXPECT_EQ(chunk.ProducerAppVersion.trimmed().toStdString(), producerVersion.toStdString());
     EXPECT_EQ(chunk.UserDef.trimmed(),
               QStringLiteral("BackColor=&H00FF8000& ForeColor=&H%1& EndingType=Ends")
                   .arg(QString::number(uint32_t(cart.TextColour), 16).toUpper().rightJustified(8, '0')));
@@ -196,6 +202,7 @@ TEST_F(CartAudioTest, TheRebuiltChunkCarriesTheMarkersAndKeepsTheFileTime)
     EXPECT_TRUE(printed.contains(QStringLiteral("Title line"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("EndingType=Ends"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("MRK3"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(producerVersion)) << printed.toStdString();
 
     EXPECT_TRUE(UpdateCartChunk(8)); // no audio file: nothing to write
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Part1/BLV00008.WAV"))));

@@ -3,6 +3,7 @@
 #include "StationDatabaseSupport.h"
 
 #include "app/common/ProgramState.h"
+#include "app/common/ProgramVersionInfo.h"
 #include "app/playout/db_Routines_v25.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -124,6 +125,14 @@ TEST_F(StationSettingsTest, ASettingsTableWithoutItsIndexIsReported)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("There was a problem setting the Mazzle Settings index")) << shown[0].toStdString();
     EXPECT_EQ(MazzleSettings().SweeperMode, 7);
+}
+
+// A program that was given no version of its own (a tool, a test) names the build's.
+TEST_F(StationSettingsTest, TheSenderNamesTheBuildsVersionWhenTheProgramHasNone)
+{
+    QCoreApplication::setApplicationVersion(QString());
+    EXPECT_EQ(MusicSentByText("Ann").toStdString(), (ui::AppTitle() + " " + BuildVersion() + " Ann").toStdString());
+    EXPECT_NE(BuildVersion(), "0.0.0");
 }
 
 TEST_F(StationSettingsTest, TheStampIsOverwrittenNotAdded)
