@@ -1,7 +1,9 @@
 #include "platform/jet/SqliteDatabase.h"
+#include "platform/jet/FileAccess.h"
 
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/Text.h"
+#include "platform/vbrt/Err.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -749,6 +751,12 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, con
             RaiseJet(errNotEnoughSpace);
         if ((extended & 0xff) == SQLITE_IOERR && extended != SQLITE_IOERR_SHORT_READ)
             RaiseJet(errDiskOrNetwork);
+        // Nor does a medium that cannot be written (or a file the user may not write): a file left
+        // in write-ahead logging cannot even be read there, its shared memory cannot be made.
+        if (!FileWritable(path))
+            vbrt::Raise(errReadOnly,
+                        QStringLiteral("The database '%1' cannot be opened: its file cannot be written.").arg(path),
+                        QStringLiteral("Database engine"));
         RaiseJet(errUnrecognizedFormat, path);
     }
     connection->refreshSchemaVersion();

@@ -6,6 +6,7 @@
 #include "platform/jet/Database.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/FailingDisk.h"
 
 #include <QAction>
 #include <QDate>
@@ -501,108 +502,7 @@ TEST_F(StartupTest, ADatabaseOfAnotherVersionIsRefusedAndTheLastOneStaysRemember
     main.close();
 }
 
-namespace {
-
-// The methods of a kind of the system's files, and the same with a write that fails.
-struct FailingMethods {
-    const sqlite3_io_methods* real = nullptr;
-    sqlite3_io_methods failing{};
-};
-
-// A disk under one database's files (the database, its journal, its write-ahead log, its shared
-// memory), while it lives: one that fails every write to them with the answer and errno of a full
-// disk or a failing one, or a read-only medium, on which the system's file layer opens the
-// database for reading only, makes none of its other files and says it cannot be written.
-// The reads and every other file are the system's own.
-class FailingDisk {
-public:
-    FailingDisk(const QString& database, int answer, int error)
-    {
-        s_prefix = QFile::encodeName(database).toStdString();
-        s_answer = answer;
-        s_errno = error;
-        s_shmAnswer = SQLITE_IOERR_SHMSIZE;
-        s_readOnly = false;
-        s_base = sqlite3_vfs_find(nullptr);
-        s_vfs = *s_base;
-        s_vfs.zName = "failing-disk";
-        s_vfs.pNext = nullptr;
-        s_vfs.xOpen = &FailingDisk::open;
-        s_vfs.xAccess = &FailingDisk::access;
-        sqlite3_vfs_register(&s_vfs, 1);
-    }
-    static std::unique_ptr<FailingDisk> ReadOnlyMedium(const QString& database)
-    {
-        auto disk = std::make_unique<FailingDisk>(database, SQLITE_IOERR_WRITE, EROFS);
-        s_readOnly = true;
-        s_shmAnswer = SQLITE_CANTOPEN; // no shared memory can be made beside the file
-        return disk;
-    }
-    ~FailingDisk()
-    {
-        sqlite3_vfs_unregister(&s_vfs);
-        sqlite3_vfs_register(s_base, 1);
-    }
-    FailingDisk(const FailingDisk&) = delete;
-    FailingDisk& operator=(const FailingDisk&) = delete;
-
-private:
-    static bool ours(const char* name) { return name && std::string(name).rfind(s_prefix, 0) == 0; }
-    static int access(sqlite3_vfs*, const char* name, int flags, int* result)
-    {
-        if (s_readOnly && flags == SQLITE_ACCESS_READWRITE && ours(name)) {
-            *result = 0;
-            return SQLITE_OK;
-        }
-        return s_base->xAccess(s_base, name, flags, result);
-    }
-    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
-    {
-        if (s_readOnly && ours(name)) {
-            if (!(flags & SQLITE_OPEN_MAIN_DB)) {
-                file->pMethods = nullptr;
-                return SQLITE_CANTOPEN;
-            }
-            // A database asked for reading and writing is opened for reading.
-            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
-        }
-        const int rc = s_base->xOpen(s_base, name, file, flags, outFlags);
-        if (rc != SQLITE_OK || !ours(name) || !file->pMethods)
-            return rc;
-        // The same file with writes that fail: the methods of the system's file, but for its write.
-        for (FailingMethods& m : s_methods) {
-            if (m.real == file->pMethods || !m.real) {
-                if (!m.real) {
-                    m.real = file->pMethods;
-                    m.failing = *file->pMethods;
-                    m.failing.xWrite = [](sqlite3_file*, const void*, int, sqlite3_int64) {
-                        errno = s_errno;
-                        return s_answer;
-                    };
-                    // The shared memory of a file left in write-ahead logging cannot grow either.
-                    m.failing.xShmMap = [](sqlite3_file*, int, int, int, void volatile**) {
-                        errno = s_errno;
-                        return s_shmAnswer;
-                    };
-                }
-                file->pMethods = &m.failing;
-                return rc;
-            }
-        }
-        return rc;
-    }
-
-    static inline std::string s_prefix;
-    static inline int s_answer = SQLITE_FULL;
-    static inline int s_errno = ENOSPC;
-    static inline int s_shmAnswer = SQLITE_IOERR_SHMSIZE;
-    static inline bool s_readOnly = false;
-    static inline sqlite3_vfs* s_base = nullptr;
-    static inline sqlite3_vfs s_vfs{};
-    static inline std::array<FailingMethods, 8> s_methods{};
-};
-
-} // namespace
+using testsupport::FailingDisk;
 
 // A station that the disk does not let open (full, failing, or a read-only medium) is not refused
 // as no station database: the run ends as one whose opening failed, before anyone logs in, and

@@ -12,135 +12,33 @@
 
 #include "tests/app/playout/BelvoraV3TestSupport.h"
 #include "tests/app/scheduling/DayLogFaultsTestSupport.h"
+#include "tests/support/FailingDisk.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <csignal>
-#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
 
 using namespace logwriter;
 
-// A disk under one file (and its write-ahead log) that is full or read-only, as the engine meets
-// it: an outside VFS of SQLite's over the default one, installed as the default while it lives.
-class FailingDisk {
+using testsupport::FailingDisk;
+
+// The maker's adapter over a disk that fills up once the update has opened and checked the station
+// database: its writes of the hours fail.
+class StationOnFillingDisk : public clsBelvorav3 {
 public:
-    enum class Fault { None, Full, ReadOnly };
-
-    explicit FailingDisk(const QString& path) : m_path(QFile::encodeName(path).toStdString())
+    bool BeginUpdate() override
     {
-        s_disk = this;
-        m_real = sqlite3_vfs_find(nullptr);
-        m_vfs = *m_real;
-        m_vfs.zName = "sonavel-failing-disk";
-        m_vfs.szOsFile = int(sizeof(File)) + m_real->szOsFile;
-        m_vfs.xOpen = &FailingDisk::open;
-        sqlite3_vfs_register(&m_vfs, 1);
+        const bool opened = clsBelvorav3::BeginUpdate();
+        if (s_fills)
+            FailingDisk::FailFromNow();
+        return opened;
     }
-    ~FailingDisk()
-    {
-        sqlite3_vfs_unregister(&m_vfs);
-        sqlite3_vfs_register(m_real, 1);
-        s_disk = nullptr;
-    }
-    FailingDisk(const FailingDisk&) = delete;
-    FailingDisk& operator=(const FailingDisk&) = delete;
-
-    Fault Now = Fault::None;
-
-private:
-    struct File {
-        sqlite3_file Base;
-        sqlite3_file* Real;
-        bool Log; // the write-ahead log of the file watched
-    };
-
-    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->Real; }
-
-    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
-    {
-        FailingDisk& disk = *s_disk;
-        auto* mine = reinterpret_cast<File*>(file);
-        mine->Real = reinterpret_cast<sqlite3_file*>(mine + 1);
-        const std::string opened = name ? name : "";
-        const bool watched = opened == disk.m_path;
-        mine->Log = opened == disk.m_path + "-wal";
-        // A read-only medium opens a file for reading only, as the default VFS does on EROFS.
-        if (disk.Now == Fault::ReadOnly && (watched || mine->Log) && (flags & SQLITE_OPEN_READWRITE)) {
-            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
-        }
-        const int rc = disk.m_real->xOpen(disk.m_real, name, mine->Real, flags, outFlags);
-        mine->Base.pMethods = mine->Real->pMethods ? &s_methods : nullptr;
-        return rc;
-    }
-
-    static int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
-    {
-        if (reinterpret_cast<File*>(f)->Log && s_disk && s_disk->Now == Fault::Full)
-            return SQLITE_FULL;
-        return real(f)->pMethods->xWrite(real(f), data, amount, offset);
-    }
-
-    static inline FailingDisk* s_disk = nullptr;
-    static const sqlite3_io_methods s_methods;
-
-    std::string m_path;
-    sqlite3_vfs* m_real = nullptr;
-    sqlite3_vfs m_vfs{};
-
-    friend struct Forward;
-};
-
-// Every other call of a file goes straight to the default VFS's file.
-struct Forward {
-    static sqlite3_file* r(sqlite3_file* f) { return FailingDisk::real(f); }
-    static int close(sqlite3_file* f) { return r(f)->pMethods->xClose(r(f)); }
-    static int read(sqlite3_file* f, void* d, int n, sqlite3_int64 o) { return r(f)->pMethods->xRead(r(f), d, n, o); }
-    static int truncate(sqlite3_file* f, sqlite3_int64 s) { return r(f)->pMethods->xTruncate(r(f), s); }
-    static int sync(sqlite3_file* f, int flags) { return r(f)->pMethods->xSync(r(f), flags); }
-    static int size(sqlite3_file* f, sqlite3_int64* s) { return r(f)->pMethods->xFileSize(r(f), s); }
-    static int lock(sqlite3_file* f, int l) { return r(f)->pMethods->xLock(r(f), l); }
-    static int unlock(sqlite3_file* f, int l) { return r(f)->pMethods->xUnlock(r(f), l); }
-    static int reserved(sqlite3_file* f, int* out) { return r(f)->pMethods->xCheckReservedLock(r(f), out); }
-    static int control(sqlite3_file* f, int op, void* a) { return r(f)->pMethods->xFileControl(r(f), op, a); }
-    static int sector(sqlite3_file* f) { return r(f)->pMethods->xSectorSize(r(f)); }
-    static int device(sqlite3_file* f) { return r(f)->pMethods->xDeviceCharacteristics(r(f)); }
-    static int shmMap(sqlite3_file* f, int i, int s, int w, void volatile** p)
-    {
-        return r(f)->pMethods->xShmMap(r(f), i, s, w, p);
-    }
-    static int shmLock(sqlite3_file* f, int o, int n, int flags) { return r(f)->pMethods->xShmLock(r(f), o, n, flags); }
-    static void shmBarrier(sqlite3_file* f) { r(f)->pMethods->xShmBarrier(r(f)); }
-    static int shmUnmap(sqlite3_file* f, int d) { return r(f)->pMethods->xShmUnmap(r(f), d); }
-    static int fetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p)
-    {
-        return r(f)->pMethods->xFetch(r(f), o, n, p);
-    }
-    static int unfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return r(f)->pMethods->xUnfetch(r(f), o, p); }
-};
-
-const sqlite3_io_methods FailingDisk::s_methods = {
-    3,
-    &Forward::close,
-    &Forward::read,
-    &FailingDisk::write,
-    &Forward::truncate,
-    &Forward::sync,
-    &Forward::size,
-    &Forward::lock,
-    &Forward::unlock,
-    &Forward::reserved,
-    &Forward::control,
-    &Forward::sector,
-    &Forward::device,
-    &Forward::shmMap,
-    &Forward::shmLock,
-    &Forward::shmBarrier,
-    &Forward::shmUnmap,
-    &Forward::fetch,
-    &Forward::unfetch,
+    static inline bool s_fills = false;
 };
 
 constexpr int32_t kDays = 2;
@@ -185,7 +83,7 @@ protected:
         auto text = std::make_shared<clsGeneric>();
         text->SetLogSettings(
             QStringLiteral("Path=\"%1\" Prefix=\"G\" Format=\"yymmdd\" Suffix=\".LOG\"").arg(outFolder));
-        auto station = std::make_shared<clsBelvorav3>();
+        auto station = std::make_shared<StationOnFillingDisk>();
         station->SetLogSettings(QStringLiteral("AutoPurgePlayoutLogs=0 Database=\"Station3.mdb\""));
         return {text, station};
     }
@@ -222,29 +120,34 @@ protected:
 
 TEST_F(PlayoutSendHoldsTest, AStationThatTakesNothingFailsTheSendAndLeavesTheHoursScheduled)
 {
+    enum class Disk { Filling, ReadOnly, Missing };
     struct Case {
         const char* name;
-        FailingDisk::Fault fault;
-        bool missing;          // the station database is not there
+        Disk disk;
         bool reached;          // the send reached the station database
         const char* boxNeedle; // a box says why
     };
     const Case cases[] = {
-        {"full", FailingDisk::Fault::Full, false, true, "\"Not enough space on disk.\" (3026)"},
-        {"read-only", FailingDisk::Fault::ReadOnly, false, true, "read-only"},
-        {"missing", FailingDisk::Fault::None, true, false, "opening a connection to the Belvora v3.0 Playout System"},
+        {"full", Disk::Filling, true, "to the Station Database : "},
+        {"read-only", Disk::ReadOnly, false, "its file cannot be written."},
+        {"missing", Disk::Missing, false, "opening a connection to the Belvora v3.0 Playout System"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.missing) {
+        if (c.disk == Disk::Missing) {
             ASSERT_TRUE(QFile::rename(stationPath, stationPath + QStringLiteral(".away")));
         }
         std::vector<PlayoutSendResult> results;
         bool sent = true;
         {
-            FailingDisk disk(stationPath);
-            disk.Now = c.fault;
+            std::unique_ptr<FailingDisk> disk;
+            if (c.disk == Disk::Filling)
+                disk = std::make_unique<FailingDisk>(stationPath, SQLITE_FULL, ENOSPC, false);
+            else if (c.disk == Disk::ReadOnly)
+                disk = FailingDisk::ReadOnlyMedium(stationPath);
+            StationOnFillingDisk::s_fills = c.disk == Disk::Filling;
             sent = Send(&results);
+            StationOnFillingDisk::s_fills = false;
         }
         EXPECT_FALSE(sent);
         ASSERT_EQ(results.size(), 2u);
@@ -253,9 +156,17 @@ TEST_F(PlayoutSendHoldsTest, AStationThatTakesNothingFailsTheSendAndLeavesTheHou
         EXPECT_EQ(results[1].HoursNotTaken, kAsked);
         EXPECT_EQ(results[1].DaysNotTaken, (std::vector<int32_t>{kDay, kDay + 1}));
         EXPECT_EQ(Digits(), QString(kAsked, QLatin1Char('1')));
-        const QStringList boxes = Boxes();
-        EXPECT_TRUE(boxes.join('\n').contains(QString::fromLatin1(c.boxNeedle))) << boxes.join('\n').toStdString();
-        if (c.missing) {
+        const QString boxes = Boxes().join('\n');
+        EXPECT_TRUE(boxes.contains(QString::fromLatin1(c.boxNeedle))) << boxes.toStdString();
+        // A full disk says so in the message of each day that could not be written.
+        if (c.disk == Disk::Filling) {
+            EXPECT_EQ(
+                boxes.count("Station3.mdb and the error's description was reported as : \n\n\"Not enough space on "
+                            "disk.\" (3026)"),
+                kDays)
+                << boxes.toStdString();
+        }
+        if (c.disk == Disk::Missing) {
             ASSERT_TRUE(QFile::rename(stationPath + QStringLiteral(".away"), stationPath));
         } else {
             EXPECT_EQ(LogRows(), Rows(0));
