@@ -378,14 +378,25 @@ TEST(Workbook, NamedRangesAreTablesAfterTheSheets)
               QVector<QVariant>({QStringLiteral("A"), QStringLiteral("B")}));
 }
 
-TEST(Workbook, TheNamesOfADamagedWorkbookAreReadWithinItsBytes)
+namespace {
+
+// The bytes of the sheets above written with two names: "SongList" (B3:D6 of Songs) and Codes
+// of the sheet Other ("Other$Codes").
+QByteArray WrittenWithTwoRanges(const QString& name)
 {
-    const QString path = testsupport::TestPath("damaged-ranges.xls");
+    const QString path = testsupport::TestPath(name);
     const QString problem = WriteWorkbook(path, kRangeSheets,
                                           {{QStringLiteral("SongList"), AreaTokens(0, 2, 1, 5, 3)},
                                            {QStringLiteral("Codes"), AreaTokens(1, 0, 0, 65535, 255), 2}});
-    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    const QByteArray bytes = Bytes(path);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    return Bytes(path);
+}
+
+} // namespace
+
+TEST(Workbook, TheNamesOfADamagedWorkbookAreReadWithinItsBytes)
+{
+    const QByteArray bytes = WrittenWithTwoRanges(QStringLiteral("damaged-ranges.xls"));
     const QVector<detail::WorkbookRange> whole = detail::ReadWorkbookRanges(bytes);
     ASSERT_EQ(whole.size(), 2);
     EXPECT_EQ(whole[0].table, QStringLiteral("SongList"));
@@ -501,12 +512,8 @@ void ResetPeakMemory()
 // the names are read as from the undamaged file, within four times the file's size and 64 MB.
 TEST(Workbook, ALoopingChainIsFollowedOncePerSector)
 {
-    const QString written = testsupport::TestPath("loops.xls");
-    const QString problem = WriteWorkbook(written, kRangeSheets,
-                                          {{QStringLiteral("SongList"), AreaTokens(0, 2, 1, 5, 3)},
-                                           {QStringLiteral("Codes"), AreaTokens(1, 0, 0, 65535, 255), 2}});
-    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    const QByteArray undamaged = Bytes(written);
+    const QByteArray undamaged = WrittenWithTwoRanges(QStringLiteral("loops.xls"));
+    ASSERT_FALSE(undamaged.isEmpty());
 
     struct Case {
         const char* what;
