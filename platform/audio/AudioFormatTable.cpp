@@ -49,6 +49,17 @@ inline double RoundToWhole(double v)
     return (v + kShift) - kShift;
 }
 
+// A sample of -1..1 as a whole number of steps of 1/`scale`, halves to even, held to `low`..`high`
+// (whole numbers: holding first and rounding after is the same as the other way round, and keeps
+// the value within RoundToWhole's reach). An infinity is held to its bound, and NaN, which no
+// bound holds, is silence: no value outside the integer's range ever reaches its conversion.
+inline double WholeSample(double v, double scale, double low, double high)
+{
+    if (std::isnan(v))
+        return 0.0;
+    return RoundToWhole(std::clamp(v * scale, low, high));
+}
+
 bool IsPcmBits(uint16_t bits)
 {
     return bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -981,12 +992,7 @@ public:
         return true;
     }
 
-    // Held to the range first, then rounded: the same as rounding first, since the bounds are
-    // whole numbers.
-    static int16_t ToInt16(double v)
-    {
-        return static_cast<int16_t>(RoundToWhole(std::clamp(v * 32768.0, -32768.0, 32767.0)));
-    }
+    static int16_t ToInt16(double v) { return static_cast<int16_t>(WholeSample(v, 32768.0, -32768.0, 32767.0)); }
 
     bool Encode(const Samples& samples, size_t frames)
     {
@@ -1003,7 +1009,7 @@ public:
             switch (destBits) {
             case 8:
                 for (size_t i = 0; i < n; ++i) {
-                    const double s = std::clamp(std::nearbyint(in[i] * 128.0), -128.0, 127.0);
+                    const double s = WholeSample(in[i], 128.0, -128.0, 127.0);
                     out[i] = static_cast<uint8_t>(static_cast<int>(s) + 128);
                 }
                 break;
@@ -1013,7 +1019,7 @@ public:
                 break;
             case 24:
                 for (size_t i = 0; i < n; ++i) {
-                    const double s = std::clamp(std::nearbyint(in[i] * 8388608.0), -8388608.0, 8388607.0);
+                    const double s = WholeSample(in[i], 8388608.0, -8388608.0, 8388607.0);
                     const auto u = static_cast<uint32_t>(static_cast<int32_t>(s));
                     uint8_t* p = out + 3 * i;
                     p[0] = static_cast<uint8_t>(u);
@@ -1023,7 +1029,7 @@ public:
                 break;
             default:
                 for (size_t i = 0; i < n; ++i) {
-                    const double s = std::clamp(std::nearbyint(in[i] * 2147483648.0), -2147483648.0, 2147483647.0);
+                    const double s = WholeSample(in[i], 2147483648.0, -2147483648.0, 2147483647.0);
                     WriteLE32(out + 4 * i, static_cast<uint32_t>(static_cast<int32_t>(s)));
                 }
                 break;

@@ -25,6 +25,7 @@
 #include <csignal>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -296,9 +297,10 @@ quint32 u32At(const QByteArray& b, qsizetype at)
     return u16At(b, at) | (u16At(b, at + 2) << 16);
 }
 
-constexpr quint32 kEndOfChain = 0xfffffffe;
-
-// The streams of a compound file, as far as reading one stream of it needs.
+// The streams of a compound file, as far as reading one stream of it needs. Every table and chain
+// is held to the sectors the file has: a chain ends at the first sector it reaches a second time
+// (a damaged file's loop), so that a stream, the directory or a table is never longer than the
+// file, however its sectors point.
 class CompoundFile {
 public:
     explicit CompoundFile(const QByteArray& file) : m_file(file)
@@ -311,30 +313,29 @@ public:
             return;
         m_sectorSize = qsizetype(1) << shift;
         m_miniCutoff = u32At(file, 0x38);
-        // Every sector a file can hold: no list longer than that is read.
-        const qsizetype sectors = file.size() / m_sectorSize;
+        // The sectors after the header: the FAT has no use for more entries than that.
+        m_sectors = std::max<qsizetype>(file.size() / m_sectorSize - 1, 0);
         QVector<quint32> fatSectors;
         for (int i = 0; i < 109; ++i)
             fatSectors << u32At(file, 0x4c + 4 * i);
-        quint32 difat = u32At(file, 0x44);
         const qsizetype perDifat = m_sectorSize / 4 - 1;
-        for (qsizetype n = 0; n < sectors && difat < kEndOfChain; ++n) {
+        std::vector<bool> passed(static_cast<size_t>(m_sectors));
+        for (quint32 difat = u32At(file, 0x44); difat < quint32(m_sectors) && !passed[difat];) {
+            passed[difat] = true;
             const QByteArray sector = sectorAt(difat);
-            if (sector.isEmpty())
-                break;
             for (qsizetype i = 0; i < perDifat; ++i)
                 fatSectors << u32At(sector, 4 * i);
             difat = u32At(sector, 4 * perDifat);
         }
-        const qsizetype fatCount = std::min<qsizetype>(u32At(file, 0x2c), std::min(fatSectors.size(), sectors));
-        for (qsizetype i = 0; i < fatCount; ++i) {
+        const qsizetype fatCount = std::min<qsizetype>(u32At(file, 0x2c), fatSectors.size());
+        for (qsizetype i = 0; i < fatCount && m_fat.size() < m_sectors; ++i) {
             const QByteArray sector = sectorAt(fatSectors[i]);
             for (qsizetype at = 0; at + 4 <= sector.size(); at += 4)
                 m_fat << u32At(sector, at);
         }
-        m_directory = chain(u32At(file, 0x30), m_fat, m_sectorSize, [this](quint32 n) { return sectorAt(n); });
-        const QByteArray miniFatBytes =
-            chain(u32At(file, 0x3c), m_fat, m_sectorSize, [this](quint32 n) { return sectorAt(n); });
+        m_fat.resize(std::min(m_fat.size(), m_sectors));
+        m_directory = fatChain(u32At(file, 0x30));
+        const QByteArray miniFatBytes = fatChain(u32At(file, 0x3c));
         for (qsizetype at = 0; at + 4 <= miniFatBytes.size(); at += 4)
             m_miniFat << u32At(miniFatBytes, at);
     }
@@ -342,28 +343,20 @@ public:
     // The stream of that name in the root storage (case blind), empty when there is none.
     QByteArray stream(const QString& name) const
     {
-        QByteArray miniStream;
         for (qsizetype at = 0; at + 128 <= m_directory.size(); at += 128) {
             const QByteArray entry = m_directory.mid(at, 128);
             const quint32 type = u8At(entry, 0x42);
             const quint32 start = u32At(entry, 0x74);
             const quint32 size = u32At(entry, 0x78);
-            if (type == 5 && at == 0) {
-                miniStream = chain(start, m_fat, m_sectorSize, [this](quint32 n) { return sectorAt(n); });
-                continue;
-            }
             const qsizetype nameBytes = std::min<qsizetype>(u16At(entry, 0x40), 64);
-            if (type != 2 || nameBytes < 2)
+            if ((type == 5 && at == 0) || type != 2 || nameBytes < 2)
                 continue;
             QString entryName;
             for (qsizetype i = 0; i + 2 <= nameBytes - 2; i += 2)
                 entryName += QChar(static_cast<char16_t>(u16At(entry, i)));
             if (entryName.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
-            QByteArray bytes = size < m_miniCutoff
-                                   ? chain(start, m_miniFat, 64,
-                                           [&miniStream](quint32 n) { return miniStream.mid(qsizetype(n) * 64, 64); })
-                                   : chain(start, m_fat, m_sectorSize, [this](quint32 n) { return sectorAt(n); });
+            QByteArray bytes = size < m_miniCutoff ? miniChain(start) : fatChain(start);
             bytes.truncate(std::min<qsizetype>(size, bytes.size()));
             return bytes;
         }
@@ -374,29 +367,52 @@ private:
     QByteArray sectorAt(quint32 n) const
     {
         const qsizetype at = (qsizetype(n) + 1) * m_sectorSize;
-        if (n >= kEndOfChain - 4 || at + m_sectorSize > m_file.size())
+        if (at + m_sectorSize > m_file.size())
             return {};
         return m_file.mid(at, m_sectorSize);
     }
 
-    // The sectors of a chain joined; a chain that loops or leaves its table ends there.
-    template <typename Sector>
-    static QByteArray chain(quint32 start, const QVector<quint32>& table, qsizetype sectorSize, Sector sector)
+    QByteArray fatChain(quint32 start) const
     {
+        return chain(start, m_fat, m_sectors, m_sectorSize, [this](quint32 n) { return sectorAt(n); });
+    }
+
+    // A stream in the mini stream: the root entry's stream, in sectors of 64 bytes.
+    QByteArray miniChain(quint32 start) const
+    {
+        const quint32 type = u8At(m_directory, 0x42);
+        const QByteArray miniStream = type == 5 ? fatChain(u32At(m_directory, 0x74)) : QByteArray();
+        return chain(start, m_miniFat, miniStream.size() / 64, 64,
+                     [&miniStream](quint32 n) { return miniStream.mid(qsizetype(n) * 64, 64); });
+    }
+
+    // The sectors of a chain joined, of the `count` there are: it ends at its end mark, at a sector
+    // that is not there or at the first sector it comes to again, so it takes each sector once.
+    template <typename Sector>
+    static QByteArray chain(quint32 start, const QVector<quint32>& table, qsizetype count, qsizetype sectorSize,
+                            Sector sector)
+    {
+        const qsizetype reach = std::min(table.size(), count);
+        std::vector<bool> passed(static_cast<size_t>(std::max<qsizetype>(reach, 0)));
+        QVector<quint32> sectors;
+        for (quint32 n = start; n < quint32(passed.size()) && !passed[n]; n = table[n]) {
+            passed[n] = true;
+            sectors << n;
+        }
         QByteArray bytes;
-        quint32 n = start;
-        for (qsizetype steps = 0; steps < table.size() && n < table.size(); ++steps) {
+        bytes.reserve(sectors.size() * sectorSize);
+        for (const quint32 n : sectors) {
             const QByteArray part = sector(n);
             if (part.size() != sectorSize)
                 break;
             bytes += part;
-            n = table[n];
         }
         return bytes;
     }
 
     const QByteArray& m_file;
     qsizetype m_sectorSize = 512;
+    qsizetype m_sectors = 0;
     quint32 m_miniCutoff = 4096;
     QVector<quint32> m_fat;
     QVector<quint32> m_miniFat;

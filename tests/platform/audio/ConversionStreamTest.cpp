@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace audiotest;
 using namespace audio;
@@ -428,6 +429,54 @@ TEST(ConversionStream, DecodesTheOtherWavEncodingsAsSoxReadsThem)
         const Converted other = ConvertThrough(parts.fmt, Pcm16Block(2, 44100), parts.data, 4000);
         ASSERT_EQ(other.lastResult, 0);
         EXPECT_NEAR(other.bytes.size() / 4.0, 44100.0, 1200.0);
+    }
+}
+
+// Float samples that are no number are silence, infinities and samples beyond full scale are held
+// to it: to integer PCM of every size, the same rate and channels (so no resampler between).
+TEST(ConversionStream, FloatSamplesThatAreNoNumberAreSilenceAndInfinitiesAreHeld)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float sample;
+        int64_t expected[4]; // as signed 8, 16, 24 and 32-bit samples
+    };
+    const Case cases[] = {
+        {"NaN", nan, {0, 0, 0, 0}},
+        {"negative NaN", -nan, {0, 0, 0, 0}},
+        {"signalling NaN", std::numeric_limits<float>::signaling_NaN(), {0, 0, 0, 0}},
+        {"infinity", inf, {127, 32767, 8388607, 2147483647}},
+        {"negative infinity", -inf, {-128, -32768, -8388608, -2147483648LL}},
+        {"beyond full scale", 2.0f, {127, 32767, 8388607, 2147483647}},
+        {"below full scale", -2.0f, {-128, -32768, -8388608, -2147483648LL}},
+        {"half scale", 0.5f, {64, 16384, 4194304, 1073741824}},
+        {"silence", 0.0f, {0, 0, 0, 0}},
+    };
+    QByteArray data;
+    for (int repeat = 0; repeat < 100; ++repeat)
+        for (const Case& c : cases)
+            data.append(reinterpret_cast<const char*>(&c.sample), sizeof c.sample);
+    const QByteArray floats = WaveFormatBytes(WaveFormat{3, 1, 22050, 88200, 4, 32, 0});
+    for (int size = 0; size < 4; ++size) {
+        const int width = size + 1;
+        SCOPED_TRACE(width * 8);
+        const Converted out = ConvertThrough(
+            floats, WaveFormatBytes(MakePcmFormat(1, 22050, static_cast<uint16_t>(width * 8))), data, 400);
+        ASSERT_EQ(out.openResult, 0);
+        ASSERT_EQ(out.lastResult, 0);
+        ASSERT_EQ(out.bytes.size(), data.size() / 4 * width);
+        for (int i = 0; i < out.bytes.size() / width; ++i) {
+            uint64_t bits = 0;
+            for (int b = width - 1; b >= 0; --b)
+                bits = bits << 8 | static_cast<uint8_t>(out.bytes[i * width + b]);
+            // 8-bit samples are unsigned about 128; the wider ones two's complement.
+            const int64_t value =
+                width == 1 ? int64_t(bits) - 128 : int64_t(bits << (64 - 8 * width)) >> (64 - 8 * width);
+            const Case& c = cases[i % std::size(cases)];
+            ASSERT_EQ(value, c.expected[size]) << c.what << ", sample " << i;
+        }
     }
 }
 

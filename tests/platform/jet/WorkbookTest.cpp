@@ -10,6 +10,9 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace jet;
@@ -375,14 +378,25 @@ TEST(Workbook, NamedRangesAreTablesAfterTheSheets)
               QVector<QVariant>({QStringLiteral("A"), QStringLiteral("B")}));
 }
 
-TEST(Workbook, TheNamesOfADamagedWorkbookAreReadWithinItsBytes)
+namespace {
+
+// The bytes of the sheets above written with two names: "SongList" (B3:D6 of Songs) and Codes
+// of the sheet Other ("Other$Codes").
+QByteArray WrittenWithTwoRanges(const QString& name)
 {
-    const QString path = testsupport::TestPath("damaged-ranges.xls");
+    const QString path = testsupport::TestPath(name);
     const QString problem = WriteWorkbook(path, kRangeSheets,
                                           {{QStringLiteral("SongList"), AreaTokens(0, 2, 1, 5, 3)},
                                            {QStringLiteral("Codes"), AreaTokens(1, 0, 0, 65535, 255), 2}});
-    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    const QByteArray bytes = Bytes(path);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    return Bytes(path);
+}
+
+} // namespace
+
+TEST(Workbook, TheNamesOfADamagedWorkbookAreReadWithinItsBytes)
+{
+    const QByteArray bytes = WrittenWithTwoRanges(QStringLiteral("damaged-ranges.xls"));
     const QVector<detail::WorkbookRange> whole = detail::ReadWorkbookRanges(bytes);
     ASSERT_EQ(whole.size(), 2);
     EXPECT_EQ(whole[0].table, QStringLiteral("SongList"));
@@ -410,5 +424,160 @@ TEST(Workbook, TheNamesOfADamagedWorkbookAreReadWithinItsBytes)
             damaged[at] = value;
             check(damaged);
         }
+    }
+}
+
+namespace {
+
+// The compound file of a workbook as xlwt writes it, to be damaged: sectors of 512 bytes, one FAT
+// sector, the directory in one sector, the root's stream empty.
+struct CompoundBytes {
+    QByteArray bytes;
+
+    static qsizetype Sector(quint32 n) { return (qsizetype(n) + 1) * 512; }
+    quint32 At(qsizetype at) const
+    {
+        quint32 v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<quint8>(bytes[at + i]);
+        return v;
+    }
+    void Set(qsizetype at, quint32 v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    }
+    quint32 FatSector() const { return At(0x4c); }
+    quint32 Directory() const { return At(0x30); }
+    quint32 Next(quint32 n) const { return At(Sector(FatSector()) + 4 * n); }
+    void SetNext(quint32 n, quint32 to) { Set(Sector(FatSector()) + 4 * n, to); }
+};
+
+// The workbook grown with empty sectors to 8 MB (16,383 sectors after the header), its one FAT
+// sector listed 16,111 times over (in the header's 109 places and a DIFAT of 126 sectors, from
+// the first sector after xlwt's): a FAT of two million entries, every 128th alike, over a file
+// of 16,383 sectors. `spare` is the first of the added sectors, left out of the DIFAT.
+struct Grown {
+    CompoundBytes file;
+    quint32 spare = 0;
+    quint32 firstDifat = 0;
+    int difatSectors = 126;
+};
+
+Grown GrowTo8MB(const QByteArray& written)
+{
+    Grown g{{written}};
+    EXPECT_EQ(g.file.At(0x2c), 1u);
+    EXPECT_EQ(written.size() % 512, 0);
+    g.spare = static_cast<quint32>(written.size() / 512 - 1);
+    g.firstDifat = g.spare + 1;
+    g.file.bytes.append(QByteArray(8 * 1024 * 1024 - written.size(), '\0'));
+    g.file.Set(0x2c, 109 + 127 * g.difatSectors);
+    for (int i = 0; i < 109; ++i)
+        g.file.Set(0x4c + 4 * i, g.file.FatSector());
+    g.file.Set(0x44, g.firstDifat);
+    g.file.Set(0x48, g.difatSectors);
+    for (int d = 0; d < g.difatSectors; ++d) {
+        const qsizetype at = CompoundBytes::Sector(g.firstDifat + d);
+        for (int i = 0; i < 127; ++i)
+            g.file.Set(at + 4 * i, g.file.FatSector());
+        g.file.Set(at + 4 * 127, d + 1 < g.difatSectors ? g.firstDifat + d + 1 : 0xfffffffe);
+    }
+    return g;
+}
+
+// What /proc/self/status gives for that line ("VmRSS:", "VmHWM:"), in bytes.
+qint64 StatusBytes(const char* line)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    EXPECT_TRUE(status.open(QIODevice::ReadOnly));
+    for (const QByteArray& l : status.readAll().split('\n'))
+        if (l.startsWith(line))
+            return l.mid(qstrlen(line)).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
+// Sets the process's peak resident memory (VmHWM) back to what it holds now.
+void ResetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
+    clear.write("5");
+}
+
+} // namespace
+
+// A crafted 8 MB workbook whose FAT lists one sector over and over has a table of two million
+// entries; a chain that loops over it is followed once round, one step per sector at most, and
+// the names are read as from the undamaged file, within four times the file's size and 64 MB.
+TEST(Workbook, ALoopingChainIsFollowedOncePerSector)
+{
+    const QByteArray undamaged = WrittenWithTwoRanges(QStringLiteral("loops.xls"));
+    ASSERT_FALSE(undamaged.isEmpty());
+
+    struct Case {
+        const char* what;
+        std::function<void(Grown&)> loop;
+        bool freeXLReadsIt;
+    };
+    const QVector<Case> cases = {
+        {"the root's stream loops on one sector",
+         [](Grown& g) {
+             g.file.SetNext(g.spare, g.spare);
+             g.file.Set(CompoundBytes::Sector(g.file.Directory()) + 0x74, g.spare);
+         },
+         true},
+        {"the directory loops on its sector", [](Grown& g) { g.file.SetNext(g.file.Directory(), g.file.Directory()); },
+         true},
+        {"the workbook stream's last sector leads back to its first",
+         [](Grown& g) {
+             const quint32 first = g.file.At(CompoundBytes::Sector(g.file.Directory()) + 128 + 0x74);
+             quint32 last = first;
+             while (g.file.Next(last) < 0xfffffff0u)
+                 last = g.file.Next(last);
+             g.file.SetNext(last, first);
+         },
+         true},
+        {"the DIFAT's last sector leads back to its first",
+         [](Grown& g) { g.file.Set(CompoundBytes::Sector(g.firstDifat + g.difatSectors - 1) + 4 * 127, g.firstDifat); },
+         true},
+        {"the mini FAT loops on one sector",
+         [](Grown& g) {
+             g.file.SetNext(g.spare, g.spare);
+             g.file.Set(0x3c, g.spare);
+             g.file.Set(0x40, 1);
+         },
+         false},
+    };
+    const qint64 allowed = 4 * qint64(8 * 1024 * 1024) + 64 * 1024 * 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grown g = GrowTo8MB(undamaged);
+        c.loop(g);
+        const QByteArray& bytes = g.file.bytes;
+        ASSERT_EQ(bytes.size(), 8 * 1024 * 1024);
+
+        ResetPeakMemory();
+        const qint64 before = StatusBytes("VmRSS:");
+        const QVector<detail::WorkbookRange> ranges = detail::ReadWorkbookRanges(bytes);
+        EXPECT_LE(StatusBytes("VmHWM:") - before, allowed);
+        ASSERT_EQ(ranges.size(), 2);
+        EXPECT_EQ(ranges[0].table, QStringLiteral("SongList"));
+        EXPECT_EQ(ranges[1].table, QStringLiteral("Other$Codes"));
+
+        // The reading process, which FreeXL shares: its peak above what it had from the program.
+        const QString path = testsupport::TestPath("crafted.xls");
+        WriteBytes(path, bytes);
+        const qint64 program = StatusBytes("VmRSS:");
+        if (!c.freeXLReadsIt) {
+            EXPECT_EQ(ErrorOf([&] { Open(path); }), errUnrecognizedFormat);
+            continue;
+        }
+        auto db = Open(path);
+        rusage usage{};
+        ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+        EXPECT_LE(qint64(usage.ru_maxrss) * 1024 - program, allowed);
+        EXPECT_EQ(db->TableNames(), QStringList({"Songs$", "Other$", "SongList", "Other$Codes"}));
+        EXPECT_EQ(db->OpenTable(QStringLiteral("SongList"))->RecordCount(), 3);
     }
 }
