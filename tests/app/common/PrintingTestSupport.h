@@ -256,7 +256,7 @@ inline void ExpectWhole(const QString& pdf, const QStringList& headings, const Q
     ASSERT_FALSE(pages.empty()) << report;
     QStringList cut;
     for (const QString& heading : headings)
-        if (!ShowsWhole(pages[0], heading))
+        if (!heading.trimmed().isEmpty() && !ShowsWhole(pages[0], heading))
             cut << heading;
     EXPECT_TRUE(cut.isEmpty()) << report << ": headings not whole: " << cut.join(" | ").toStdString() << "\n"
                                << pages[0].lines().join(QLatin1Char('\n')).toStdString();
