@@ -17,6 +17,17 @@ protected:
         SchedulerStationTest::SetUp();
         S().LoadSettings();
     }
+    // Gives the station's scheduler the rule block of category 1, and a scheduler without a run
+    // scope (the whole test at every slot) the same block.
+    std::unique_ptr<clsAutoSchedule> WholeTestWith(const CategoryRules& block)
+    {
+        Access::CurrentCategoryRules(S())[1] = block;
+        auto whole = std::make_unique<clsAutoSchedule>();
+        whole->cDatabase = &Db();
+        whole->LoadSettings();
+        Access::CurrentCategoryRules(*whole)[1] = block;
+        return whole;
+    }
     void UseRule(const RuleProperties& rule, bool link = false, int list = 0, int position = 1)
     {
         CategoryRules& block = Access::CurrentCategoryRules(S())[link ? 33 : 1];
@@ -479,11 +490,7 @@ TEST_F(HistoryRuleTest, ANotedRefusalAnswersAsTheWholeTestSlotAfterSlot)
     RuleRecords::SetEntry(block, RuleRecords::RulesList, 3, Rule(2311, ofSendToBottom, 1)); // artist, an hour
     RuleRecords::SetEntry(block, RuleRecords::RulesList, 2, Rule(2111, ofNormalThrow, 1));  // song, an hour
     RuleRecords::SetEntry(block, RuleRecords::RulesList, 1, Rule(1101, ofSendToBottom));    // the slot's year
-    Access::CurrentCategoryRules(S())[1] = block;
-    clsAutoSchedule whole;
-    whole.cDatabase = &Db();
-    whole.LoadSettings();
-    Access::CurrentCategoryRules(whole)[1] = block;
+    const std::unique_ptr<clsAutoSchedule> whole = WholeTestWith(block);
 
     struct Step {
         const char* name;
@@ -518,7 +525,7 @@ TEST_F(HistoryRuleTest, ANotedRefusalAnswersAsTheWholeTestSlotAfterSlot)
         if (step.play)
             AddPlay(QString::fromLatin1(step.play->first), step.play->first[0] == 'S' ? 1 : 7, step.play->second, 9);
         std::vector<TestedItem> answers;
-        for (clsAutoSchedule* scheduler : {&S(), &whole}) {
+        for (clsAutoSchedule* scheduler : {&S(), whole.get()}) {
             LogEntry slot = Slot(false, 1, step.at);
             slot.Year = int16_t(step.year);
             TestedItem tested;
@@ -549,11 +556,7 @@ TEST_F(HistoryRuleTest, ARefusalThatCannotChangeIsPassedOverUntilItCould)
     RuleRecords::SetEntry(block, RuleRecords::GuidesList, 2, Rule(2012, ofLeaveAtTop, 0, 0, Hours({7, 8, 17})));
     RuleRecords::SetEntry(block, RuleRecords::RulesList, 2, Rule(2111, ofNormalThrow, 1)); // the song, an hour
     RuleRecords::SetEntry(block, RuleRecords::RulesList, 1, Rule(2001, ofRandomThrow));    // the card's hours, dates
-    Access::CurrentCategoryRules(S())[1] = block;
-    clsAutoSchedule whole;
-    whole.cDatabase = &Db();
-    whole.LoadSettings();
-    Access::CurrentCategoryRules(whole)[1] = block;
+    const std::unique_ptr<clsAutoSchedule> whole = WholeTestWith(block);
 
     struct Step {
         const char* name;
@@ -594,7 +597,7 @@ TEST_F(HistoryRuleTest, ARefusalThatCannotChangeIsPassedOverUntilItCould)
         }
         const int64_t passedBefore = S().CandidatesPassedOver;
         std::vector<TestedItem> answers;
-        for (clsAutoSchedule* scheduler : {&S(), &whole}) {
+        for (clsAutoSchedule* scheduler : {&S(), whole.get()}) {
             LogEntry slot = Slot(false, 1, step.at);
             TestedItem tested;
             tested.ItemNumber = step.song;
@@ -605,7 +608,7 @@ TEST_F(HistoryRuleTest, ARefusalThatCannotChangeIsPassedOverUntilItCould)
         ExpectRecorded(answers[1], step.recorded, 0, step.name);
         ExpectTheSameAnswer(answers[0], answers[1], step.name);
     }
-    EXPECT_EQ(whole.CandidatesPassedOver, 0);
+    EXPECT_EQ(whole->CandidatesPassedOver, 0);
     Access::EndRunScope(S());
 }
 
