@@ -53,7 +53,8 @@ QString Longest(const QString& start, int size)
     return text.left(size).trimmed();
 }
 
-// Makes every fourth title, artist and category as long as its field allows (255 characters).
+// Makes every fourth title, artist and category, and every clock's notes, grid's and rule set's
+// description as long as its field allows (255 characters).
 void Widen(const QString& station)
 {
     jet::DatabasePtr file = jet::OpenDatabase(station);
@@ -67,6 +68,17 @@ void Widen(const QString& station)
     file->Execute(QStringLiteral("UPDATE SongCategories SET Description = substr(Description || ' ' || ?, 1, 255) "
                                  "WHERE ItemNumber % 4 = 1"),
                   {rest});
+    // A few songs point at the highest carts the store numbers (five figures), without a store that large.
+    file->Execute(QStringLiteral("UPDATE Songs SET HDReference = CAST(99999 - ItemNumber % 10 AS TEXT) "
+                                 "WHERE ItemNumber % 5 = 2"));
+    // The clocks' notes and the grids' and rule sets' descriptions as long as their fields allow.
+    for (const char* table : {"Clocks", "ClockAssignments", "StationRules"}) {
+        const QString field =
+            QLatin1String(table) == QLatin1String("Clocks") ? QStringLiteral("Notes") : QStringLiteral("Description");
+        file->Execute(QStringLiteral("UPDATE %1 SET %2 = substr(coalesce(%2, '') || ' ' || ?, 1, 255)")
+                          .arg(QLatin1String(table), field),
+                      {rest});
+    }
     file->Close();
 }
 
