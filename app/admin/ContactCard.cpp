@@ -1,6 +1,7 @@
 #include "app/admin/ContactCard.h"
 
 #include "app/common/PrintJob.h"
+#include "app/common/PrintTable.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -19,7 +20,8 @@ QStringList ValueLines(const QString& value)
 namespace {
 
 // Prints lines on the job's pages: a print position in millimetres from the printable area's top
-// left, a new page when a line would not fit.
+// left, a new page when a line would not fit. A text wider than the room left of it on the page
+// goes on as many lines as it needs, broken as the program's table layout breaks a long text.
 class CardWriter {
 public:
     CardWriter(PrintJob& job, QPrinter& printer) : m_job(job), m_printer(printer)
@@ -37,17 +39,25 @@ public:
 
     bool Ok() const { return m_ok; }
 
-    // Prints text at x (mm) on the current line; with lineBreak the next line follows.
+    // Prints text at x (mm) on the current line, its further lines under it; with lineBreak the
+    // next line follows the last.
     void Text(double xMm, const QString& text, bool bold, bool lineBreak)
     {
-        if (m_y + m_lineMm > m_pageMm && m_y > kTopMm) {
-            m_ok = m_ok && m_job.NewPage();
-            m_y = kTopMm;
-        }
+        const QFont& font = bold ? m_bold : m_font;
+        const double widthTwips = (m_widthMm - xMm) / 25.4 * 1440;
+        const QStringList lines = PrintTable::ValueLines(m_printer, font, text, widthTwips, true);
         QPainter& painter = m_job.Painter();
-        painter.setFont(bold ? m_bold : m_font);
-        const QFontMetricsF metrics(painter.font(), &m_printer);
-        painter.drawText(QPointF(xMm * m_dotsPerMm, m_y * m_dotsPerMm + metrics.ascent()), text);
+        const QFontMetricsF metrics(font, &m_printer);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                NewLine();
+            if (m_y + m_lineMm > m_pageMm && m_y > kTopMm) {
+                m_ok = m_ok && m_job.NewPage();
+                m_y = kTopMm;
+            }
+            painter.setFont(font);
+            painter.drawText(QPointF(xMm * m_dotsPerMm, m_y * m_dotsPerMm + metrics.ascent()), lines[i]);
+        }
         if (lineBreak)
             NewLine();
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The printout of a contact's card: the name as a bold heading over a rule, then the labelled
-// fields, each value at 45 mm from the left, one printed line per line of a multi-line value.
+// fields, each value at 45 mm from the left, one printed line per line of a multi-line value. A
+// line too long for the page goes on further lines under it, at its blanks (a word longer than the
+// page broken where it must be), so that nothing runs off the page's edge.
 
 #include "platform/directory/Directory.h"
 

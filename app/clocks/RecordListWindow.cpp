@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,7 +34,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -553,24 +551,8 @@ bool RecordListWindow::PrintInfo()
 {
     ui::BusyPointer busy;
     QCoreApplication::processEvents();
+    // The table layout gives each column the room its heading and printed texts need.
     cPrinting ViewPrint;
-    // The printout's texts are larger than the list's: each column is given at least the room its
-    // heading (bold) and printed texts take there, so that no text is cut where the page has room.
-    QFont cellFont;
-    cellFont.setPointSizeF(12);
-    QFont headingFont = cellFont;
-    headingFont.setBold(true);
-    const QFontMetricsF cells(cellFont, &ViewPrint.Printer());
-    const QFontMetricsF headings(headingFont, &ViewPrint.Printer());
-    const double twipsPerPixel = 1440.0 / std::max(1, ViewPrint.Printer().logicalDpiX());
-    connect(&ViewPrint, &cPrinting::CheckColWidth, this, [&](QTreeView*, int32_t column, int32_t& width) {
-        const int c = column - 1;
-        double needed = headings.horizontalAdvance(rows->headerData(c, Qt::Horizontal).toString());
-        for (int row = 0; row < rows->rowCount(); ++row)
-            if (list->selectionModel()->isRowSelected(row, QModelIndex()))
-                needed = std::max(needed, cells.horizontalAdvance(RowText(row, c)));
-        width = std::max(width, int32_t(std::ceil(needed * twipsPerPixel)) + 1);
-    });
     const bool printed = ViewPrint.PrintListView(list, m_texts.PrintTitle, true);
     const QString device = PrintJob::PrinterName(ViewPrint.Printer());
     // The box comes up with the normal pointer.
