@@ -31,6 +31,7 @@ restore() {
   rm -rf "$work"
 }
 trap restore EXIT
+trap "exit 130" INT TERM
 
 root=$work/root
 prefix=$root/usr/local
