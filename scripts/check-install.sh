@@ -5,11 +5,11 @@
 #     the size its folder says;
 #   - no installed binary finds a library in the build tree, or misses one (ldd, RUNPATH);
 #   - started as a user who is not root (nobody, when the check runs as root) with a new home and
-#     none of our variables but the registry's machine part (a file of the user's here, standing in
-#     for the folder an administrator lets the station's users write, as the package does): the station generator makes a station with the first start's presets,
-#     the program schedules a day of it unattended and sends it (exit 0), making its playout
-#     systems' folder in the user's data folder, and the engine settings program starts offscreen
-#     and runs until it is closed;
+#     none of our variables but the registry's machine part (a file of the user's here, standing
+#     in for the folder an administrator lets the station's users write, as the package does): the
+#     station generator makes a station with the first start's presets, the program schedules a day
+#     of it unattended and sends it (exit 0), making its playout systems' folder in the user's data
+#     folder, and the engine settings program starts offscreen and runs until it is closed;
 #   - nothing was written into the installed tree.
 # The build folder is put back however the check ends.
 #
