@@ -28,6 +28,8 @@ packages=(
   # audio: MPEG decoding, Layer II and III encoding, the other WAV encodings' decoding, rate
   # conversion, sound devices
   libmpg123-dev libtwolame-dev libmp3lame-dev libsndfile1-dev libsoxr-dev portaudio19-dev
+  # the sound libraries PortAudio brings, whose messages the program takes into its trace
+  libasound2-dev libjack-jackd2-dev
   # zip archives; password hashing of the directory
   libzip-dev libsodium-dev
   # tests and benchmarks, and the outside readers tests run on what we write

@@ -152,14 +152,21 @@ struct CartRefusal {
 CartRefusal LastCartRefusal();
 void ForgetCartRefusal();
 
-// The player strip's status line (shown in the host's PlayerStatusLine, beside the player strip):
-// what the last command that played or cued a cart has to say. The commands the user gives (the
-// audio browser's Play, a player window's Play/Pause) call ShowPlayOutcome after the operation:
-// when it did not play or cue the cart and the cart's audio was refused the line reads
-// "Cart 1234 cannot be played: " and the reason; otherwise it goes back to its resting text.
-// The resting text is kNoSoundOutputNote while the players play silently (below), else empty.
-void ShowPlayOutcome(int32_t cart, bool played);
+// The player strip's status line (shown in the host's PlayerStatusLine, beside the player strip)
+// follows one rule. At rest it shows the standing notice: kNoSoundOutputNote while the players play
+// silently (below), else nothing. A message about one action (ShowActionMessage) takes its place
+// for kActionMessageSeconds, then the standing notice comes back by itself; a later message starts
+// its own time, and ShowStandingNotice brings the notice back at once. PlayerStripStatus is what
+// the line says now.
+void ShowActionMessage(const QString& text);
+void ShowStandingNotice();
 QString PlayerStripStatus();
+inline constexpr int kActionMessageSeconds = 5;
+// The commands the user gives to play or cue a cart (the audio browser's Play, a player window's
+// Play/Pause) call ShowPlayOutcome after the operation: when it did not play or cue the cart and
+// the cart's audio was refused, the action message "Cart 1234 cannot be played: " and the reason;
+// otherwise the standing notice.
+void ShowPlayOutcome(int32_t cart, bool played);
 
 // Whether the players started by InitialiseAudio play into the engine's null device because no
 // sound card offers an output: the player strip's status line says so, once, from the start-up

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 #include <QUrl>
 #include <array>
 
@@ -241,6 +242,42 @@ QString PlayerStripStatus()
     return PlayerStripStatusText();
 }
 
+// The line's timer, which brings the standing notice back after an action message; a child of
+// the line it serves.
+static const QString kActionMessageTimer = QStringLiteral("tmrPlayerStatus");
+
+static void SetPlayerStripLine(const QString& text)
+{
+    PlayerStripStatusText() = text;
+    if (QLabel* line = CurrentAudioHost().PlayerStatusLine)
+        line->setText(text);
+}
+
+void ShowStandingNotice()
+{
+    if (QLabel* line = CurrentAudioHost().PlayerStatusLine)
+        if (auto* timer = line->findChild<QTimer*>(kActionMessageTimer, Qt::FindDirectChildrenOnly))
+            timer->stop();
+    SetPlayerStripLine(layer::SilentOutput() ? kNoSoundOutputNote : QString());
+}
+
+void ShowActionMessage(const QString& text)
+{
+    SetPlayerStripLine(text);
+    QLabel* line = CurrentAudioHost().PlayerStatusLine;
+    if (!line)
+        return;
+    auto* timer = line->findChild<QTimer*>(kActionMessageTimer, Qt::FindDirectChildrenOnly);
+    if (!timer) {
+        timer = new QTimer(line);
+        timer->setObjectName(kActionMessageTimer);
+        timer->setSingleShot(true);
+        timer->setInterval(kActionMessageSeconds * 1000);
+        QObject::connect(timer, &QTimer::timeout, line, [] { ShowStandingNotice(); });
+    }
+    timer->start();
+}
+
 bool& layer::SilentOutput()
 {
     static bool silent = false;
@@ -261,13 +298,12 @@ bool RecorderRecordsSilence()
 void ShowPlayOutcome(int32_t cart, bool played)
 {
     const CartRefusal& refusal = Refusal();
-    // A refusal names what the user just asked for; otherwise the line keeps its resting note.
-    QString text = layer::SilentOutput() ? kNoSoundOutputNote : QString();
+    // A refusal names what the user just asked for; otherwise the line keeps its standing notice.
     if (!played && cart > 0 && refusal.Cart == cart)
-        text = QStringLiteral("Cart ") + QString::number(cart) + QStringLiteral(" cannot be played: ") + refusal.Reason;
-    PlayerStripStatusText() = text;
-    if (QLabel* line = CurrentAudioHost().PlayerStatusLine)
-        line->setText(text);
+        ShowActionMessage(QStringLiteral("Cart ") + QString::number(cart) + QStringLiteral(" cannot be played: ") +
+                          refusal.Reason);
+    else
+        ShowStandingNotice();
 }
 
 bool LoadCart(int16_t player, int32_t cart, int16_t volume)

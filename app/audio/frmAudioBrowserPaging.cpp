@@ -220,6 +220,8 @@ bool frmAudioBrowser::JumpBoxEnter()
                 lvwHDItems->setCurrentItem(row);
                 row->setSelected(true);
                 lvwHDItems->scrollToItem(row);
+                // The commands on selected items and the count follow, as after a click.
+                UpdateSelectionCommands();
                 lvwHDItems->setFocus();
                 txtJumpTo->selectAll();
                 return true;

@@ -874,7 +874,7 @@ bool frmClock::eventFilter(QObject* watched, QEvent* event)
                     QWidget* now = QApplication::focusWidget();
                     if (VisibleEditor() == editor && now && now != editor && !editor->isAncestorOf(now) &&
                         isAncestorOf(now))
-                        ClearUserEdits();
+                        ClearUserEdits(true);
                 },
                 Qt::QueuedConnection);
         }

@@ -148,7 +148,9 @@ public:
 
     // The in-grid editing (frmClockEditors.cpp).
     void grdClock_Click();
-    void ClearUserEdits();
+    // Closes the editing control (and its list); the grid takes the focus, unless `focusStays`:
+    // the focus has gone to another control of the window (a button being pressed), which keeps it.
+    void ClearUserEdits(bool focusStays = false);
     int LastEditColumn() const { return m_lastEditColumn; }
     int LastEditRow() const { return m_lastEditRow; }
     // The one editing control shown, or null.

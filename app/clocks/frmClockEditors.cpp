@@ -133,7 +133,7 @@ QWidget* frmClock::VisibleEditor() const
     return nullptr;
 }
 
-void frmClock::ClearUserEdits()
+void frmClock::ClearUserEdits(bool focusStays)
 {
     if (m_clearing)
         return;
@@ -145,7 +145,8 @@ void frmClock::ClearUserEdits()
             box->hidePopup();
         control->hide();
     }
-    if (grdClock->isEnabled() && grdClock->isVisible())
+    // A button keeps the focus its press gave it, or its release would not click it.
+    if (!focusStays && grdClock->isEnabled() && grdClock->isVisible())
         grdClock->setFocus();
     m_clearing = false;
 }

@@ -16,9 +16,14 @@
 #include <QTreeView>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace GeneralFunctions {
 
@@ -45,7 +50,91 @@ void reportErrno(const QString& context, int err)
     ReportError(context, number, false);
 }
 
+// Takes the writer's lock on a new temporary file. False when the file was taken from its name
+// before the lock was had (a cleaner found it unlocked between its creation and the lock).
+bool lockedAtItsName(int fd, const QByteArray& name)
+{
+    int locked = 0;
+    do {
+        locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0)
+        return true; // a file system without locks: no cleaner can take the lock either
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(name.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// Whether a file name has the form of CreateBeside's temporaries: ".~", six hex digits, "~", the
+// target's name and "~" (".tmp" after a name that ends in "~").
+bool isTemporaryName(const char* name)
+{
+    const size_t length = std::strlen(name);
+    if (length < 11 || name[0] != '.' || name[1] != '~' || name[8] != '~')
+        return false;
+    for (size_t i = 2; i < 8; ++i) {
+        if (!isHexDigit(name[i]))
+            return false;
+    }
+    const std::string rest(name + 9);
+    if (rest.size() >= 5 && rest.compare(rest.size() - 5, 5, "~.tmp") == 0)
+        return true;
+    return rest.size() >= 2 && rest.back() == '~' && rest[rest.size() - 2] != '~';
+}
+
+// Removes the temporary `name` of the folder when its lock is free and it is still the file opened.
+bool removeWhenDead(int folder, const char* name)
+{
+    // An exclusive lock over a network file system needs a descriptor open for writing.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(folder, name, O_RDWR | flags);
+    if (fd < 0 && errno == EACCES)
+        fd = ::openat(folder, name, O_RDONLY | flags);
+    if (fd < 0)
+        return false;
+    struct stat held {};
+    struct stat named {};
+    const bool dead = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                      ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+                      named.st_ino == held.st_ino;
+    const bool removed = dead && ::unlinkat(folder, name, 0) == 0;
+    ::close(fd);
+    return removed;
+}
+
 } // namespace
+
+int RemoveDeadTemporaries(const QString& localFolder)
+{
+    if (localFolder.isEmpty())
+        return 0;
+    const int folder = ::open(encoded(localFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return 0;
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return 0;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (isTemporaryName(entry->d_name))
+            names.emplace_back(entry->d_name);
+    }
+    int removed = 0;
+    for (const std::string& name : names) {
+        if (removeWhenDead(folder, name.c_str()))
+            ++removed;
+    }
+    ::closedir(listing);
+    return removed;
+}
 
 QString ReplacedFile(const QString& localTarget)
 {
@@ -93,6 +182,11 @@ int CreateBeside(const QString& localTarget, int& fd, QString& temporary)
             continue;
         if (made < 0)
             return -made;
+        if (!lockedAtItsName(made, encoded(name))) {
+            ::close(made);
+            continue;
+        }
+        paths::KeepDescriptorRoom(made);
         if (exists)
             (void)::fchmod(made, old.st_mode & 07777);
         fd = made;
@@ -133,17 +227,16 @@ int ReplacementFile::Commit()
 {
     if (m_temporary.isEmpty())
         return EBADF;
-    if (m_fd >= 0) {
-        const int synced = ::fsync(m_fd) == 0 ? 0 : errno;
-        const int closed = ::close(m_fd) == 0 ? 0 : errno;
-        m_fd = -1;
-        if (synced != 0)
-            return synced;
-        if (closed != 0)
-            return closed;
-    }
+    if (m_fd >= 0 && ::fsync(m_fd) != 0)
+        return errno;
+    // The descriptor keeps the writer's lock on the temporary until it has its final name; its
+    // content reached the disk with the sync, so closing it afterwards cannot lose any of it.
     if (::rename(encoded(m_temporary).constData(), encoded(m_target).constData()) != 0)
         return errno;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
     m_committed = true;
     m_temporary.clear();
     return 0;
@@ -151,13 +244,14 @@ int ReplacementFile::Commit()
 
 void ReplacementFile::Discard()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    // The name goes while the writer's lock is still held.
     if (!m_temporary.isEmpty()) {
         ::unlink(encoded(m_temporary).constData());
         m_temporary.clear();
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
 }
 

@@ -35,14 +35,23 @@ QString ReplacedFile(const QString& localTarget);
 // Checks that `localTarget` can be replaced (not a folder; writable when it exists) and creates a
 // new temporary file exclusively beside it (named as ReplacementFile's below), with the old file's
 // permissions: 0 with `fd` open for writing and `temporary` its path, else an errno value.
+// `fd` holds the writer's lock on the temporary (an exclusive flock, on a file system that has
+// locks): the caller keeps it (or a duplicate of it) open until the temporary is renamed in or
+// removed, so that RemoveDeadTemporaries never takes a live temporary for a dead one.
 int CreateBeside(const QString& localTarget, int& fd, QString& temporary);
+
+// Removes from the local folder the temporary files of CreateBeside whose writer is gone (a killed
+// or crashed writer leaves them): each regular file of that name form whose lock can be taken at
+// once. A temporary whose writer still holds its lock, in this program or another, and every other
+// entry stay; a file system without locks keeps them all. Returns how many were removed.
+int RemoveDeadTemporaries(const QString& localFolder);
 
 // A new content for a file, written beside it under a temporary name and renamed over it only
 // when all of it was written. The temporary name (".~" + six hex digits + "~" + the target's name
 // + a tail) ends in another character than the target's name, so it never ends in the target's
 // suffix: a program that takes files of the folder by their suffix never takes a half-written one.
-// The temporary file is removed when the object goes without Commit. All steps return 0 or an
-// errno value.
+// The temporary file keeps its writer's lock (see CreateBeside) until it is renamed in or removed,
+// and is removed when the object goes without Commit. All steps return 0 or an errno value.
 class ReplacementFile {
 public:
     // `localTarget` is a local path (map a Windows path with platform/paths first).

@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/PrintJob.h"
+#include "app/common/PrintTable.h"
 #include "app/common/ProgramPrinter.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
@@ -16,7 +17,9 @@
 #include <QPrinter>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -45,7 +48,7 @@ int32_t cPrinting::PrintedWidthOfColumn(int column) const
 {
     if (column < 1 || column > m_columns || m_colWidth[column] <= 0)
         return 0;
-    return static_cast<int32_t>(vbrt::RoundHalfEven(m_scale * m_colWidth[column]));
+    return static_cast<int32_t>(vbrt::RoundHalfEven(m_printedWidth[size_t(column)]));
 }
 
 bool cPrinting::PrintListView(QTreeView* listView, const QString& title, bool selectedOnly)
@@ -67,6 +70,8 @@ bool cPrinting::PrintListView(QTreeView* listView, const QString& title, bool se
     // Nothing of a failed printing went to the printer, so there is no document whose header row
     // a later NewPage could repeat.
     m_printing = false;
+    m_collecting = false;
+    m_pageAsked = false;
     m_listView = nullptr;
     m_pages.clear();
     if (!m_lastError.isEmpty())
@@ -119,7 +124,7 @@ void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedO
     if (columns > kMaxColumns)
         vbrt::Raise(vbrt::errSubscriptOutOfRange);
     m_columns = columns;
-    m_totalWidth = 0;
+    int64_t totalWidth = 0;
     const QHeaderView* header = listView->header();
     for (int column = 1; column <= columns; ++column) {
         const int size = header ? header->sectionSize(column - 1) : 0;
@@ -127,72 +132,160 @@ void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedO
         Q_EMIT CheckColWidth(listView, static_cast<int32_t>(column), width);
         m_colWidth[column] = width;
         m_colLeft[column] = 0;
+        m_printedWidth[size_t(column)] = 0;
         if (width > 0)
-            m_totalWidth += int64_t(width) + ColumnSpacing;
+            totalWidth += int64_t(width) + ColumnSpacing;
     }
-    if (m_totalWidth == 0)
+    if (totalWidth == 0)
         vbrt::Raise(vbrt::errDivisionByZero);
-    m_scale = (m_rightEdge - m_textStart) / double(m_totalWidth);
 
+    const std::vector<Row> printedRows = collectRows(listView, selectedOnly);
+    layOutColumns(printedRows);
     m_currentY = m_headerTop;
     printHeaderRow();
-
-    const QItemSelectionModel* selection = listView->selectionModel();
-    int32_t printed = 0;
-    for (int row = 0; row < rows; ++row) {
-        const auto rowIndex = static_cast<int32_t>(row + 1);
-        bool printIt = !selectedOnly || (selection && selection->rowIntersectsSelection(row, root));
-        Q_EMIT CheckPrintRow(listView, rowIndex, printIt, printed);
-        if (!printIt)
-            continue;
-
+    for (size_t i = 0; i < printedRows.size(); ++i) {
+        const auto printed = static_cast<int32_t>(i);
         Q_EMIT PrintProgress(listView, static_cast<int32_t>(vbrt::RoundHalfEven(double(printed) / rows * 100)),
                              printed);
-        m_currentY += ColumnSpacing;
+        printRow(printedRows[i]);
+    }
+    if (m_pageAsked)
+        startPage();
+    m_rowsPrinted = static_cast<int32_t>(printedRows.size());
+}
+
+std::vector<cPrinting::Row> cPrinting::collectRows(QTreeView* listView, bool selectedOnly)
+{
+    const QAbstractItemModel* model = listView->model();
+    const QModelIndex root = listView->rootIndex();
+    const int rows = model ? model->rowCount(root) : 0;
+    const QItemSelectionModel* selection = listView->selectionModel();
+    std::vector<Row> printed;
+    m_collecting = true;
+    m_pageAsked = false;
+    for (int row = 0; row < rows; ++row) {
+        const auto rowIndex = static_cast<int32_t>(row + 1);
+        const auto printedSoFar = static_cast<int32_t>(printed.size());
+        bool printIt = !selectedOnly || (selection && selection->rowIntersectsSelection(row, root));
+        Q_EMIT CheckPrintRow(listView, rowIndex, printIt, printedSoFar);
+        if (!printIt)
+            continue;
+        Row cells;
+        cells.newPageBefore = std::exchange(m_pageAsked, false);
+        cells.texts.resize(size_t(m_columns) + 1);
+        cells.bold.resize(size_t(m_columns) + 1);
         for (int column = 1; column <= m_columns; ++column) {
             if (m_colWidth[column] <= 0)
                 continue;
-            m_currentX = m_colLeft[column];
             const QModelIndex index = model->index(row, column - 1, root);
             QString text = index.data(Qt::DisplayRole).toString();
             const QVariant font = index.data(Qt::FontRole);
-            const bool bold = font.isValid() && font.value<QFont>().bold();
-            Q_EMIT CheckPrintCell(listView, rowIndex, static_cast<int32_t>(column), text, printed);
+            Q_EMIT CheckPrintCell(listView, rowIndex, static_cast<int32_t>(column), text, printedSoFar);
+            text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            cells.texts[size_t(column)] = text;
+            cells.bold[size_t(column)] = font.isValid() && font.value<QFont>().bold();
+        }
+        printed.push_back(std::move(cells));
+    }
+    m_collecting = false;
+    return printed;
+}
+
+void cPrinting::layOutColumns(const std::vector<Row>& rows)
+{
+    const QAbstractItemModel* model = m_listView->model();
+    std::vector<PrintTable::Column> columns;
+    std::vector<int> printed;
+    for (int column = 1; column <= m_columns; ++column) {
+        if (m_colWidth[column] <= 0)
+            continue;
+        PrintTable::Column printedColumn;
+        printedColumn.heading =
+            model ? model->headerData(column - 1, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+        printedColumn.share = m_colWidth[column];
+        for (const Row& row : rows) {
+            const QString& text = row.texts[size_t(column)];
             if (vbrt::Trim(text).isEmpty())
                 continue;
-            m_font.setBold(bold);
-            text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            print(GeneralFunctions::FitTextToPrinterWidth(
-                      printer, m_font, text,
-                      static_cast<int32_t>(vbrt::RoundHalfEven(m_scale * m_colWidth[column]) / m_tppx)),
-                  false);
+            (row.bold[size_t(column)] ? printedColumn.boldValues : printedColumn.values).append(text);
         }
-        lineBreak();
-        if (m_pageHeight < m_currentY + 600)
-            NewPage();
-        ++printed;
+        columns.push_back(printedColumn);
+        printed.push_back(column);
     }
-    m_rowsPrinted = printed;
+    PrintTable::Fonts fonts;
+    fonts.headingPoints = 12;
+    fonts.valuePoints = 12;
+    fonts.smallestPoints = 7;
+    fonts.headingsMayWrap = true;
+    const PrintTable::Layout layout =
+        PrintTable::LayOut(*m_device, m_font, columns, m_rightEdge - m_textStart, ColumnSpacing, fonts);
+    for (size_t i = 0; i < printed.size(); ++i) {
+        const auto column = size_t(printed[i]);
+        m_printedWidth[column] = layout.widths[i];
+        m_wraps[column] = layout.wraps[i];
+        m_headings[column] = layout.headings[i];
+    }
+    m_headingLines = layout.headingLines;
+    m_headingPoints = layout.headingPoints;
+    m_valuePoints = layout.valuePoints;
+}
+
+void cPrinting::printRow(const Row& row)
+{
+    m_font.setPointSizeF(m_valuePoints);
+    std::vector<QStringList> lines(size_t(m_columns) + 1);
+    qsizetype height = 1;
+    for (int column = 1; column <= m_columns; ++column) {
+        const QString& text = row.texts[size_t(column)];
+        if (m_colWidth[column] <= 0 || vbrt::Trim(text).isEmpty())
+            continue;
+        m_font.setBold(row.bold[size_t(column)]);
+        lines[size_t(column)] =
+            PrintTable::ValueLines(*m_device, m_font, text, m_printedWidth[size_t(column)], m_wraps[size_t(column)]);
+        height = std::max(height, lines[size_t(column)].size());
+    }
+    m_font.setBold(false);
+    // A row of several lines that would run off the page starts the next one.
+    const bool pageHasRows = m_currentY > m_ruleY + 1;
+    if (row.newPageBefore || (pageHasRows && m_currentY + ColumnSpacing + double(height) * lineHeight() > m_pageHeight))
+        startPage();
+    m_currentY += ColumnSpacing;
+    const double top = m_currentY;
+    for (int column = 1; column <= m_columns; ++column) {
+        m_font.setBold(row.bold[size_t(column)]);
+        m_currentY = top;
+        for (const QString& line : lines[size_t(column)]) {
+            m_currentX = m_colLeft[column];
+            print(line, true);
+        }
+    }
+    m_font.setBold(false);
+    m_currentY = top + double(height) * lineHeight();
+    m_currentX = 0;
+    if (m_pageHeight < m_currentY + 600)
+        startPage();
 }
 
 void cPrinting::printHeaderRow()
 {
-    const QAbstractItemModel* model = m_listView ? m_listView->model() : nullptr;
     m_font.setBold(true);
-    m_currentX = m_textStart;
+    m_font.setPointSizeF(m_headingPoints);
+    double x = m_textStart;
     for (int column = 1; column <= m_columns; ++column) {
         if (m_colWidth[column] <= 0)
             continue;
-        m_colLeft[column] = m_currentX;
-        const QString text =
-            model ? model->headerData(column - 1, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
-        print(GeneralFunctions::FitTextToPrinterWidth(
-                  *m_device, m_font, text,
-                  static_cast<int32_t>(vbrt::RoundHalfEven(m_scale * m_colWidth[column]) / m_tppx)),
-              false);
-        m_currentX = m_colLeft[column] + m_scale * (m_colWidth[column] + ColumnSpacing);
+        m_colLeft[column] = x;
+        x += m_printedWidth[size_t(column)] + ColumnSpacing;
     }
-    lineBreak();
+    for (int line = 0; line < m_headingLines; ++line) {
+        for (int column = 1; column <= m_columns; ++column) {
+            if (m_colWidth[column] <= 0)
+                continue;
+            m_currentX = m_colLeft[column];
+            print(m_headings[size_t(column)].value(line), false);
+        }
+        lineBreak();
+    }
     m_ruleY = vbrt::RoundHalfEven(m_currentY + ColumnSpacing);
     Mark rule;
     rule.line = true;
@@ -204,12 +297,23 @@ void cPrinting::printHeaderRow()
     m_currentX = m_rightEdge;
     m_currentY = m_ruleY;
     m_font.setBold(false);
+    m_font.setPointSizeF(m_valuePoints);
 }
 
 void cPrinting::NewPage()
 {
     if (!m_printing)
         return;
+    if (m_collecting) {
+        m_pageAsked = true;
+        return;
+    }
+    startPage();
+}
+
+void cPrinting::startPage()
+{
+    m_pageAsked = false;
     m_pages.emplace_back();
     m_currentX = 0;
     m_currentY = 0;

@@ -1,13 +1,17 @@
 #pragma once
 // Prints the contents of a list view (a QTreeView over a model with column headers) as a paged
-// table: a bold, underlined title, a bold header row with a rule under it, then one line per row,
-// with the list view's column widths scaled to fill the page. Continuation pages start with the
-// header row at the top. The owner adjusts the printing through four signals, connected directly
-// (their reference arguments are read back):
+// table: a bold, underlined title, a bold header row with a rule under it, then the rows. The
+// columns are laid out by the program's one table layout (app/common/PrintTable.h): each as wide as
+// its heading and widest printed value need, the list view's widths sharing out what is left, so
+// every heading and value prints whole (a long text on more lines when the page is too narrow).
+// Continuation pages start with the header row at the top. The owner adjusts the printing through
+// four signals, connected directly (their reference arguments are read back):
 // - CheckColWidth once per column before the layout (a width of 0 or less leaves the column out);
 // - CheckPrintRow once for every row (the answer decides whether it is printed);
-// - PrintProgress before each printed row, and once with 100 at the end;
-// - CheckPrintCell for every cell of a printed row whose column is printed.
+// - CheckPrintCell for every cell of a printed row whose column is printed;
+// - PrintProgress before each printed row, and once with 100 at the end.
+// The rows and cells are asked for first, since the layout needs the texts printed; a NewPage asked
+// for then starts the page before the next printed row.
 // Rows and columns count from 1, as 32-bit numbers, so a list of any length prints.
 //
 // Positions are worked out in twips, as the printer's own scale, from the printer's resolution
@@ -19,6 +23,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -51,8 +56,7 @@ public:
     // list is being printed (from the signals' handlers); there is no document otherwise.
     void NewPage();
 
-    // The layout of the last (or current) printing, for callers that place things beside it.
-    double Scale() const { return m_scale; }
+    // The printed width (twips) of a column (from 1) in the last printing; 0 for one not printed.
     int32_t PrintedWidthOfColumn(int column) const;
 
     static constexpr int kMaxColumns = 100;
@@ -75,8 +79,20 @@ private:
         QFont font;
     };
 
+    // A printed row: its cells' texts and boldness by column (from 1), and whether a page starts
+    // before it.
+    struct Row {
+        std::vector<QString> texts;
+        std::vector<bool> bold;
+        bool newPageBefore = false;
+    };
+
     void layOut(QTreeView* listView, const QString& title, bool selectedOnly);
+    std::vector<Row> collectRows(QTreeView* listView, bool selectedOnly);
+    void layOutColumns(const std::vector<Row>& rows);
+    void printRow(const Row& row);
     void printHeaderRow();
+    void startPage();
     void print(const QString& text, bool lineBreak);
     void lineBreak();
     double lineHeight() const;
@@ -88,13 +104,19 @@ private:
     // The state of one printing.
     QTreeView* m_listView = nullptr;
     bool m_printing = false;
+    bool m_collecting = false;
+    bool m_pageAsked = false;
     QString m_lastError;
     std::array<int32_t, kMaxColumns + 1> m_colWidth{};
     std::array<double, kMaxColumns + 1> m_colLeft{};
     int m_columns = 0;
     int32_t m_rowsPrinted = 0;
-    int64_t m_totalWidth = 0;
-    double m_scale = 0;
+    std::array<double, kMaxColumns + 1> m_printedWidth{};
+    std::array<bool, kMaxColumns + 1> m_wraps{};
+    std::array<QStringList, kMaxColumns + 1> m_headings{};
+    int m_headingLines = 1;
+    double m_headingPoints = 12;
+    double m_valuePoints = 12;
     double m_leftMargin = 0;
     double m_rightEdge = 0;
     double m_textStart = 0;

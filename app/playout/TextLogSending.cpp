@@ -23,6 +23,8 @@
 #include "platform/vbrt/OleDate.h"
 #include "platform/vbrt/Strings.h"
 
+#include <QFileInfo>
+#include <QStringList>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -327,6 +329,7 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
     const jet::HeldReads heldReads(database ? database->SVDatabase.get() : nullptr);
     TextLogLookups::KeptReads keptReads;
     TextLogSend send;
+    QStringList cleanedFolders;
     for (int32_t day = start.day; day <= end.day && day >= start.day; ++day) {
         bar.Set(share * float(day - start.day));
         const int firstHour = day == start.day ? int(start.seconds / 3600.0f) : 0;
@@ -357,6 +360,11 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
         if (!localOutput) {
             handBackMask(start, end, written, ScheduleMask);
             return false;
+        }
+        // What a killed send left in the folder goes before the send's first file there.
+        if (const QString folder = QFileInfo(*localOutput).absolutePath(); !cleanedFolders.contains(folder)) {
+            cleanedFolders << folder;
+            GeneralFunctions::RemoveDeadTemporaries(folder);
         }
 
         send.Day = day;

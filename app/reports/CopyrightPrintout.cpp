@@ -6,6 +6,7 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -49,7 +50,7 @@ struct Layout {
         ReportPrinter::TableFonts fonts;
         fonts.headingPoints = 8.25;
         fonts.valuePoints = 8.25;
-        fonts.smallestScale = 0.7;
+        fonts.smallestPoints = 7;
         fonts.headingsMayWrap = true;
         table = printer.LayOutTable(columns, rightEdge - columnsLeft, 60, fonts);
         double x = columnsLeft;
@@ -58,14 +59,6 @@ struct Layout {
             x += table.widths[i] + 60;
         }
         columnX[size_t(kColumnCount)] = x;
-    }
-
-    double CellWidth(int column) const
-    {
-        for (size_t i = 0; i < printed.size(); ++i)
-            if (printed[i] == column)
-                return table.widths[i];
-        return 0;
     }
 
     void TableHeader()
@@ -198,13 +191,22 @@ bool Print(const RowSet& rows, const std::vector<int32_t>& columnWidths, int32_t
     for (int32_t row = 0; row < rows.Count(); ++row) {
         paper.SetBold(false);
         paper.CurrentY += 60;
-        for (const int column : page.printed) {
-            paper.CurrentX = page.columnX[size_t(column)];
+        // A long text wraps onto more lines; the row is as high as its longest cell.
+        const double top = paper.CurrentY;
+        double bottom = top + paper.TextHeight();
+        for (size_t i = 0; i < page.printed.size(); ++i) {
+            const int column = page.printed[i];
             const QString cell = rows.Cell(row, column);
-            if (!cell.trimmed().isEmpty())
-                paper.Print(paper.FitText(cell, page.CellWidth(column)), true);
+            if (cell.trimmed().isEmpty())
+                continue;
+            paper.CurrentY = top;
+            for (const QString& line : paper.ValueLines(cell, page.table.widths[i], page.table.wraps[i])) {
+                paper.CurrentX = page.columnX[size_t(column)];
+                paper.Print(line);
+            }
+            bottom = std::max(bottom, paper.CurrentY);
         }
-        paper.EndLine();
+        paper.CurrentY = bottom;
         paper.Line(page.leftMargin, paper.CurrentY, page.rightEdge, paper.CurrentY);
         if (paper.CurrentY + 1000 > paper.PageHeight()) {
             page.ColumnLines();
@@ -221,7 +223,7 @@ bool Print(const RowSet& rows, const std::vector<int32_t>& columnWidths, int32_t
         return false;
     }
     busy.Restore();
-    ui::MsgBox(QStringLiteral("Your report has been sent to the printer"), ui::vbInformation);
+    ui::MsgBox(QStringLiteral("Your report has been sent to the printer ") + paper.DeviceName(), ui::vbInformation);
     return true;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // A small printer cursor for the reports that draw on the printer themselves (the results grid,
 // the copyright return): positions in twips, a current position, a font size and bold, text
-// widths, the widths of a table's columns (each as wide as its heading and widest value, as far as
-// the page allows), text printed with the line kept open or ended, lines, new pages and the
-// page's size.
+// widths, the widths of a table's columns (the program's one table layout), text printed with
+// the line kept open or ended, lines, new pages and the page's size.
 // Everything is laid out first into a list of pages; Send hands the whole document to one
 // PrintJob, so a layout that fails part-way sends nothing, and a printer that fails leaves no
 // half document (a PDF file printed to keeps its old content).
+
+#include "app/common/PrintTable.h"
 
 #include <QFont>
 #include <QPageLayout>
@@ -60,38 +61,15 @@ public:
     // The longest leading part of text that fits in width twips in the current font.
     QString FitText(const QString& text, double width) const;
 
-    // A column of a printed table: its heading, the texts it prints (one line each) and its width
-    // on screen (twips), which shares out the room the texts leave.
-    struct TableColumn {
-        QString heading;
-        QStringList values;
-        double share = 0;
-    };
-    // The fonts of a printed table: the sizes asked for, the smallest part of them the table may
-    // shrink to, and whether a heading may take a second line.
-    struct TableFonts {
-        double headingPoints = 12;
-        bool headingBold = true;
-        double valuePoints = 12;
-        double smallestScale = 1;
-        bool headingsMayWrap = false;
-    };
-    // Where a printed table's columns go: each column's width (twips, the gap after it left out),
-    // each heading's lines and the fonts' sizes.
-    struct TableLayout {
-        double headingPoints = 12;
-        double valuePoints = 12;
-        std::vector<double> widths;
-        std::vector<QStringList> headings;
-        int headingLines = 1;
-    };
-    // Lays columns out in `width` twips, each followed by `gap`: every column gets the room of its
-    // heading and its widest value, and what is left is shared in proportion to the columns' widths
-    // on screen. When the page cannot hold that, the headings take a second line (when allowed) and
-    // the fonts shrink step by step; only at the smallest size are values cut (never below their
-    // heading's room) and, when not even the headings fit, the columns share the width as on screen.
+    // A printed table's columns, fonts and layout (app/common/PrintTable.h).
+    using TableColumn = PrintTable::Column;
+    using TableFonts = PrintTable::Fonts;
+    using TableLayout = PrintTable::Layout;
+    // Lays columns out in `width` twips, each followed by `gap`, in the current font's family.
     TableLayout LayOutTable(const std::vector<TableColumn>& columns, double width, double gap,
                             const TableFonts& fonts) const;
+    // The lines a value of a table's column prints at the current font.
+    QStringList ValueLines(const QString& value, double width, bool wraps) const;
 
     // Prints text at the current position. With the line kept open the position moves to the end
     // of the text; an ended line moves it to the start of the next line (x 0, y one line down).

@@ -513,37 +513,6 @@ bool frmReportResults::PrintListView()
     cPrinting printing;
     const QItemSelectionModel* selection = m_list->selectionModel();
     const bool selectedOnly = selection && selection->hasSelection();
-    // The printing shares the page in proportion to the widths it is given: these give every
-    // shown column the room of its heading and its widest printed value, as far as the page allows.
-    std::vector<ReportPrinter::TableColumn> shown;
-    std::vector<int> shownColumns;
-    const QHeaderView* header = m_list->header();
-    for (int column = 0; column < m_listModel->columnCount(); ++column) {
-        const double width = std::round(header->sectionSize(column) * ui::TwipsPerPixelX());
-        if (width <= 0)
-            continue;
-        ReportPrinter::TableColumn printedColumn{m_listModel->headerData(column, Qt::Horizontal).toString(), {}, width};
-        for (int row = 0; row < m_listModel->rowCount(); ++row) {
-            if (selectedOnly && !selection->rowIntersectsSelection(row, QModelIndex()))
-                continue;
-            QString text = m_listModel->index(row, column).data().toString();
-            printedColumn.values.append(
-                text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-        }
-        shown.push_back(printedColumn);
-        shownColumns.push_back(column);
-    }
-    const ReportPrinter paper(printing.Printer());
-    ReportPrinter::TableFonts fonts;
-    fonts.headingPoints = 12;
-    fonts.valuePoints = 12;
-    const ReportPrinter::TableLayout table =
-        paper.LayOutTable(shown, paper.ScaleWidth() - 50 * paper.TwipsPerPixelX() - 20, printing.ColumnSpacing, fonts);
-    connect(&printing, &cPrinting::CheckColWidth, this, [&](QTreeView*, int32_t column, int32_t& width) {
-        for (size_t i = 0; i < shownColumns.size(); ++i)
-            if (width > 0 && shownColumns[i] == column - 1)
-                width = static_cast<int32_t>(std::ceil(table.widths[i]));
-    });
     const bool printed = printing.PrintListView(m_list, Caption(), selectedOnly);
     const QString device = PrintJob::PrinterName(printing.Printer());
     if (printed)
@@ -650,19 +619,21 @@ bool frmReportResults::PrintGrid()
     ReportPrinter::TableFonts fonts;
     fonts.headingPoints = 14;
     fonts.valuePoints = 12;
-    fonts.smallestScale = 0.6;
+    fonts.smallestPoints = 7;
     fonts.headingsMayWrap = true;
     const ReportPrinter::TableLayout table =
         printer.LayOutTable(printed, layout.rightEdge - layout.columnsLeft, 60, fonts);
     layout.columnX.assign(size_t(columns) + 1, printer.CurrentX);
     layout.columnWidth.assign(size_t(columns) + 1, 0);
     layout.headings.assign(size_t(columns) + 1, QStringList());
+    layout.wraps.assign(size_t(columns) + 1, false);
     double x = layout.columnsLeft;
     for (size_t i = 0; i < printedColumns.size(); ++i) {
         const auto column = size_t(printedColumns[i]);
         layout.columnX[column] = x;
         layout.columnWidth[column] = table.widths[i];
         layout.headings[column] = table.headings[i];
+        layout.wraps[column] = table.wraps[i];
         x += table.widths[i] + 60;
     }
     layout.columnX[size_t(columns)] = x;
@@ -681,11 +652,13 @@ bool frmReportResults::PrintGrid()
             const QString text = m_gridModel->index(row, column).data().toString();
             if (width <= 0 || text.trimmed().isEmpty())
                 continue;
-            // A cell of several lines prints them one under the other.
+            // A cell of several lines prints them one under the other, a long text wrapped.
             printer.CurrentY = top;
             for (const QString& line : text.split(QLatin1Char('\n'))) {
-                printer.CurrentX = layout.columnX[size_t(column)];
-                printer.Print(printer.FitText(line, width));
+                for (const QString& part : printer.ValueLines(line, width, layout.wraps[size_t(column)])) {
+                    printer.CurrentX = layout.columnX[size_t(column)];
+                    printer.Print(part);
+                }
             }
             bottom = std::max(bottom, printer.CurrentY);
         }
@@ -698,7 +671,8 @@ bool frmReportResults::PrintGrid()
     const bool sent = printer.Send();
     busy.reset();
     if (sent)
-        ui::MsgBox(QStringLiteral("Your Schedule has been sent to the printer"), ui::vbInformation);
+        ui::MsgBox(QStringLiteral("Your Schedule has been sent to the printer ") + printer.DeviceName(),
+                   ui::vbInformation);
     else
         ui::MsgBox(QStringLiteral("There was a problem printing your Report on ") + printer.DeviceName() +
                        QStringLiteral(" : ") + printer.LastError(),

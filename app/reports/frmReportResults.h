@@ -207,10 +207,11 @@ private:
         double columnsLeft = 0;
         double headerTop = 0;
         // Each grid column's left edge, width and heading lines on paper (width 0: not printed),
-        // and the sizes of the headings' and the cells' fonts.
+        // whether its values wrap, and the sizes of the headings' and the cells' fonts.
         std::vector<double> columnX;
         std::vector<double> columnWidth;
         std::vector<QStringList> headings;
+        std::vector<bool> wraps;
         int headingLines = 1;
         double headingPoints = 14;
         double valuePoints = 12;

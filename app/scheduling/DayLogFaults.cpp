@@ -29,6 +29,7 @@ constexpr std::pair<std::string_view, Point> kPoints[] = {
     {"kill-staged", Point::Staged},       {"kill-journal", Point::Journal}, {"kill-written", Point::Written},
     {"kill-committed", Point::Committed}, {"kill-renamed", Point::Renamed}, {"kill-recovery", Point::Recovery},
     {"kill-writing", Point::Writing},     {"kill-sent", Point::Sent},       {"kill-playout-day", Point::PlayoutDay},
+    {"kill-carts", Point::CartsStaged},
 };
 
 constexpr std::pair<std::string_view, int> kErrors[] = {
@@ -80,9 +81,11 @@ bool ParsePlan(const char* text, Plan& plan)
             read.FailedOperation = operation;
             named = true;
         }
+    // A point named "stop-" stops where "kill-" kills.
+    const bool stop = fields[0].substr(0, 5) == "stop-";
     for (const auto& [name, point] : kPoints)
-        if (fields[0] == name) {
-            read.What = Plan::Kind::Kill;
+        if (stop ? fields[0].substr(5) == name.substr(5) : fields[0] == name) {
+            read.What = stop ? Plan::Kind::Stop : Plan::Kind::Kill;
             read.KillPoint = point;
             named = true;
         }
@@ -186,21 +189,24 @@ int Fail(Operation op)
 void Reached(Point point)
 {
     Seam& seam = TheSeam();
-    bool kill = false;
+    Plan::Kind strike = Plan::Kind::None;
     int arrival = 0;
     {
         const std::lock_guard<std::mutex> hold(seam.Lock);
         if (!seam.Read)
             ReadEnvironment(seam);
         arrival = ++seam.Arrivals[static_cast<int>(point)];
-        kill = seam.Armed.What == Plan::Kind::Kill && seam.Armed.KillPoint == point && arrival == seam.Armed.Nth;
+        if (seam.Armed.KillPoint == point && arrival == seam.Armed.Nth)
+            strike = seam.Armed.What;
     }
-    if (!kill)
+    if (strike != Plan::Kind::Kill && strike != Plan::Kind::Stop)
         return;
+    const bool kill = strike == Plan::Kind::Kill;
     char line[100];
-    std::snprintf(line, sizeof line, "SONAVEL_FAULT: %s %d reached; killed\n", NameOf(point), arrival);
+    std::snprintf(line, sizeof line, "SONAVEL_FAULT: %s %d reached; %s\n", NameOf(point), arrival,
+                  kill ? "killed" : "stopped");
     Report(line);
-    std::raise(SIGKILL);
+    std::raise(kill ? SIGKILL : SIGSTOP);
 }
 
 void Reset()

@@ -19,7 +19,11 @@
 //   kill-committed,              the database committed, a staged file renamed into place, a step
 //   kill-renamed, kill-recovery  of recovery;
 //   kill-sent, kill-playout-day  a playout system's send returned (before the next system's), a
-//                                day's hours committed to a playout system's station database.
+//                                day's hours committed to a playout system's station database;
+//   kill-writing, kill-carts     a staged day being written, a batch of cart side files staged
+//                                beside the carts (the Wendral update's).
+//   stop-<point>                 the same arrival stops the process (SIGSTOP) instead; it goes on
+//                                where it stood once continued (SIGCONT).
 //
 // A value that cannot be read is reported on standard error and injects nothing. Each fault that
 // strikes is reported on standard error as "SONAVEL_FAULT: ..." first.
@@ -33,14 +37,14 @@
 namespace DayLogFaults {
 
 enum class Operation { Rename, Write, Fsync };
-enum class Point { Staged, Journal, Written, Committed, Renamed, Recovery, Writing, Sent, PlayoutDay };
+enum class Point { Staged, Journal, Written, Committed, Renamed, Recovery, Writing, Sent, PlayoutDay, CartsStaged };
 
 // One fault as SONAVEL_FAULT names it.
 struct Plan {
-    enum class Kind { None, Fail, Kill };
+    enum class Kind { None, Fail, Kill, Stop };
     Kind What = Kind::None;
     Operation FailedOperation = Operation::Rename; // for Fail
-    Point KillPoint = Point::Staged;               // for Kill
+    Point KillPoint = Point::Staged;               // for Kill and Stop
     int Nth = 1;                                   // the call or the arrival that strikes, from 1
     int Error = EIO;                               // for Fail
 };
@@ -57,7 +61,8 @@ inline constexpr bool kBuilt = true;
 bool Built();
 // 0, or the errno this call of the operation must fail with (errno is then set to it).
 int Fail(Operation op);
-// Kills the process (SIGKILL) when SONAVEL_FAULT names this point and this is its n-th arrival.
+// Kills the process (SIGKILL), or stops it (SIGSTOP), when SONAVEL_FAULT names this point and this
+// is its n-th arrival.
 void Reached(Point point);
 // Reads SONAVEL_FAULT again and starts every count from nothing.
 void Reset();

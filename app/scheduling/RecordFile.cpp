@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,22 +27,6 @@ qsizetype readAt(int fd, char* into, qsizetype size, int64_t offset, const QStri
         done += n;
     }
     return done;
-}
-
-// The descriptors kept free for the program's other files (the database's, new day files) while
-// record files are held without numbers.
-constexpr rlim_t kDescriptorRoom = 256;
-
-// Raises the soft limit of open descriptors to the hard one once a held descriptor comes within
-// the room of it; nothing where the limit cannot be raised.
-void keepDescriptorRoom(int fd)
-{
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-        rlim_t(fd) + kDescriptorRoom < limit.rlim_cur || limit.rlim_cur >= limit.rlim_max)
-        return;
-    limit.rlim_cur = limit.rlim_max;
-    (void)::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 } // namespace
@@ -129,7 +112,7 @@ int32_t RecordFile::ReleaseNumber()
     const int fd = ::fcntl(vbrt::FileDescriptor(m_number), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         return errno == EMFILE || errno == ENFILE ? vbrt::errTooManyFiles : paths::ErrorNumberOfErrno(errno);
-    keepDescriptorRoom(fd);
+    paths::KeepDescriptorRoom(fd);
     vbrt::Close(m_number);
     m_number = 0;
     m_fd = fd;

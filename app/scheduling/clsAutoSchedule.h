@@ -40,6 +40,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -151,6 +152,10 @@ public:
     // Song and link slots left empty by the last run; 0 at the start of each run.
     int32_t NoUnscheduledSongs = 0;
     int32_t NoUnscheduledLinks = 0;
+    // The candidates the last run's walks reached (each counts toward a walk's depth) and those
+    // of them passed over without a test, their noted refusal known to stand (PassedOver).
+    int64_t CandidatesReached = 0;
+    int64_t CandidatesPassedOver = 0;
 
     // Counts the decks of the 64 categories and opens the six history cursors. Nothing changes
     // when no database is open.
@@ -332,16 +337,43 @@ private:
     // candidate at this level of this rule block, with nothing recorded, still refuses it and no
     // entry before it at the level's own position does (the whole test would then refuse it with
     // nothing recorded too). Only those entries are tested again; false leaves the answer to the
-    // others.
+    // others. The noted place is left in *refusing.
     bool StillRefusedWithoutRecord(const LogEntry& slot, const LogEntry& next, TestedItem& item,
-                                   const CandidateCard& card, int16_t level, int block, const CategoryRules& rules);
+                                   const CandidateCard& card, int16_t level, int block, const CategoryRules& rules,
+                                   RulePlace* refusing);
     // Whether the entry at a list's position refuses the candidate, tested so that nothing is
     // recorded (false for a free entry); Passed is left True.
     bool EntryRefusesRecordingNothing(const LogEntry& slot, const LogEntry& next, TestedItem& item,
                                       const CandidateCard& card, const CategoryRules& rules, int16_t list,
                                       int16_t position);
-    // Notes the entry that refused the candidate with nothing recorded, for the next slots.
-    void NoteRefusalWithoutRecord(int16_t level, int block, int32_t itemNumber, RulePlace refusing);
+    // Notes the entry that refused the candidate with nothing recorded, for the next slots, with
+    // the slot times over which that answer cannot change (PassOverWindow).
+    void NoteRefusalWithoutRecord(const LogEntry& slot, const TestedItem& item, const CandidateCard& card,
+                                  int16_t level, int block, RulePlace refusing);
+    // The slot times, from the slot's on, over which the whole test of the candidate at the level
+    // is known to refuse it with nothing recorded, as it just did: the noted entry keeps refusing
+    // and the entries before it at the level's position keep passing. Empty where that is not
+    // known (with the history rules).
+    struct PassOver {
+        int64_t HourFrom = 0; // the slot's hour, counted from day 0
+        int64_t HourTo = 0;   // not included
+        int64_t MinuteFrom = 0;
+        int64_t MinuteTo = std::numeric_limits<int64_t>::max(); // not included
+        int32_t StartDay = 0;                                   // the slot's day, when it must stay
+        bool SameStartDay = false;
+        uint32_t Plays = 0;      // the plays the run has written of the item, as noted
+        uint32_t Generation = 0; // the play indexes' making, as noted
+    };
+    PassOver PassOverWindow(const LogEntry& slot, const TestedItem& item, const CandidateCard& card, int16_t level,
+                            const CategoryRules& rules, RulePlace refusing);
+    // Narrows the window to the times the entry keeps refusing (refuses) or passing (otherwise).
+    void NarrowByHoursAndDates(PassOver& window, const LogEntry& slot, const CandidateCard& card);
+    void NarrowByFreeEntry(PassOver& window, const LogEntry& slot, const TestedItem& item, const CandidateCard& card,
+                           const RuleProperties& entry);
+    // Within a run scope: true when the candidate's noted refusal at the level is known to stand
+    // at this slot, so that the whole test would refuse it recording nothing.
+    bool PassedOver(const LogEntry& slot, int16_t level, int block, int32_t itemNumber);
+    bool WithinPassOver(const PassOver& window, const LogEntry& slot, bool link, int32_t itemNumber);
     // The check of one rule or guide entry; true when the test must end.
     bool ApplyRuleEntry(const LogEntry& slot, const LogEntry& next, TestedItem& item, const CandidateCard& card,
                         int16_t level, int16_t list, int16_t position, const RuleProperties& entry);
@@ -457,8 +489,16 @@ private:
         // the run writes a play of it, and all of them when the play indexes are made or dropped.
         std::array<std::unordered_map<int32_t, PlayBracket>, 5> Brackets;
         // The entry that last refused a candidate with nothing recorded, by rule block, level
-        // and item (StillRefusedWithoutRecord).
-        std::unordered_map<uint64_t, RulePlace> Refusals;
+        // and item (StillRefusedWithoutRecord), and the slot times it is known to stand.
+        struct NotedRefusal {
+            RulePlace Place;
+            PassOver Window;
+        };
+        std::unordered_map<uint64_t, NotedRefusal> Refusals;
+        // The plays the run has written of each song ([0]) and link ([1]), and a count of the
+        // play indexes' making and dropping: a pass-over window holds only while both stand.
+        std::array<std::unordered_map<int32_t, uint32_t>, 2> PlaysWritten;
+        uint32_t PlayGeneration = 0;
         // The conversions of LookUpDate (the last few times: a slot's own and the other times its
         // rules look at), PlayMinute and SlotHourOf (the last hour).
         struct KnownTime {

@@ -203,6 +203,7 @@ bool clsAutoSchedule::TestItemAgainstRules(LogEntry& slot, const LogEntry& next,
     item.Passed = true;
     item.OnFail = 0;
     item.FailureRecorded = false;
+    ++CandidatesReached;
 
     const bool isLink = slot.Kind == kEntryLink;
     const bool isSong = slot.Kind == kEntrySong;
@@ -278,11 +279,16 @@ bool clsAutoSchedule::TestItemAgainstRules(LogEntry& slot, const LogEntry& next,
         const CategoryRules& rules = CurrentCategoryRules[size_t(block)];
         const bool noted = level > 0 && m_run;
         if (noted) {
+            if (PassedOver(slot, level, block, item.ItemNumber)) {
+                ++CandidatesPassedOver;
+                item.Passed = false;
+                return finish();
+            }
             RulePlace refusing;
-            if (StillRefusedWithoutRecord(slot, next, item, *card, level, block, rules) ||
+            if (StillRefusedWithoutRecord(slot, next, item, *card, level, block, rules, &refusing) ||
                 RefusedWithoutRecord(slot, next, item, *card, level, rules, &refusing)) {
                 if (refusing.Position != 0)
-                    NoteRefusalWithoutRecord(level, block, item.ItemNumber, refusing);
+                    NoteRefusalWithoutRecord(slot, item, *card, level, block, refusing);
                 item.Passed = false;
                 return finish();
             }
@@ -290,7 +296,7 @@ bool clsAutoSchedule::TestItemAgainstRules(LogEntry& slot, const LogEntry& next,
         // A refusal off the level's position is recorded nowhere: it is noted for the next slots.
         const auto refusedBy = [&](int16_t list, int16_t position) {
             if (noted && position != level)
-                NoteRefusalWithoutRecord(level, block, item.ItemNumber, {list, position});
+                NoteRefusalWithoutRecord(slot, item, *card, level, block, {list, position});
             return finish();
         };
         const int16_t highestGuide = std::min<int16_t>(level, 32);
@@ -332,9 +338,18 @@ bool clsAutoSchedule::EntryRefusesRecordingNothing(const LogEntry& slot, const L
     return refused;
 }
 
-void clsAutoSchedule::NoteRefusalWithoutRecord(int16_t level, int block, int32_t itemNumber, RulePlace refusing)
+void clsAutoSchedule::NoteRefusalWithoutRecord(const LogEntry& slot, const TestedItem& item, const CandidateCard& card,
+                                               int16_t level, int block, RulePlace refusing)
 {
-    m_run->Refusals.insert_or_assign(refusalKey(block, level, itemNumber), refusing);
+    const PassOver window = PassOverWindow(slot, item, card, level, CurrentCategoryRules[size_t(block)], refusing);
+    m_run->Refusals.insert_or_assign(refusalKey(block, level, item.ItemNumber),
+                                     RunScope::NotedRefusal{refusing, window});
+}
+
+bool clsAutoSchedule::PassedOver(const LogEntry& slot, int16_t level, int block, int32_t itemNumber)
+{
+    const auto found = m_run->Refusals.find(refusalKey(block, level, itemNumber));
+    return found != m_run->Refusals.end() && WithinPassOver(found->second.Window, slot, block > 32, itemNumber);
 }
 
 // At a level above 0 the test runs the level's guides from its position down, then every rule
@@ -345,12 +360,12 @@ void clsAutoSchedule::NoteRefusalWithoutRecord(int16_t level, int block, int32_t
 // the level's position, the rule there. Each of them is tested as it is now, recording nothing.
 bool clsAutoSchedule::StillRefusedWithoutRecord(const LogEntry& slot, const LogEntry& next, TestedItem& item,
                                                 const CandidateCard& card, int16_t level, int block,
-                                                const CategoryRules& rules)
+                                                const CategoryRules& rules, RulePlace* refusing)
 {
     const auto found = m_run->Refusals.find(refusalKey(block, level, item.ItemNumber));
     if (found == m_run->Refusals.end())
         return false;
-    const RulePlace noted = found->second;
+    const RulePlace noted = found->second.Place;
     const bool guide = noted.List == RuleRecords::GuidesList;
     if (noted.Position == level || noted.Position < 1 || noted.Position > RuleRecords::PositionCount ||
         (guide && noted.Position > level))
@@ -365,6 +380,7 @@ bool clsAutoSchedule::StillRefusedWithoutRecord(const LogEntry& slot, const LogE
     if (!guide && noted.Position < level && level <= RuleRecords::PositionCount &&
         refuses(RuleRecords::RulesList, level))
         return false;
+    *refusing = noted;
     return true;
 }
 

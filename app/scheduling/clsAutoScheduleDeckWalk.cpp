@@ -679,8 +679,12 @@ void clsAutoSchedule::WriteItemHistories(bool link, const LogEntry& slot, const 
     const double when = GeneralFunctions::DayTimeToDate(slot.StartTime);
     const auto write = [&](size_t table, jet::Recordset* history, int32_t number, int32_t extraInfo) {
         // The plays kept around a time for the item no longer hold once it has another.
-        if (m_run)
+        if (m_run) {
             m_run->Brackets[table].erase(number);
+            // A refusal passed over by the item's own plays is tested again.
+            if (table == 0 || table == 4)
+                ++m_run->PlaysWritten[table == 4 ? 1 : 0][number];
+        }
         PlayIndex* plays = m_run ? m_run->Plays[table].get() : nullptr;
         const bool known = plays && m_run->PlayAdders[table] && history && number != 0 && slot.StartTime.day != 0 &&
                            plays->Covers(when);

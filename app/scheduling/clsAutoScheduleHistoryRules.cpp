@@ -244,9 +244,11 @@ const clsAutoSchedule::PlayBracket& clsAutoSchedule::BracketAround(jet::Recordse
 
 void clsAutoSchedule::LoadPlayIndexes(const DateTimePair& rangeStart)
 {
-    if (m_run)
+    if (m_run) {
         for (std::unordered_map<int32_t, PlayBracket>& kept : m_run->Brackets)
             kept.clear();
+        ++m_run->PlayGeneration;
+    }
     if (!m_run || !cDatabase || !cDatabase->SVDatabase || cDatabase->SVDatabase->Kind() != jet::DatabaseKind::SQLite)
         return;
     // Far enough back for the separations a station sets; a look-up before it reads the table.
@@ -262,6 +264,7 @@ void clsAutoSchedule::DropPlayIndexes()
 {
     if (!m_run)
         return;
+    ++m_run->PlayGeneration;
     for (std::unordered_map<int32_t, PlayBracket>& kept : m_run->Brackets)
         kept.clear();
     for (std::unique_ptr<PlayIndex>& plays : m_run->Plays)
@@ -682,4 +685,169 @@ bool clsAutoSchedule::HistoryRuleTest::nearestInProtectedHours(jet::Recordset* c
         return false;
     return nearestPlayBarred(cursor, flags, keys,
                              [&](const DateTimePair& play, const HistoryKey&) { return hourBit(mask0, hourOf(play)); });
+}
+
+// ---- Refusals passed over while they are known to stand ---------------------------------------
+
+namespace {
+
+int64_t hourIndex(const DateTimePair& hour)
+{
+    return int64_t(hour.day) * 24 + hourOf(hour);
+}
+
+// Only a slot hour on a whole hour is passed over: its hour and weekday are those of its index.
+bool onWholeHour(const DateTimePair& hour)
+{
+    return hour.day > 0 && hour.seconds >= 0.0F && hour.seconds == float(hourOf(hour) * 3600);
+}
+
+DateTimePair hourAt(int64_t index)
+{
+    return {int32_t(index / 24), float((index % 24) * 3600)};
+}
+
+double hourStartAt(int64_t index)
+{
+    return vbrt::OleDateToDayCount(GeneralFunctions::DayTimeToDate(hourAt(index)));
+}
+
+} // namespace
+
+clsAutoSchedule::PassOver clsAutoSchedule::PassOverWindow(const LogEntry& slot, const TestedItem& item,
+                                                          const CandidateCard& card, int16_t level,
+                                                          const CategoryRules& rules, RulePlace refusing)
+{
+    PassOver window;
+    window.HourFrom = window.HourTo = hourIndex(slot.Hour);
+    const bool link = slot.Kind == kEntryLink;
+    const bool guide = refusing.List == RuleRecords::GuidesList;
+    if (!m_run || !(link || slot.Kind == kEntrySong) || !m_run->Plays[link ? 4 : 0] || !onWholeHour(slot.Hour) ||
+        slot.StartTime.day <= 0 || level < 1 || level > RuleRecords::PositionCount || refusing.Position < 1 ||
+        refusing.Position > RuleRecords::PositionCount || refusing.Position == level ||
+        (guide && refusing.Position > level))
+        return window;
+    // Only the card's hours and dates are followed over time; any other refusal is tested again.
+    if (RuleRecords::Code(RuleRecords::Entry(rules, refusing.List, refusing.Position)) != 2001)
+        return window;
+    LookUpDate(slot.StartTime, window.MinuteFrom);
+    window.HourTo = std::numeric_limits<int64_t>::max();
+    window.Plays = m_run->PlaysWritten[link ? 1 : 0][item.ItemNumber];
+    window.Generation = m_run->PlayGeneration;
+    NarrowByHoursAndDates(window, slot, card);
+    // The entries before the noted one at the level's position, which passed.
+    NarrowByFreeEntry(window, slot, item, card, RuleRecords::Entry(rules, RuleRecords::GuidesList, level));
+    if (!guide && refusing.Position < level)
+        NarrowByFreeEntry(window, slot, item, card, RuleRecords::Entry(rules, RuleRecords::RulesList, level));
+    return window;
+}
+
+// The rule refuses while any of its three checks does; each refuses from the slot's hour on up
+// to an hour of its own, so the rule refuses up to the latest of them.
+void clsAutoSchedule::NarrowByHoursAndDates(PassOver& window, const LogEntry& slot, const CandidateCard& card)
+{
+    constexpr int64_t kForever = std::numeric_limits<int64_t>::max();
+    const SlotHour hour = SlotHourOf(slot.Hour);
+    const double start = SlotHourStart(slot.Hour);
+    const auto allowed = [&](int64_t index) {
+        const int weekday = Sonavel_FN::WeekdayOfDay(int32_t(index / 24));
+        if (weekday < 1 || weekday > 7)
+            return true;
+        const std::optional<QString>& hours = card.HourRestrictions[size_t(weekday - 1)];
+        return !hours || hours->contains(QChar(char16_t(u'A' + int(index % 24))));
+    };
+    int64_t until = window.HourFrom;
+    if (hour.Weekday >= 1 && hour.Weekday <= 7 && !allowed(window.HourFrom)) {
+        int64_t next = kForever; // no allowed hour in a week: none ever
+        for (int64_t k = 1; k <= 7 * 24 && next == kForever; ++k)
+            if (allowed(window.HourFrom + k))
+                next = window.HourFrom + k;
+        until = std::max(until, next);
+    }
+    if (card.StartDate && start < vbrt::OleDateToDayCount(*card.StartDate)) {
+        const double from = vbrt::OleDateToDayCount(*card.StartDate);
+        const double hours = std::floor((from - start) * 24.0) - 1.0;
+        int64_t first = kForever;
+        if (std::isfinite(hours) && hours < 1e9) {
+            first = window.HourFrom + std::max<int64_t>(0, int64_t(hours));
+            for (int steps = 0; hourStartAt(first) < from; ++steps, ++first)
+                if (steps > 48) {
+                    first = window.HourFrom;
+                    break;
+                }
+        }
+        until = std::max(until, first);
+    }
+    if (card.EndDate && start >= vbrt::OleDateToDayCount(*card.EndDate) + 1.0)
+        until = kForever;
+    window.HourTo = std::min(window.HourTo, until);
+}
+
+// An entry that passed: the times over which it keeps passing, known for a free entry, the
+// drive-time rules and the item's own separation (2111, 2911); any other closes the window.
+void clsAutoSchedule::NarrowByFreeEntry(PassOver& window, const LogEntry& slot, const TestedItem& item,
+                                        const CandidateCard& card, const RuleProperties& entry)
+{
+    const RuleCode code = RuleRecords::Code(entry);
+    if (code == 0)
+        return;
+    const auto closeWindow = [](PassOver& closed) { closed.HourTo = closed.HourFrom; };
+    const int h = hourOf(slot.Hour);
+    if (code >= 2012 && code <= 2014) {
+        const int32_t mask = RuleRecords::HourMask(entry, 0);
+        if (!hourBit(mask, h)) {
+            // Off the rule's hours it passes whatever the plays.
+            int64_t next = std::numeric_limits<int64_t>::max();
+            for (int k = 1; k <= 24 && next == std::numeric_limits<int64_t>::max(); ++k)
+                if (hourBit(mask, (h + k) % 24))
+                    next = window.HourFrom + k;
+            window.HourTo = std::min(window.HourTo, next);
+            return;
+        }
+        // Within one run of the rule's hours of one day it reads the same times of the same
+        // days (the slot's day sets the window).
+        int last = h;
+        while (last < 23 && hourBit(mask, last + 1))
+            ++last;
+        window.HourTo = std::min(window.HourTo, window.HourFrom + (last - h) + 1);
+        window.SameStartDay = true;
+        window.StartDay = slot.StartTime.day;
+        return;
+    }
+    const bool link = slot.Kind == kEntryLink;
+    if (code != (link ? 2911 : 2111))
+        return closeWindow(window);
+    // The item's own plays within the minutes of the slot's time: none lies between the two
+    // around it, so it keeps passing until the following one comes within the minutes.
+    const int32_t ruleMinutes = minutesOfHours(RuleRecords::Hours(entry));
+    const int32_t minutes = !link && card.SeparationOverride > 0 ? card.SeparationOverride : ruleMinutes;
+    const size_t table = link ? 4 : 0;
+    jet::Recordset* cursor = link ? tbLinkHistory.get() : tbSongHistory.get();
+    if (minutes <= 0 || BracketTableOf(cursor) != int(table))
+        return closeWindow(window);
+    int64_t at = 0;
+    const double when = LookUpDate(slot.StartTime, at);
+    const PlayBracket& plays = BracketAround(cursor, table, item.ItemNumber, when);
+    if ((plays.Previous && at - plays.PreviousMinute < minutes) ||
+        (plays.Following && plays.FollowingMinute - at < minutes))
+        return closeWindow(window);
+    if (plays.Following)
+        window.MinuteTo = std::min(window.MinuteTo, plays.FollowingMinute - minutes + 1);
+}
+
+bool clsAutoSchedule::WithinPassOver(const PassOver& window, const LogEntry& slot, bool link, int32_t itemNumber)
+{
+    if (window.HourTo <= window.HourFrom || window.Generation != m_run->PlayGeneration || !onWholeHour(slot.Hour) ||
+        slot.StartTime.day <= 0 || (window.SameStartDay && slot.StartTime.day != window.StartDay))
+        return false;
+    const int64_t hour = hourIndex(slot.Hour);
+    if (hour < window.HourFrom || hour >= window.HourTo)
+        return false;
+    int64_t minute = 0;
+    LookUpDate(slot.StartTime, minute);
+    if (minute < window.MinuteFrom || minute >= window.MinuteTo)
+        return false;
+    const auto& written = m_run->PlaysWritten[link ? 1 : 0];
+    const auto found = written.find(itemNumber);
+    return (found == written.end() ? 0u : found->second) == window.Plays;
 }

@@ -357,6 +357,8 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
                                    const QString& ScheduleMask, const QString& Styles)
 {
     NoUnscheduledSongs = 0;
+    CandidatesReached = 0;
+    CandidatesPassedOver = 0;
     NoUnscheduledLinks = 0;
     if (cProgress) {
         cProgress->SetNumberUnscheduledLinks(0);

@@ -40,7 +40,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -99,11 +101,16 @@ bool schedule(const char* name, int32_t firstDay, int32_t days, uint64_t seed)
     const qint64 rows = historyRows(*db.SVDatabase) - rowsBefore;
     // Each refused candidate has its tested-item record; each filled slot took one that passed.
     const qint64 tested = f.testedBytes / TILRecord::kSize + f.filled;
-    std::printf("%-6s %-4s %10lld %8lld %12lld %10lld %14lld %9.2f %9.3f %9.1f   (unscheduled: %d songs, %d links)\n",
+    // The candidates the walks reached a slot, and the tests run a slot: those reached less
+    // those passed over, their noted refusal known to stand.
+    const double slotCount = double(std::max<qint64>(1, f.filled + f.empty));
+    std::printf("%-6s %-4s %10lld %8lld %12lld %10lld %14lld %9.2f %9.3f %9.1f %9.2f %9.2f   (unscheduled: %d songs, "
+                "%d links)\n",
                 name, done ? "ok" : "FAIL", static_cast<long long>(f.filled), static_cast<long long>(f.empty),
                 static_cast<long long>(tested), static_cast<long long>(rows), static_cast<long long>(f.testedBytes),
-                seconds, seconds / days, bench::PeakMegabytes(), scheduler.NoUnscheduledSongs,
-                scheduler.NoUnscheduledLinks);
+                seconds, seconds / days, bench::PeakMegabytes(), double(scheduler.CandidatesReached) / slotCount,
+                double(scheduler.CandidatesReached - scheduler.CandidatesPassedOver) / slotCount,
+                scheduler.NoUnscheduledSongs, scheduler.NoUnscheduledLinks);
     if (!done)
         std::printf("       %s\n", qPrintable(vbrt::Err().Description));
     std::fflush(stdout);
@@ -260,8 +267,8 @@ int main(int argc, char** argv)
     return program.Guard([&] {
         prepareStation(o, folder);
         openCopy(program, folder, work);
-        std::printf("%-6s %-4s %10s %8s %12s %10s %14s %9s %9s %9s\n", "run", "", "filled", "empty", "candidates",
-                    "rows", "tested bytes", "seconds", "s a day", "peak MB");
+        std::printf("%-6s %-4s %10s %8s %12s %10s %14s %9s %9s %9s %9s %9s\n", "run", "", "filled", "empty",
+                    "candidates", "rows", "tested bytes", "seconds", "s a day", "peak MB", "reached", "tests");
         bool ok = true;
         if (days > 0)
             ok = schedule("days", o.FirstDay, days, o.Seed);

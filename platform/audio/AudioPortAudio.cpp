@@ -1,8 +1,10 @@
 // The real sound devices through PortAudio. PortAudio is started the first time the device table is
 // listed without SONAVEL_AUDIO_DEVICES, and only then; its callbacks run on PortAudio's own thread
-// and reach the streams through their locks. The library itself is loaded then too (platform/late).
+// and reach the streams through their locks. The library itself is loaded then too (platform/late);
+// before it starts, the messages of ALSA and JACK, which it brings, are sent to the trace.
 
 #include "platform/audio/EngineStreams.h"
+#include "platform/audio/SoundLibraryMessages.h"
 #include "platform/late/LateLibrary.h"
 
 #include <portaudio.h>
@@ -69,7 +71,13 @@ bool Start()
     if (g_failed) {
         return false;
     }
-    if (!Bind() || Pa()->Pa_Initialize() != paNoError) {
+    if (!Bind()) {
+        g_failed = true;
+        return false;
+    }
+    // PortAudio's probing of the devices speaks through ALSA and JACK: into the trace.
+    RouteSoundLibraryMessages();
+    if (Pa()->Pa_Initialize() != paNoError) {
         g_failed = true;
         return false;
     }

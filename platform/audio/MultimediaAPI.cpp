@@ -58,6 +58,11 @@ TraceWriter SetTraceWriter(TraceWriter writer, bool controlLibrary)
     return old;
 }
 
+void TraceProgramLine(int level, const QString& text)
+{
+    Trace(Caller(), level, 0, text);
+}
+
 int32_t ReadWaveFormat(const QString& fileName, audio::WaveFormat& format, int32_t& dataSize)
 {
     dataSize = 0;

@@ -83,6 +83,9 @@ using TraceWriter = std::function<void(const TraceLine&)>;
 // Installs the writer of the program's trace lines, or with `controlLibrary` of the control
 // library's (an empty one drops them); returns the one it replaces.
 TraceWriter SetTraceWriter(TraceWriter writer, bool controlLibrary = false);
+// Hands a line of `level` without an indent step to the program's writer (dropped without one):
+// the sound libraries' messages (SoundLibraryMessages.h) take this road.
+void TraceProgramLine(int level, const QString& text);
 
 // Reads at most 18 bytes of the file's "fmt " chunk into `format` and the size of its "data"
 // chunk (searched from the form's first chunk, so also before "fmt ") into `dataSize` (0 first,

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +134,18 @@ bool EntryExists(const QString& localPath)
 {
     struct stat st;
     return !localPath.isEmpty() && ::lstat(encoded(localPath).constData(), &st) == 0;
+}
+
+void KeepDescriptorRoom(int fd)
+{
+    // The descriptors kept free for the program's other files (the database's, new day files).
+    constexpr rlim_t kDescriptorRoom = 256;
+    struct rlimit limit {};
+    if (fd < 0 || ::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        rlim_t(fd) + kDescriptorRoom < limit.rlim_cur || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    (void)::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 int32_t ErrorNumberOfErrno(int err, bool folder)

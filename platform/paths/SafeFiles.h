@@ -42,6 +42,12 @@ int OpenForAppend(const QString& localPath);
 // Whether the path names an entry of any kind (a link is not followed).
 bool EntryExists(const QString& localPath);
 
+// For a descriptor the program keeps open for long (a held record file, a temporary file that keeps
+// its writer's lock): raises the soft limit of open descriptors to the hard one once `fd` comes
+// within 256 of it, so that the program's other files still open; nothing where the limit cannot be
+// raised.
+void KeepDescriptorRoom(int fd);
+
 // The error number (vbrt::ErrorNumber) that stands for an errno value: ENOENT 53 (76 when
 // `folder` is set), EEXIST 58, EACCES/EPERM 70, ENOSPC/EDQUOT 61, EIO 57, EMFILE/ENFILE 67,
 // EROFS 70, ENOTDIR 76, ENAMETOOLONG 64, EISDIR/EBUSY/ELOOP/others 75.

@@ -2,11 +2,13 @@
 
 #include "tools/stationgen/StationGenerator.h"
 
+#include "app/common/DatabaseTypes.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
+#include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/Belvora_Cart_Routines.h"
@@ -336,8 +338,11 @@ int32_t addPlayoutSystem(clsSVDatabase& sv, const QString& dataFolder)
 {
     const QString folder = dataFolder + QStringLiteral("/SCHEDULE");
     const QString path = folder + QLatin1Char('/') + kStationDatabase;
-    jet::CreateDatabase(local(path))->Close();
-    if (db_Routines_v25::ValidateStationDatabase(path) != 0)
+    // Made as the playout system makes it: a database of its own kind, with its description row,
+    // so that the database chooser lists it.
+    QString title = QStringLiteral("Demo Playout Station");
+    if (DAO_DatabaseFunctions::ValidateDatabase(path, edbtBV26Mazzle, true, title) != 0 ||
+        db_Routines_v25::ValidateStationDatabase(path) != 0)
         refuse(QStringLiteral("The playout system's station database could not be made: ") + path);
 
     PlayoutSystemCollection& types = State().PlayoutSystemTypes;

@@ -501,6 +501,7 @@ void frmEditHDItem::LoadCartInformation()
     IsLoading = false;
     chkLoop_Click();
     txtMusicTitle_Change();
+    RememberStoredValues();
 }
 
 // The stored record shown (its steps 4.1 to 4.8), the length repaired first where it must be.

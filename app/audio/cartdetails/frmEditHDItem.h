@@ -24,10 +24,12 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -399,10 +401,20 @@ private:
     void SetMarkerButton(float& marker, int16_t change, float seekBefore, bool seek, int32_t playerMarker,
                          bool clampToAudio);
     void SetLoopButton(bool start);
-    // A recording into the cart closed: shows the cart's record again (what the recording stored,
-    // or the old record put back). Description lines typed meanwhile stay, and so do the markers
-    // marked during a recording that was kept.
+    // A recording into the cart closed: loads every tab again from the store (what the recording
+    // stored, or the old record and files put back). A field the user changed since the window
+    // last loaded keeps the user's value, and so do the markers marked during a recording that
+    // was kept.
     void ShowRecordedCart(bool kept);
+    // The fields the store fills (the markers aside, which follow their own rule): each one's value
+    // as a variant and the way to put a value back.
+    struct StoredField {
+        std::function<QVariant()> Read;
+        std::function<void(const QVariant&)> Write;
+    };
+    std::vector<StoredField> StoredFields();
+    // Notes the fields' values as the store's: after a load and after a save.
+    void RememberStoredValues();
     // Select-all on focus (and the OK default while the web notes have the focus).
     void SelectOnFocus(QWidget* control, bool focusIn);
     // Tells why Apply refuses the entry (the tab and the control to correct shown); false when
@@ -435,6 +447,8 @@ private:
     std::vector<PreviewStripBox> m_previewBoxes;
     // The markers marked by hand during the current recording into the cart.
     std::vector<float*> m_recordingMarks;
+    // The values of StoredFields() as the window last loaded or saved them.
+    std::vector<QVariant> m_storedValues;
     QMdiSubWindow* m_frame = nullptr;
     bool m_placed = false;
     std::shared_ptr<CartEditorHooks::iCartEditorWindow> m_handle;

@@ -272,6 +272,7 @@ void frmEditHDItem::cmdApply_Click()
     // 23, 24.
     Sonavel_FN::AddDirectoryHistory(kHistoryApplication, kHistoryAction, kHistoryText, number, 1);
     m_applyRefused = false;
+    RememberStoredValues(); // what the window shows is now the store's
 }
 
 bool frmEditHDItem::ShowApplyRefusal(ApplyRefusal refusal)

@@ -180,6 +180,11 @@ void frmEditHDItem::cmdRecord_Click()
     EditIntroEnd = 0;
     EditExtro = EditAudioLength;
     ValidateMarkers(2);
-    if (txtDescription[1]->text().isEmpty())
+    if (txtDescription[1]->text().isEmpty()) {
         txtDescription[1]->setText(QStringLiteral("New Audio"));
+        // The window's own text, not the user's: the store's line comes back when the recording
+        // closes (the first stored field is the first description line).
+        if (!m_storedValues.empty())
+            m_storedValues[0] = txtDescription[1]->text();
+    }
 }

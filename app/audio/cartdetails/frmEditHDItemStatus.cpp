@@ -14,6 +14,7 @@
 #include "platform/audio/WaveChunks.h"
 #include "platform/audio/WaveFormat.h"
 #include "platform/paths/Paths.h"
+#include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -123,9 +125,6 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
         }
         ExtroSetByUser = false;
         m_recordingMarks.clear();
-        // What is typed into the description lines from now on stays when the recording closes.
-        for (int i = 1; i <= 3; ++i)
-            txtDescription[i]->setModified(false);
         for (QWidget* w :
              {static_cast<QWidget*>(cmdEdit), static_cast<QWidget*>(cmdImport), static_cast<QWidget*>(cmdOK),
               static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdApply), static_cast<QWidget*>(cmdDelete),
@@ -195,6 +194,48 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
     }
 }
 
+std::vector<frmEditHDItem::StoredField> frmEditHDItem::StoredFields()
+{
+    std::vector<StoredField> fields;
+    for (QLineEdit* box : {txtDescription[1], txtDescription[2], txtDescription[3], txtMaxLoop, txtRadiotext,
+                           txtProductTitle, txtMusicTitle, txtRecordLabel, txtRecordNumber, txtComposer, txtPerformer,
+                           txtPublisher, txtTotalDuration, txtMusicDuration, txtArtistWebLink, txtOnlineStoreRef})
+        fields.push_back(
+            {[box] { return QVariant(box->text()); }, [box](const QVariant& v) { box->setText(v.toString()); }});
+    for (QComboBox* list :
+         {comboContentType, comboMusCategory, imgComboEndType, comboIntroStartHWLine, comboIntroStartHWType,
+          comboIntroEndHWLine, comboIntroEndHWType, comboExtroHWLine, comboExtroHWType, comboHookStartHWLine,
+          comboHookStartHWType, comboHookEndHWLine, comboHookEndHWType, listCopyrightCode})
+        fields.push_back({[list] { return QVariant(list->currentIndex()); },
+                          [list](const QVariant& v) { list->setCurrentIndex(v.toInt()); }});
+    for (QCheckBox* box : {chkLoop, chkMaxLoop, chkLoopJump})
+        fields.push_back(
+            {[box] { return QVariant(box->isChecked()); }, [box](const QVariant& v) { box->setChecked(v.toBool()); }});
+    for (rtf::RichTextBox* box : {rtxtNotes, rtxtDAB})
+        fields.push_back(
+            {[box] { return QVariant(box->TextRTF()); }, [box](const QVariant& v) { box->SetTextRTF(v.toString()); }});
+    fields.push_back({[this] { return QVariant(txtWebNotes->toPlainText()); },
+                      [this](const QVariant& v) { txtWebNotes->setPlainText(v.toString()); }});
+    // The description lines' colours, one text and one back colour for the three lines.
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base})
+        fields.push_back({[this, role] { return QVariant(txtDescription[1]->palette().color(role)); },
+                          [this, role](const QVariant& v) {
+                              for (int i = 1; i <= 3; ++i) {
+                                  QPalette palette = txtDescription[i]->palette();
+                                  palette.setColor(role, v.value<QColor>());
+                                  txtDescription[i]->setPalette(palette);
+                              }
+                          }});
+    return fields;
+}
+
+void frmEditHDItem::RememberStoredValues()
+{
+    m_storedValues.clear();
+    for (const StoredField& field : StoredFields())
+        m_storedValues.push_back(field.Read());
+}
+
 void frmEditHDItem::ShowRecordedCart(bool kept)
 {
     // The marks made by hand while recording belong to the new audio.
@@ -205,45 +246,24 @@ void frmEditHDItem::ShowRecordedCart(bool kept)
         if (ExtroSetByUser)
             marks.emplace_back(&EditExtro, EditExtro);
     }
+    // What the user changed since the window last loaded is the user's; what was only shown is
+    // the store's, which the recording may have changed (a kept one removes the side files).
+    const std::vector<StoredField> fields = StoredFields();
+    std::vector<std::pair<size_t, QVariant>> typed;
+    for (size_t i = 0; i < fields.size() && i < m_storedValues.size(); ++i)
+        if (QVariant value = fields[i].Read(); value != m_storedValues[i])
+            typed.emplace_back(i, std::move(value));
 
-    CartRecord stored;
-    ReadCartRecord(stored, m_EditCartNumber);
-    const QString audio = paths::TryResolve(GetCartAudioFileName(m_EditCartNumber, false)).value_or(QString());
-    EditAudioLength = audio.isEmpty() ? 0.0f : MultimediaAPI::GetWaveFileDuration(audio);
-    if (!std::isfinite(EditAudioLength) || EditAudioLength < 0)
-        EditAudioLength = 0;
-
-    const QColor text = ui::ColourFromNumber(static_cast<uint32_t>(stored.TextColour));
-    const QColor back = ui::ColourFromNumber(static_cast<uint32_t>(stored.BackColour));
-    for (int i = 1; i <= 3; ++i) {
-        QLineEdit* line = txtDescription[i];
-        if (!line->isModified())
-            line->setText(stored.Description[static_cast<size_t>(i - 1)].trimmed());
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::Base, back);
-        line->setPalette(palette);
-    }
-    comboContentType->setCurrentIndex(GeneralFunctions::FindComboItemData(*comboContentType, stored.ContentTypeNumber));
-    comboMusCategory->setCurrentIndex(GeneralFunctions::FindComboItemData(*comboMusCategory, stored.CategoryNumber));
-    comboContentType_Click();
-
-    if (stored.IsEmpty()) {
-        EditIntroStart = EditIntroEnd = 0;
-        EditExtro = EditAudioLength;
-        EditLoopStart = EditLoopEnd = EditHookStart = EditHookEnd = 0;
-    } else {
-        EditIntroStart = stored.IntroStart;
-        EditIntroEnd = stored.IntroEnd;
-        EditExtro = stored.Extro;
-        EditLoopStart = stored.LoopStart;
-        EditLoopEnd = stored.LoopEnd;
-        EditHookStart = stored.HookStart;
-        EditHookEnd = stored.HookEnd;
+    LoadCartInformation();
+    for (const auto& [i, value] : typed)
+        fields[i].Write(value);
+    if (!typed.empty()) {
+        comboContentType_Click();
+        chkLoop_Click();
+        chkLoopJump_Click();
     }
     for (const auto& [marker, seconds] : marks)
         *marker = seconds;
-    txtLength->setText(GeneralFunctions::SecondsToTimeText(EditAudioLength, kLengthLayout));
     ValidateMarkers(2);
     ValidateMarkers(1);
     ValidateMarkers(0);

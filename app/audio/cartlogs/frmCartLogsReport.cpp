@@ -4,6 +4,7 @@
 #include "app/common/CartPad.h"
 #include "app/common/CartPlayers.h"
 #include "app/common/ChildWindowPlacing.h"
+#include "app/common/DatabaseTypes.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/ProgramState.h"
@@ -538,7 +539,17 @@ void frmCartLogsReport::cmdGenerateReconciliationFile_Click()
         inifile::GetPrivateProfileInt(QStringLiteral("LogImport"), QStringLiteral("CreateLegacyAdRecFile"), 0,
                                       dataFolder + QStringLiteral("\\BLVR_SYS.INI")) != 0;
     cDatabases chooser;
-    const QString name = chooser.ShowDialog(14, dataFolder + QStringLiteral("\\SCHEDULE"), QString(), false,
+    const QString stations = dataFolder + QStringLiteral("\\SCHEDULE");
+    // With no station database to offer the chooser answers as a cancel would: say so instead.
+    QString connect;
+    int16_t most = 1;
+    if (chooser.Utilites()->GetNumberDatabases(edbtBV26Mazzle, stations, connect, nullptr, &most) <= 0) {
+        ui::MsgBox(QStringLiteral("No playout station database could be found in ") + stations +
+                       QStringLiteral(", so the Advert File settings cannot be read."),
+                   ui::vbExclamation);
+        return;
+    }
+    const QString name = chooser.ShowDialog(edbtBV26Mazzle, stations, QString(), false,
                                             State().MainMdiArea ? State().MainMdiArea->window() : nullptr, nullptr);
     if (name.isEmpty())
         return;

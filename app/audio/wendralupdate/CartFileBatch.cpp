@@ -25,8 +25,10 @@ QByteArray encoded(const QString& path)
 }
 
 // Writes the bytes beside the target under a temporary name, not synced; the temporary path, or
-// empty when it could not be written (nothing is left behind).
-QString writeBeside(const QString& target, const QByteArray& bytes)
+// empty when it could not be written (nothing is left behind). The written descriptor is closed
+// here so that its errors count; `lock`, a duplicate of it, keeps the writer's lock on the
+// temporary until it is renamed in or removed.
+QString writeBeside(const QString& target, const QByteArray& bytes, int& lock)
 {
     int fd = -1;
     QString name;
@@ -44,11 +46,15 @@ QString writeBeside(const QString& target, const QByteArray& bytes)
         else
             done += n;
     }
-    written = ::close(fd) == 0 && written;
+    const int held = written ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    written = ::close(fd) == 0 && written && held >= 0;
     if (!written) {
         ::unlink(encoded(name).constData());
+        if (held >= 0)
+            ::close(held);
         return QString();
     }
+    lock = held;
     return name;
 }
 
@@ -82,6 +88,27 @@ QString folderOf(const QString& localPath)
 }
 
 } // namespace
+
+CartFileBatch::~CartFileBatch()
+{
+    for (File& file : m_files)
+        drop(file);
+}
+
+void CartFileBatch::drop(File& file)
+{
+    if (!file.Temporary.isEmpty())
+        ::unlink(encoded(file.Temporary).constData());
+    file.Temporary.clear();
+    release(file);
+}
+
+void CartFileBatch::release(File& file)
+{
+    if (file.Lock >= 0)
+        ::close(file.Lock);
+    file.Lock = -1;
+}
 
 void CartFileBatch::Replace(int32_t row, const QString& localTarget, const QByteArray& bytes,
                             const QString& removedOnceIn, bool notes)
@@ -119,7 +146,7 @@ std::vector<int32_t> CartFileBatch::Commit()
     bool staged = false;
     for (File& file : m_files) {
         file.Target = GeneralFunctions::ReplacedFile(file.Target);
-        file.Temporary = file.Target.isEmpty() ? QString() : writeBeside(file.Target, file.Bytes);
+        file.Temporary = file.Target.isEmpty() ? QString() : writeBeside(file.Target, file.Bytes, file.Lock);
         if (file.Temporary.isEmpty()) {
             fail(file.Row);
             continue;
@@ -127,12 +154,13 @@ std::vector<int32_t> CartFileBatch::Commit()
         staged = true;
         addFolder(folderOf(file.Target));
     }
+    if (staged)
+        DayLogFaults::Reached(DayLogFaults::Point::CartsStaged);
     if (staged && !syncFileSystems(folders)) {
         for (File& file : m_files) {
             if (file.Temporary.isEmpty())
                 continue;
-            ::unlink(encoded(file.Temporary).constData());
-            file.Temporary.clear();
+            drop(file);
             fail(file.Row);
         }
     }
@@ -141,10 +169,12 @@ std::vector<int32_t> CartFileBatch::Commit()
         if (file.Temporary.isEmpty())
             continue;
         if (DayLogFaults::FaultyRename(encoded(file.Temporary).constData(), encoded(file.Target).constData()) != 0) {
-            ::unlink(encoded(file.Temporary).constData());
+            drop(file);
             fail(file.Row);
             continue;
         }
+        file.Temporary.clear();
+        release(file);
         file.In = true;
         bool removed = true;
         if (!file.RemovedOnceIn.isEmpty()) {

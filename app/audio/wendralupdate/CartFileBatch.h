@@ -26,6 +26,12 @@ namespace WendralUpdate {
 
 class CartFileBatch {
 public:
+    CartFileBatch() = default;
+    // What a batch staged and did not rename in is removed with it.
+    ~CartFileBatch();
+    CartFileBatch(const CartFileBatch&) = delete;
+    CartFileBatch& operator=(const CartFileBatch&) = delete;
+
     // The whole new content of a side file (a local path) of row `row`. `removedOnceIn` (a path in
     // the program's form, may be empty) is removed once the new file is in; `notes` marks the
     // row's notes file, which decides the record's notes flag.
@@ -51,6 +57,7 @@ private:
         QString RemovedOnceIn;
         bool Notes = false;
         QString Temporary;
+        int Lock = -1; // holds the writer's lock on the temporary while it is staged
         bool In = false;
     };
     struct PendingRecord {
@@ -60,6 +67,10 @@ private:
         bool Chunk = false;
         bool NotesFlagOnceIn = false;
     };
+
+    // Removes the file's temporary (if any) and lets its lock go; lets the lock go.
+    static void drop(File& file);
+    static void release(File& file);
 
     std::vector<File> m_files;
     std::vector<PendingRecord> m_records;

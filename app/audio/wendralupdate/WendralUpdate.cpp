@@ -521,6 +521,19 @@ PassCounts RunPass(clsSVDatabase& database, jet::Recordset& cursor, bool songs, 
     return counts;
 }
 
+void RemoveDeadTemporaries()
+{
+    std::vector<QString> folders;
+    for (int part = 1; part <= kWendralPartCount; ++part) {
+        const QString& folder = WendralParts()[size_t(part)].Folder;
+        const QString local = folder.isEmpty() ? QString() : paths::TryResolve(folder).value_or(QString());
+        if (local.isEmpty() || std::find(folders.begin(), folders.end(), local) != folders.end())
+            continue;
+        folders.push_back(local);
+        GeneralFunctions::RemoveDeadTemporaries(local);
+    }
+}
+
 QString OutcomeText(Direction direction, const PassCounts& links, const PassCounts& songs)
 {
     const int32_t failed = links.Failed + songs.Failed;

@@ -124,6 +124,11 @@ using RowStep = std::function<bool(int32_t index)>;
 PassCounts RunPass(clsSVDatabase& database, jet::Recordset& cursor, bool songs, Direction direction,
                    const Choices& choices, NotesConverter& notes, const RowStep& step);
 
+// Removes from the store's part folders the temporaries that a killed writer left beside the
+// carts (GeneralFunctions::RemoveDeadTemporaries); a writer's that still runs stay. An update into
+// the carts does this before its passes.
+void RemoveDeadTemporaries();
+
 // The closing message's first part: "successfully" only when no row failed and nothing stopped.
 QString OutcomeText(Direction direction, const PassCounts& links, const PassCounts& songs);
 

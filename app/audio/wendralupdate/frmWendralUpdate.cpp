@@ -201,6 +201,8 @@ bool frmWendralUpdate::runPasses(Direction direction)
         return rows;
     };
     const bool open = db && db->SVDatabase && db->tbLinks && db->tbSongs;
+    if (open && direction == Direction::IntoCarts)
+        WendralUpdate::RemoveDeadTemporaries();
     setRange(QStringLiteral("Updating Links.."), open ? rowsOf(db->tbLinks) : 0);
     bar.CancelOption = true;
     bar.Show();

@@ -532,9 +532,17 @@ TEST_F(AudioBrowserWindow, EnterInTheJumpBoxSelectsTheFirstRowAtOrAbove)
         PressKey(window->txtJumpTo, Qt::Key_Return);
         const QList<QTreeWidgetItem*> selected = window->lvwHDItems->selectedItems();
         EXPECT_EQ(selected.size() == 1 ? frmAudioBrowser::RowReference(selected[0]) : QString(), c.selected) << c.text;
-        if (!selected.isEmpty()) {
-            EXPECT_EQ(window->lvwHDItems->currentItem(), selected[0]);
-        }
+        if (selected.isEmpty())
+            continue;
+        EXPECT_EQ(window->lvwHDItems->currentItem(), selected[0]);
+        // The row jumped to is selected as a click selects it: Play and Edit act on it, the count says so.
+        for (const char* key : {"play", "edit"})
+            EXPECT_TRUE(window->Button(key)->Action->isEnabled()) << c.text << " " << key;
+        EXPECT_TRUE(window->tmrUpdateSelectedCount->isActive()) << c.text;
+        QMetaObject::invokeMethod(window->tmrUpdateSelectedCount, "timeout");
+        EXPECT_EQ(window->StatusPanel1->text(), "1 item(s) selected.") << c.text;
+        for (const char* key : {"play", "edit"})
+            window->Button(key)->Action->setEnabled(false);
     }
     EXPECT_TRUE(answerer.Boxes().isEmpty());
     // A value outside the range boxes is refused.

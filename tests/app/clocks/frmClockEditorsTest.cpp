@@ -4,6 +4,7 @@
 #include "ClockEditorSupport.h"
 
 #include "classes/iPlayoutSystem.h"
+#include "tests/support/UserClicks.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +44,28 @@ TEST_F(ClockEditorTest, ACategoryClickOpensTheListOverTheCellAndAChoiceIsWritten
     EXPECT_EQ(window->comboSongTypes->currentIndex(), 0) << "the blank for type 0";
     Key(Qt::Key_Escape, {}, window->comboSongTypes);
     EXPECT_EQ(window->VisibleEditor(), nullptr);
+}
+
+// A click on a button while an editor is open over a cell closes the editor and acts at once: OK
+// after a category chosen from a row's list saves and closes at the first click, and so does a
+// click on OK while a typed value's box is open.
+TEST_F(ClockEditorTest, AButtonClickedWhileACellEditorIsOpenActsAtTheFirstClick)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->txtReference->setText(QStringLiteral("K1"));
+    SetEntry(4, etLink, 0, 1);
+    window->Beenedited(false);
+    Click(4, 3);
+    QComboBox* box = window->comboLinkCats;
+    ASSERT_EQ(window->VisibleEditor(), box);
+    box->hidePopup();
+    box->setCurrentIndex(box->findText(QStringLiteral("Promos")));
+    ASSERT_TRUE(window->cmdOK->isEnabled());
+    EXPECT_TRUE(testsupport::ClickActs(window->cmdOK));
+    EXPECT_FALSE(window->isVisible()) << "saved and closed";
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_EQ(Category(Entry(4)), 4);
+    EXPECT_EQ(StoredRows(), QStringList({"0|1|", "4|3|425"}));
 }
 
 TEST_F(ClockEditorTest, ACommitWritesEverySelectedRowAndTheKindListStartsFromWhatItFound)

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 #include "tests/app/common/PrintingTestSupport.h"
+#include "tests/support/ChildWriter.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
@@ -190,4 +191,65 @@ TEST_F(ListExport, TheTemporaryFileNeverEndsInTheTargetsSuffix)
     }
     EXPECT_EQ(QDir(TestPath(".")).entryList(QDir::Hidden | QDir::Files).filter("~").size(), 2)
         << "only the two targets whose own names hold a tilde";
+}
+
+namespace {
+
+// The names in the folder that begin as temporaries do, in order, one line.
+std::string hiddenEntries(const QString& folder)
+{
+    return QDir(folder)
+        .entryList({".~*"}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name)
+        .join(' ')
+        .toStdString();
+}
+
+} // namespace
+
+// A writer killed mid-write leaves its temporary; the cleaner removes it and every other temporary
+// whose lock is free, and leaves the temporaries of live writers (another process's and this
+// one's), which still go in whole, and every entry that only looks like a temporary.
+TEST(DeadTemporaries, OnlyTheTemporariesOfWritersThatAreGoneAreRemoved)
+{
+    const QString folder = TestPath("playout");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    testsupport::ChildWriter killed(folder + "/T040113.TXT");
+    killed.Kill();
+    testsupport::ChildWriter live(folder + "/T040114.TXT", "the live writer's day");
+    GeneralFunctions::ReplacementFile ours(folder + "/T040115.TXT");
+    ASSERT_EQ(ours.Create(), 0);
+    ASSERT_EQ(ours.Write("this process's day"), 0);
+    // Left by writers that are gone (the name form of a target ending in a tilde too).
+    for (const char* dead : {".~0a1b2c~T040116.TXT~", ".~ffffff~odd~.tmp"})
+        WriteFile(folder + "/" + dead, "dead");
+    // Names not of the program's temporaries, a folder and a link of that form.
+    const QStringList others = {"T040117.TXT",   ".~12345g~T.TXT~", ".~ABCDEF~T.TXT~", ".~123456~T.TXT",
+                                ".~1234~T.TXT~", ".~123456~~",      "~$T.TXT"};
+    for (const QString& name : others)
+        WriteFile(folder + "/" + name, "other");
+    ASSERT_TRUE(QDir().mkpath(folder + "/.~abcdef~folder~"));
+    WriteFile(TestPath("outside.TXT"), "outside");
+    ASSERT_TRUE(QFile::link(TestPath("outside.TXT"), folder + "/.~abcdef~link~"));
+    ASSERT_TRUE(QFileInfo::exists(killed.Temporary()));
+
+    EXPECT_EQ(GeneralFunctions::RemoveDeadTemporaries(folder), 3);
+    QStringList kept = {QFileInfo(live.Temporary()).fileName(), QFileInfo(ours.TemporaryPath()).fileName(),
+                        ".~abcdef~folder~", ".~abcdef~link~"};
+    for (const QString& name : others)
+        if (name.startsWith(".~"))
+            kept << name;
+    kept.sort();
+    EXPECT_EQ(hiddenEntries(folder), kept.join(' ').toStdString());
+    EXPECT_EQ(ReadFile(TestPath("outside.TXT")), "outside");
+    for (const QString& name : others)
+        EXPECT_EQ(ReadFile(folder + "/" + name), "other") << name.toStdString();
+
+    // The live writers finish as if nothing had happened.
+    EXPECT_TRUE(live.Finish());
+    EXPECT_EQ(ReadFile(folder + "/T040114.TXT"), "the live writer's day");
+    EXPECT_EQ(ours.Commit(), 0);
+    EXPECT_EQ(ReadFile(folder + "/T040115.TXT"), "this process's day");
+    EXPECT_FALSE(QFileInfo::exists(folder + "/T040113.TXT"));
+    EXPECT_EQ(GeneralFunctions::RemoveDeadTemporaries(folder), 0);
+    EXPECT_EQ(GeneralFunctions::RemoveDeadTemporaries(TestPath("no such folder")), 0);
 }

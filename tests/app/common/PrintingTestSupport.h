@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the export and printing tests: the public readers run on what we write (Python's csv
-// reader, pdftotext) and a PDF printer with a page of a chosen size.
+// reader, pdftotext), a PDF printer with a page of a chosen size, and the check that a printout
+// shows its headings and values whole.
 
 #include "platform/ui/Dialogs.h"
 
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -203,6 +205,73 @@ inline void UsePdfPrinter(QPrinter& printer, const QString& path, double widthPo
     printer.setOutputFileName(path);
     printer.setPageLayout(QPageLayout(QPageSize(QSizeF(widthPoints, heightPoints), QPageSize::Point),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+}
+
+// pdftotext gives ligatures as one character; the checks read them as their letters.
+inline QString WithoutLigatures(QString text)
+{
+    return text.replace(QChar(0xFB00), QStringLiteral("ff"))
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"))
+        .replace(QChar(0xFB03), QStringLiteral("ffi"))
+        .replace(QChar(0xFB04), QStringLiteral("ffl"));
+}
+
+// Whether the page shows the heading's words in order, each next word just after the one before
+// on its line or at the start of the line under it (a heading on two lines).
+inline bool ShowsWhole(const PdfPage& page, const QString& heading)
+{
+    const QStringList words = heading.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::vector<PdfWord> all = page.words;
+    for (PdfWord& w : all)
+        w.text = WithoutLigatures(w.text);
+    const std::function<bool(const PdfWord&, const PdfWord&, int)> rest = [&](const PdfWord& first, const PdfWord& last,
+                                                                              int next) {
+        if (next == words.size())
+            return true;
+        const double height = last.yMax - last.yMin;
+        for (const PdfWord& w : all) {
+            if (w.text != words[next])
+                continue;
+            const bool sameLine =
+                std::abs(w.yMin - last.yMin) < 1 && w.xMin > last.xMax - 0.5 && w.xMin - last.xMax < height;
+            const bool lineUnder = w.yMin > last.yMin + 0.5 * height && w.yMin < last.yMin + 1.6 * height &&
+                                   std::abs(w.xMin - first.xMin) < 1;
+            if ((sameLine || lineUnder) && rest(sameLine ? first : w, w, next + 1))
+                return true;
+        }
+        return false;
+    };
+    for (const PdfWord& w : all)
+        if (!words.isEmpty() && w.text == words[0] && rest(w, w, 1))
+            return true;
+    return false;
+}
+
+// Expects every heading whole on the PDF's first page and every value whole on one of its pages
+// (one line, or a long text wrapped onto the lines under its start); the report names the print.
+inline void ExpectWhole(const QString& pdf, const QStringList& headings, const QStringList& values, const char* report)
+{
+    const std::vector<PdfPage> pages = PdfWords(pdf);
+    ASSERT_FALSE(pages.empty()) << report;
+    QStringList cut;
+    for (const QString& heading : headings)
+        if (!heading.trimmed().isEmpty() && !ShowsWhole(pages[0], heading))
+            cut << heading;
+    EXPECT_TRUE(cut.isEmpty()) << report << ": headings not whole: " << cut.join(" | ").toStdString() << "\n"
+                               << pages[0].lines().join(QLatin1Char('\n')).toStdString();
+    QString text;
+    for (const PdfPage& page : pages)
+        text += WithoutLigatures(page.lines().join(QLatin1Char('\n'))) + QLatin1Char('\n');
+    QStringList missing;
+    for (const QString& value : values) {
+        if (value.trimmed().isEmpty() || text.contains(value.simplified()))
+            continue;
+        if (std::none_of(pages.begin(), pages.end(), [&](const PdfPage& page) { return ShowsWhole(page, value); }))
+            missing << value;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << report << ": values not whole: " << missing.join(" | ").toStdString() << "\n"
+                                   << text.toStdString();
 }
 
 } // namespace printtest

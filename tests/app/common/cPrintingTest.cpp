@@ -108,33 +108,35 @@ TEST_F(ListPrinting, ATitledTableOverAsManyPagesAsItNeedsWithTheHeaderOnEachPage
     EXPECT_EQ(progress.back(), std::make_pair(100, 60));
 }
 
-TEST_F(ListPrinting, ColumnsAreScaledToFillThePageWidth)
+TEST_F(ListPrinting, ColumnsShareThePageInTheListsProportionsAndAWideValuePrintsWhole)
 {
-    // 1000 and 3000 twips with 60 after each: 4120 twips share out 9000, about 2.18 each.
+    // 1000 and 3000 twips on screen, each followed by 60: the columns share the 9000 twips in
+    // those proportions as far as their texts allow.
     list.setColumnCount(2);
     list.setHeaderLabels({"Title", "Artist"});
-    const QString longTitle = "W" + QString(60, 'w');
-    list.addTopLevelItem(new QTreeWidgetItem({longTitle, "Someone"}));
+    list.addTopLevelItem(new QTreeWidgetItem({"Short", "Someone"}));
     setWidths({1000, 3000});
     ASSERT_TRUE(printing.PrintListView(&list, "Widths", false)) << printing.GetLastError();
-    EXPECT_NEAR(printing.Scale(), 9000.0 / 4120.0, 1e-9);
-    EXPECT_EQ(printing.PrintedWidthOfColumn(1), 2184);
-    EXPECT_EQ(printing.PrintedWidthOfColumn(2), 6553);
-
-    const std::vector<PdfPage> pages = PdfWords(pdf);
+    EXPECT_NEAR(printing.PrintedWidthOfColumn(1), 8880 / 4, 1);
+    EXPECT_NEAR(printing.PrintedWidthOfColumn(2), 8880 * 3 / 4, 1);
+    std::vector<PdfPage> pages = PdfWords(pdf);
     ASSERT_EQ(pages.size(), 1u);
     const printtest::PdfWord* artist = pages[0].find("Artist");
     ASSERT_NE(artist, nullptr);
-    EXPECT_NEAR(artist->xMin, points(kTextStart + 9000.0 / 4120.0 * 1060), 1.0);
-    const printtest::PdfWord* cut = nullptr;
-    for (const auto& w : pages[0].words) {
-        if (w.text.startsWith("Ww"))
-            cut = &w;
-    }
-    ASSERT_NE(cut, nullptr);
-    EXPECT_LT(cut->text.size(), longTitle.size()) << "the long title is cut to its column";
-    EXPECT_LE(cut->xMax, points(kTextStart + 2184) + 0.5);
-    EXPECT_GT(cut->xMax, points(kTextStart + 2184) - 20) << "the cut uses the scaled width";
+    EXPECT_NEAR(artist->xMin, points(kTextStart + 8880 / 4 + 60), 1.0);
+
+    // A value wider than its share, even wider than the page at 12 points, is printed whole in
+    // a smaller font, and its column takes the room it needs.
+    const QString longTitle = "W" + QString(60, 'w');
+    list.topLevelItem(0)->setText(0, longTitle);
+    ASSERT_TRUE(printing.PrintListView(&list, "Widths", false)) << printing.GetLastError();
+    pages = PdfWords(printer.outputFileName());
+    ASSERT_EQ(pages.size(), 1u);
+    const printtest::PdfWord* title = pages[0].find(longTitle);
+    ASSERT_NE(title, nullptr) << pages[0].lines().join('\n').toStdString();
+    EXPECT_LE(title->xMax, points(kTextStart + printing.PrintedWidthOfColumn(1)) + 0.5);
+    EXPECT_GT(printing.PrintedWidthOfColumn(1), 8880 / 4);
+    EXPECT_NEAR(printing.PrintedWidthOfColumn(1) + printing.PrintedWidthOfColumn(2), 8880, 2);
 }
 
 TEST_F(ListPrinting, AColumnOfNoWidthIsLeftOutAndTheOthersWiden)
@@ -147,7 +149,7 @@ TEST_F(ListPrinting, AColumnOfNoWidthIsLeftOutAndTheOthersWiden)
     EXPECT_EQ(pages[0].lines(), QStringList({"Gone", "Title Length", "Song1 3:00", "Song2 3:00"}));
     const printtest::PdfWord* length = pages[0].find("Length");
     ASSERT_NE(length, nullptr);
-    EXPECT_NEAR(length->xMin, points(kTextStart + 9000.0 / 3120.0 * 1060), 1.0);
+    EXPECT_NEAR(length->xMin, points(kTextStart + 8880.0 / 3 + 60), 1.0);
 }
 
 TEST_F(ListPrinting, AnEmptyListPrintsTitleAndHeaderOnOnePage)

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTimer>
 
 using namespace maintest;
 using namespace Belvora_Cart_Routines;
@@ -95,8 +96,8 @@ TEST_F(CartPlayersMainTest, TheStartUpShowsTwoPlayersInTheStripAndTheShutDownSto
 
 // Without a sound card the players play into the null device: the status line beside the player
 // strip says so from the start-up on, without a box. A cart refused on Play replaces the note with
-// its reason; the next cart that plays brings the note back. A real output (here the file device)
-// leaves the line empty.
+// its reason for a few seconds, then the note comes back; the next cart that plays brings it back
+// at once. A real output (here the file device) leaves the line empty.
 class PlayersStatusLineTest : public CartPlayersMainTest {
 protected:
     static void UseFileDevices() { UseFileDeviceTable("played"); }
@@ -125,11 +126,22 @@ protected:
         ASSERT_TRUE(QFile::rename(wav, wav + ".away"));
         window->PressButton(0);
         EXPECT_EQ(line->text().toStdString(), "Cart 5 cannot be played: the audio file is missing");
-        // Back again, the cart plays and the line rests on the note again.
+        // A few seconds on, the line rests on the note again by itself.
+        auto* back = line->findChild<QTimer*>("tmrPlayerStatus");
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->isActive());
+        EXPECT_EQ(back->interval(), 5000);
+        QMetaObject::invokeMethod(back, "timeout");
+        EXPECT_EQ(line->text().toStdString(), note.toStdString());
+        EXPECT_EQ(Belvora_Audio::PlayerStripStatus().toStdString(), note.toStdString());
+        window->PressButton(0);
+        EXPECT_EQ(line->text().toStdString(), "Cart 5 cannot be played: the audio file is missing");
+        // Back again, the cart plays and the line rests on the note again at once.
         ASSERT_TRUE(QFile::rename(wav + ".away", wav));
         window->PressButton(0);
         EXPECT_EQ(CartPlayerTable()[1].State, cpsPlaying);
         EXPECT_EQ(line->text().toStdString(), note.toStdString());
+        EXPECT_FALSE(back->isActive());
         EXPECT_EQ(answerer.Boxes().size(), boxesAtStart) << answerer.BoxTexts().join(" | ").toStdString();
         main.close();
         EXPECT_TRUE(main.Unloaded());

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,8 +36,11 @@ struct GeneratedStation {
 };
 
 // Generates the station, the only one in the data folder, and starts `main` over it as a start-up
-// that asks nothing.
-inline void StartOnGeneratedStation(const GeneratedStation& station, std::unique_ptr<frmMain>& main)
+// that asks nothing. `shape` may change the generator's options first, and `change` the station's
+// file (its path given) before the start.
+inline void StartOnGeneratedStation(const GeneratedStation& station, std::unique_ptr<frmMain>& main,
+                                    const std::function<void(stationgen::StationOptions&)>& shape = nullptr,
+                                    const std::function<void(const QString&)>& change = nullptr)
 {
     MainWindow::Services().MakeSplash = MainWindow::MakeSplashWindow;
     InstallProgramServices();
@@ -47,11 +51,15 @@ inline void StartOnGeneratedStation(const GeneratedStation& station, std::unique
     options.Links = station.Links;
     options.HistoryDays = station.HistoryDays;
     options.Seed = station.Seed;
+    if (shape)
+        shape(options);
     try {
         stationgen::GenerateStation(options);
     } catch (const vbrt::VbError& e) {
         FAIL() << "the station could not be made: " << e.number();
     }
+    if (change)
+        change(options.DatabasePath);
     SetProgramDatabase(nullptr);
     PresetSettings();
     Sonavel_FN::Startup().CommandLineAsTyped = QStringLiteral("/NOPREVCHECK");

@@ -7,6 +7,7 @@
 #include "platform/vbrt/OleDate.h"
 
 #include "tests/app/playout/TextLogTestSupport.h"
+#include "tests/support/ChildWriter.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -264,6 +265,29 @@ TEST_F(TextLogSendingTest, FileFailuresStopTheSendWithAReport)
         boxes[0].startsWith("There was a problem opening the new output Log file : " + outFolder + "\\T040113.TXT"))
         << boxes[0].toStdString();
     EXPECT_EQ(mask.mid(GeneralFunctions::GetHourOfWeek(kDay, 0), 24), QString(24, ' '));
+}
+
+// A send killed while it wrote a day leaves that day's temporary in the playout folder; the next
+// send removes it before it writes there, and leaves the temporary of a writer that still runs.
+TEST_F(TextLogSendingTest, TheNextSendRemovesWhatAKilledSendLeftButNoLiveWritersFile)
+{
+    WriteDayLog(kDay, hours(kDay, {0}));
+    ASSERT_TRUE(QDir().mkpath(outFolder));
+    testsupport::ChildWriter killed(OutPath("T040113.TXT"));
+    killed.Kill();
+    testsupport::ChildWriter live(OutPath("T040120.TXT"));
+    ASSERT_TRUE(QFileInfo::exists(killed.Temporary()));
+
+    QString mask = AllHours();
+    ASSERT_TRUE(Send(At(kDay, 0), At(kDay, 23, 59, 59), mask));
+    EXPECT_EQ(hoursOf(Day(kDay)), QStringList{"00"});
+    EXPECT_FALSE(QFileInfo::exists(killed.Temporary()));
+    const auto temporaries = [this] {
+        return QDir(outFolder).entryList({".~*"}, QDir::Files | QDir::Hidden).join(' ').toStdString();
+    };
+    EXPECT_EQ(temporaries(), QFileInfo(live.Temporary()).fileName().toStdString());
+    EXPECT_TRUE(live.Finish());
+    EXPECT_EQ(temporaries(), "");
 }
 
 TEST_F(TextLogSendingTest, ABadFileNameSettingWritesNothing)

@@ -15,72 +15,9 @@
 #include <QTableView>
 #include <QTreeView>
 
-#include <functional>
-
 namespace {
 
-// pdftotext gives ligatures as one character; the checks read them as their letters.
-QString WithoutLigatures(QString text)
-{
-    return text.replace(QChar(0xFB00), QStringLiteral("ff"))
-        .replace(QChar(0xFB01), QStringLiteral("fi"))
-        .replace(QChar(0xFB02), QStringLiteral("fl"))
-        .replace(QChar(0xFB03), QStringLiteral("ffi"))
-        .replace(QChar(0xFB04), QStringLiteral("ffl"));
-}
-
-// Whether the page shows the heading's words in order, each next word just after the one before
-// on its line or at the start of the line under it (a heading on two lines).
-bool ShowsWhole(const printtest::PdfPage& page, const QString& heading)
-{
-    const QStringList words = heading.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    std::vector<printtest::PdfWord> all = page.words;
-    for (printtest::PdfWord& w : all)
-        w.text = WithoutLigatures(w.text);
-    const std::function<bool(const printtest::PdfWord&, const printtest::PdfWord&, int)> rest =
-        [&](const printtest::PdfWord& first, const printtest::PdfWord& last, int next) {
-            if (next == words.size())
-                return true;
-            const double height = last.yMax - last.yMin;
-            for (const printtest::PdfWord& w : all) {
-                if (w.text != words[next])
-                    continue;
-                const bool sameLine =
-                    std::abs(w.yMin - last.yMin) < 1 && w.xMin > last.xMax - 0.5 && w.xMin - last.xMax < height;
-                const bool lineUnder = w.yMin > last.yMin + 0.5 * height && w.yMin < last.yMin + 1.6 * height &&
-                                       std::abs(w.xMin - first.xMin) < 1;
-                if ((sameLine || lineUnder) && rest(sameLine ? first : w, w, next + 1))
-                    return true;
-            }
-            return false;
-        };
-    for (const printtest::PdfWord& w : all)
-        if (!words.isEmpty() && w.text == words[0] && rest(w, w, 1))
-            return true;
-    return false;
-}
-
-// The headings missing whole from the PDF's first page, and the values missing from all of it.
-void ExpectWhole(const QString& pdf, const QStringList& headings, const QStringList& values, const char* report)
-{
-    const std::vector<printtest::PdfPage> pages = printtest::PdfWords(pdf);
-    ASSERT_FALSE(pages.empty()) << report;
-    QStringList cut;
-    for (const QString& heading : headings)
-        if (!ShowsWhole(pages[0], heading))
-            cut << heading;
-    EXPECT_TRUE(cut.isEmpty()) << report << ": headings not whole: " << cut.join(" | ").toStdString() << "\n"
-                               << pages[0].lines().join(QLatin1Char('\n')).toStdString();
-    QString text;
-    for (const printtest::PdfPage& page : pages)
-        text += WithoutLigatures(page.lines().join(QLatin1Char('\n'))) + QLatin1Char('\n');
-    QStringList missing;
-    for (const QString& value : values)
-        if (!value.trimmed().isEmpty() && !text.contains(value.simplified()))
-            missing << value;
-    EXPECT_TRUE(missing.isEmpty()) << report << ": values not whole: " << missing.join(" | ").toStdString() << "\n"
-                                   << text.toStdString();
-}
+using printtest::ExpectWhole;
 
 class ReportHeadings : public reportstest::StationTest {};
 
@@ -231,7 +168,8 @@ TEST_F(CopyrightHeadings, TheReturnPrintsEveryHeadingAndValueWhole)
         printtest::UsePdfPrinter(ProgramPrinter(), pdf, width > 800 ? 595 : 300, width);
         answerer.Forget();
         window.cmdPrint_Click();
-        EXPECT_EQ(answerer.BoxTexts(), QStringList{"Your report has been sent to the printer"});
+        EXPECT_EQ(answerer.BoxTexts(),
+                  QStringList{"Your report has been sent to the printer " + ProgramPrinter().outputFileName()});
         ExpectWhole(ProgramPrinter().outputFileName(), headings, width > 800 ? values : QStringList(),
                     width > 800 ? "landscape A4" : "narrow page");
     }

@@ -343,7 +343,7 @@ TEST_F(CopyrightWindowTest, PrintoutIsALandscapeReturnReadBackWithPdftotext)
     const QString pdf = testsupport::TestPath(QStringLiteral("return.pdf"));
     printtest::UsePdfPrinter(ProgramPrinter(), pdf, 595, 842);
     window->cmdPrint_Click();
-    EXPECT_EQ(answerer.BoxTexts(), QStringList{"Your report has been sent to the printer"});
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{"Your report has been sent to the printer " + pdf});
     const QStringList pages = printtest::PdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     const QString& page = pages[0];

@@ -353,7 +353,7 @@ TEST_F(ReportResultsWindow, PrintingTheGridPrintsTheSelectedRowsOrAll)
     };
     // Row 1 selected (as a report leaves it): every row.
     ASSERT_TRUE(window.PrintGrid());
-    EXPECT_EQ(answerer.BoxTexts(), QStringList{"Your Schedule has been sent to the printer"});
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{"Your Schedule has been sent to the printer " + pdf});
     EXPECT_EQ(printedHours(), (QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     const QStringList pages = printtest::PdfPages(pdf);
     ASSERT_FALSE(pages.isEmpty());
@@ -380,11 +380,12 @@ TEST_F(ReportResultsWindow, PrintingTheGridPrintsTheSelectedRowsOrAll)
         << answerer.BoxTexts().at(0);
 }
 
-TEST_F(ReportResultsWindow, GridCellsLongerThanTheirColumnAreCut)
+TEST_F(ReportResultsWindow, GridCellsLongerThanTheirColumnWrapOntoMoreLines)
 {
     const QString pdf = UsePdf(QStringLiteral("cut.pdf"));
     frmReportResults window;
-    // A cell longer than the page: its column takes the room the others leave, and the rest is cut.
+    // A cell longer than the page: its column takes the room the others leave, and the text goes on
+    // on the lines under it.
     const QString longCell = QStringLiteral("Wednesday 12 September ") + QStringLiteral("and more ").repeated(40) +
                              QStringLiteral("to its end");
     window.BeginGrid({{"DateCode", 0}, {"Date", 300}, {"Hour", 300}, {"Reason", 6000}});
@@ -394,7 +395,7 @@ TEST_F(ReportResultsWindow, GridCellsLongerThanTheirColumnAreCut)
     const QStringList pages = printtest::PdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains("Wednesday 12 September and more"));
-    EXPECT_FALSE(pages[0].contains("to its end"));
+    EXPECT_TRUE(pages[0].contains("to its end"));
     EXPECT_TRUE(pages[0].contains("Short"));
     EXPECT_TRUE(pages[0].contains("Reason"));
 }

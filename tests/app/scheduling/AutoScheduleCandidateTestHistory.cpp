@@ -17,6 +17,17 @@ protected:
         SchedulerStationTest::SetUp();
         S().LoadSettings();
     }
+    // Gives the station's scheduler the rule block of category 1, and a scheduler without a run
+    // scope (the whole test at every slot) the same block.
+    std::unique_ptr<clsAutoSchedule> WholeTestWith(const CategoryRules& block)
+    {
+        Access::CurrentCategoryRules(S())[1] = block;
+        auto whole = std::make_unique<clsAutoSchedule>();
+        whole->cDatabase = &Db();
+        whole->LoadSettings();
+        Access::CurrentCategoryRules(*whole)[1] = block;
+        return whole;
+    }
     void UseRule(const RuleProperties& rule, bool link = false, int list = 0, int position = 1)
     {
         CategoryRules& block = Access::CurrentCategoryRules(S())[link ? 33 : 1];
@@ -479,11 +490,7 @@ TEST_F(HistoryRuleTest, ANotedRefusalAnswersAsTheWholeTestSlotAfterSlot)
     RuleRecords::SetEntry(block, RuleRecords::RulesList, 3, Rule(2311, ofSendToBottom, 1)); // artist, an hour
     RuleRecords::SetEntry(block, RuleRecords::RulesList, 2, Rule(2111, ofNormalThrow, 1));  // song, an hour
     RuleRecords::SetEntry(block, RuleRecords::RulesList, 1, Rule(1101, ofSendToBottom));    // the slot's year
-    Access::CurrentCategoryRules(S())[1] = block;
-    clsAutoSchedule whole;
-    whole.cDatabase = &Db();
-    whole.LoadSettings();
-    Access::CurrentCategoryRules(whole)[1] = block;
+    const std::unique_ptr<clsAutoSchedule> whole = WholeTestWith(block);
 
     struct Step {
         const char* name;
@@ -518,7 +525,7 @@ TEST_F(HistoryRuleTest, ANotedRefusalAnswersAsTheWholeTestSlotAfterSlot)
         if (step.play)
             AddPlay(QString::fromLatin1(step.play->first), step.play->first[0] == 'S' ? 1 : 7, step.play->second, 9);
         std::vector<TestedItem> answers;
-        for (clsAutoSchedule* scheduler : {&S(), &whole}) {
+        for (clsAutoSchedule* scheduler : {&S(), whole.get()}) {
             LogEntry slot = Slot(false, 1, step.at);
             slot.Year = int16_t(step.year);
             TestedItem tested;
@@ -529,6 +536,79 @@ TEST_F(HistoryRuleTest, ANotedRefusalAnswersAsTheWholeTestSlotAfterSlot)
         ExpectRecorded(answers[1], step.recorded, step.list, step.name);
         ExpectTheSameAnswer(answers[0], answers[1], step.name);
     }
+    Access::EndRunScope(S());
+}
+
+// While the play indexes live, a refusal by the card's hours or dates is passed over without a
+// test for the slot times over which it cannot change: up to the next allowed hour or the card's
+// first date, while the entries at the level's position keep passing (the drive-time guide off
+// its hours or within one run of them, the song's separation until its next play comes near),
+// and never after the run writes a play of the song. Slot after slot the answer is the whole
+// test's, made by a scheduler without a run scope on the same station.
+TEST_F(HistoryRuleTest, ARefusalThatCannotChangeIsPassedOverUntilItCould)
+{
+    std::array<std::optional<QString>, 7> noon;
+    noon.fill(QString("M")); // 12:00 to 13:00 only
+    AddSong({.ItemNumber = 1, .Category = 1, .HourRestrictions = noon});
+    AddSong({.ItemNumber = 2, .Category = 1, .StartDate = vbrt::ToOleDate(QDate(2024, 3, 8))});
+    AddPlay("SongHistory", 2, At(2024, 3, 7, 20, 0), 8);
+    CategoryRules block;
+    RuleRecords::SetEntry(block, RuleRecords::GuidesList, 2, Rule(2012, ofLeaveAtTop, 0, 0, Hours({7, 8, 17})));
+    RuleRecords::SetEntry(block, RuleRecords::RulesList, 2, Rule(2111, ofNormalThrow, 1)); // the song, an hour
+    RuleRecords::SetEntry(block, RuleRecords::RulesList, 1, Rule(2001, ofRandomThrow));    // the card's hours, dates
+    const std::unique_ptr<clsAutoSchedule> whole = WholeTestWith(block);
+
+    struct Step {
+        const char* name;
+        int32_t song;
+        DateTimePair at;
+        std::optional<DateTimePair> written; // a play of the song the run writes before the slot
+        bool passedOver;
+        bool passes;
+        int recorded; // the code recorded, 0 for none
+    };
+    const Step steps[] = {
+        {"out of its hours: tested and noted", 1, At(2024, 3, 6, 9, 0), {}, false, false, 0},
+        {"the next hours: passed over", 1, At(2024, 3, 6, 10, 15), {}, true, false, 0},
+        {"a play the run writes: tested again", 1, At(2024, 3, 6, 11, 0), At(2024, 3, 6, 11, 40), false, false, 2111},
+        {"after the play's hour: tested and noted", 1, At(2024, 3, 6, 5, 0), {}, false, false, 0},
+        {"an hour the drive-time guide reads plays: tested", 1, At(2024, 3, 6, 7, 0), {}, false, false, 0},
+        {"within the same run of its hours: passed over", 1, At(2024, 3, 6, 8, 30), {}, true, false, 0},
+        {"off its hours again: tested", 1, At(2024, 3, 6, 9, 0), {}, false, false, 0},
+        {"the song's play comes within the hour: tested", 1, At(2024, 3, 6, 10, 50), {}, false, false, 2111},
+        {"the allowed hour", 1, At(2024, 3, 7, 12, 0), {}, false, true, 0},
+        {"before the card's first date: tested and noted", 2, At(2024, 3, 7, 9, 0), {}, false, false, 0},
+        {"the hours before the drive-time hours: passed over", 2, At(2024, 3, 7, 16, 0), {}, true, false, 0},
+        {"its next play comes within the hour: tested", 2, At(2024, 3, 7, 19, 10), {}, false, false, 2111},
+        {"after that play, still before the date: tested and noted", 2, At(2024, 3, 7, 22, 0), {}, false, false, 0},
+        {"the last hour before the date: passed over", 2, At(2024, 3, 7, 23, 0), {}, true, false, 0},
+        {"the card's first date", 2, At(2024, 3, 8, 0, 0), {}, false, true, 0},
+    };
+    Access::BeginRunScope(S());
+    Access::LoadPlayIndexes(S(), At(2024, 3, 6, 0));
+    for (const Step& step : steps) {
+        if (step.written) {
+            LogEntry played = Slot(false, 1, *step.written);
+            played.Number = step.song;
+            played.EntryReference = 9;
+            TestedItem chosen;
+            chosen.ItemNumber = step.song;
+            Access::WriteItemHistories(S(), false, played, chosen);
+        }
+        const int64_t passedBefore = S().CandidatesPassedOver;
+        std::vector<TestedItem> answers;
+        for (clsAutoSchedule* scheduler : {&S(), whole.get()}) {
+            LogEntry slot = Slot(false, 1, step.at);
+            TestedItem tested;
+            tested.ItemNumber = step.song;
+            EXPECT_EQ(Access::TestItemAgainstRules(*scheduler, slot, LogEntry(), tested, 2), step.passes) << step.name;
+            answers.push_back(tested);
+        }
+        EXPECT_EQ(S().CandidatesPassedOver - passedBefore, step.passedOver ? 1 : 0) << step.name;
+        ExpectRecorded(answers[1], step.recorded, 0, step.name);
+        ExpectTheSameAnswer(answers[0], answers[1], step.name);
+    }
+    EXPECT_EQ(whole->CandidatesPassedOver, 0);
     Access::EndRunScope(S());
 }
 

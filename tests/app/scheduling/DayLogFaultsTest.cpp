@@ -53,6 +53,7 @@ TEST(DayLogFaults, ReadsEveryFormOfTheVariableAndRefusesTheRest)
         {"kill-recovery:3", true, Kind::Kill, Operation::Rename, Point::Recovery, 3, EIO},
         {"kill-sent:2", true, Kind::Kill, Operation::Rename, Point::Sent, 2, EIO},
         {"kill-playout-day", true, Kind::Kill, Operation::Rename, Point::PlayoutDay, 1, EIO},
+        {"stop-carts:2", true, Kind::Stop, Operation::Rename, Point::CartsStaged, 2, EIO},
         // What cannot be read injects nothing.
         {"Rename", false, Kind::None, Operation::Rename, Point::Staged, 1, EIO},
         {"kill", false, Kind::None, Operation::Rename, Point::Staged, 1, EIO},
@@ -70,6 +71,8 @@ TEST(DayLogFaults, ReadsEveryFormOfTheVariableAndRefusesTheRest)
         {"rename:1:eio", false, Kind::None, Operation::Rename, Point::Staged, 1, EIO},
         {"rename:1:EIO:2", false, Kind::None, Operation::Rename, Point::Staged, 1, EIO},
         {"kill-staged:1:EIO", false, Kind::None, Operation::Rename, Point::Staged, 1, EIO}, // a kill has no errno
+        {"stop-", false, Kind::None, Operation::Rename, Point::Staged, 1, EIO},
+        {"stop-rename", false, Kind::None, Operation::Rename, Point::Staged, 1, EIO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(not set)");
@@ -81,7 +84,7 @@ TEST(DayLogFaults, ReadsEveryFormOfTheVariableAndRefusesTheRest)
             EXPECT_EQ(plan.FailedOperation, c.op);
             EXPECT_EQ(plan.Error, c.error);
         }
-        if (c.what == Kind::Kill) {
+        if (c.what == Kind::Kill || c.what == Kind::Stop) {
             EXPECT_EQ(plan.KillPoint, c.point);
         }
         EXPECT_EQ(plan.Nth, c.nth);
@@ -219,9 +222,10 @@ TEST(DayLogFaults, TheNthArrivalAtTheNamedPointKillsTheProcess)
         {"kill-renamed:2", Point::Renamed, 2, "kill-renamed 2 reached"},
         {"kill-recovery:3", Point::Recovery, 3, "kill-recovery 3 reached"},
         {"kill-writing:2", Point::Writing, 2, "kill-writing 2 reached"},
+        {"kill-carts", Point::CartsStaged, 1, "kill-carts 1 reached"},
     };
     const Point every[] = {Point::Staged,  Point::Journal,  Point::Written, Point::Committed,
-                           Point::Renamed, Point::Recovery, Point::Writing};
+                           Point::Renamed, Point::Recovery, Point::Writing, Point::CartsStaged};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EXIT(

@@ -7,14 +7,17 @@
 
 #include "tools/stationgen/DemoCarts.h"
 
+#include "app/common/DatabaseTypes.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "app/playout/PlayLogRecord.h"
+#include "databases/cDatabases.h"
 #include "platform/audio/WaveChunks.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/app/playout/StationDatabaseSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +160,14 @@ TEST_F(DemoCartsTest, TheStoreHoldsRealAudioThatTheProgramAndSoxReadBackAndTheIt
               QStringList{QString::number(made.CartPlayoutSystemReference)});
     EXPECT_NE(made.CartPlayoutSystemReference, made.PlayoutSystemReference);
     EXPECT_GT(QFileInfo(o.CartFolder + "/SCHEDULE/Station.mdb").size(), 0);
+    // Its station database is one of the playout system's own kind, which the database chooser
+    // offers (alone, so without a window), as the reconciliation files' save asks for it.
+    EXPECT_EQ(cDatabases().ShowDialog(edbtBV26Mazzle, o.CartFolder + "/SCHEDULE", QString(), false).toStdString(),
+              "Station");
+    EXPECT_EQ(stationdb::Sqlite(o.CartFolder + "/SCHEDULE/Station.mdb", "SELECT Type FROM Description;")
+                  .trimmed()
+                  .toStdString(),
+              "14");
     // No temporary folder is left beside the cart folder.
     EXPECT_EQ(Entries(testsupport::TestPath("")).filter(".carts").size(), 0)
         << Entries(testsupport::TestPath("")).join(' ').toStdString();

@@ -7,6 +7,8 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/playout/CartPlayerTable.h"
+#include "platform/audio/WaveChunks.h"
+#include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/WindowShots.h"
@@ -18,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -206,6 +209,123 @@ TEST_F(CartDetailsRecordingTest, AThrownAwayRecordingLeavesTheAudioFileAsItWas)
               GeneralFunctions::FindComboItemData(*f.comboContentType, before.ContentTypeNumber));
     EXPECT_FLOAT_EQ(f.EditHookStart, before.HookStart);
     EXPECT_FLOAT_EQ(f.EditExtro, before.Extro);
+}
+
+// A kept recording removes the cart's information and notes files. The window then shows the
+// store's details, so Apply writes only what the user typed, never the old song's copyright.
+TEST_F(CartDetailsRecordingTest, AKeptRecordingSavesOnlyTheTypedDetailsOfTheRemovedFiles)
+{
+    const QString stem = w.rig.Store().StemPath(kCart);
+    w.rig.Store().WriteSideFile(kCart, ".INF",
+                                "[Copyright]\r\nMusicTitle=Title of song 60\r\nComposer=Old composer\r\n"
+                                "TotalDuration=3.75\r\nMusicDuration=3.75\r\n"
+                                "[Internet]\r\nArtistWebLink=http://old.example\r\nWebNotes=old notes\r\n");
+    w.rig.Store().WriteSideFile(kCart, ".RTF", "{\\rtf1\\ansi old notes\\par}");
+    w.rig.Store().WriteSideFile(kCart, ".RT", "old radio text");
+    frmEditHDItem& f = Window();
+    f.LoadCartInformation();
+    ASSERT_EQ(f.txtMusicTitle->text().toStdString(), "Title of song 60");
+    f.txtComposer->selectAll();
+    QTest::keyClicks(f.txtComposer, "Typed composer"); // before the recording
+    StartFromWindow();
+    w.rig.Advance(1200);
+    f.txtWebNotes->setPlainText(QStringLiteral("Typed web notes")); // while it runs
+    w.rig.Answers().AnswerBoxesContaining("Do you want to save the audio", ui::vbYes);
+    f.cmdRecord_Click();
+    ASSERT_EQ(RecorderState().RecorderStatus, rsClosed);
+    ASSERT_FALSE(QFile::exists(stem + ".INF")) << "the recording removed the cart's other files";
+    ASSERT_FALSE(QFile::exists(stem + ".RTF"));
+    EXPECT_EQ(f.txtMusicTitle->text().toStdString(), "");
+    EXPECT_EQ(f.txtTotalDuration->text().toStdString(), "");
+    EXPECT_EQ(f.txtArtistWebLink->text().toStdString(), "");
+    EXPECT_EQ(f.txtRadiotext->text().toStdString(), "");
+    EXPECT_EQ(f.rtxtNotes->Text().trimmed().toStdString(), "");
+    EXPECT_EQ(f.txtComposer->text().toStdString(), "Typed composer");
+
+    f.cmdApply_Click();
+    ASSERT_FALSE(f.ApplyRefused()) << w.rig.Answers().BoxTexts().join('\n').toStdString();
+    const QStringList info = cartdetailstest::InfoAsRead(stem + ".INF");
+    for (const char* line :
+         {"Copyright.Composer=Typed composer", "Copyright.MusicTitle=", "Copyright.TotalDuration=",
+          "Copyright.MusicDuration=", "Internet.ArtistWebLink=", "Internet.WebNotes=Typed web notes"})
+        EXPECT_TRUE(info.contains(QString::fromUtf8(line))) << line << " in\n" << info.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(stem + ".RTF"));
+    EXPECT_FALSE(QFile::exists(stem + ".RT"));
+}
+
+// The window loaded while the recording ran shows its placeholder record; once the recording is
+// thrown away it shows the stored record again, so OK writes back the record and the audio's
+// cart chunk as they were, with only the change counter moved on.
+TEST_F(CartDetailsRecordingTest, AThrownAwayRecordingThenOKStoresTheCartAsItWas)
+{
+    CartRecord cart = w.Stored(kCart);
+    cart.EndType = 1;           // "Ends"
+    cart.ContentTypeNumber = 0; // a content type the window lists, without a category
+    cart.CategoryNumber = 0;
+    cart.LoopWord = 10; // what the loop boxes save for a cart without a loop
+    ASSERT_EQ(WriteCartRecord(cart, kCart, true, false), 0);
+    ASSERT_TRUE(UpdateCartChunk(kCart));
+    const CartRecord before = w.Stored(kCart);
+    const auto chunkOf = [this] {
+        MultimediaAPI::CartChunk chunk;
+        QString tag;
+        EXPECT_TRUE(MultimediaAPI::ReadCartChunk(w.rig.AudioFile(kCart), chunk, tag));
+        return std::pair(chunk.ToBytes(), tag);
+    };
+    const auto chunkBefore = chunkOf();
+    ASSERT_TRUE(chunkBefore.first.contains("EndingType=Ends"));
+
+    frmEditHDItem& f = Window();
+    f.LoadCartInformation();
+    StartFromWindow();
+    f.LoadCartInformation(); // the window shows the recording's placeholder
+    ASSERT_NE(f.imgComboEndType->currentText().toStdString(), "Ends");
+    w.rig.Advance(1200);
+    w.rig.Answers().AnswerBoxesContaining("Do you want to save the audio", ui::vbNo);
+    f.cmdRecord_Click();
+    ASSERT_EQ(RecorderState().RecorderStatus, rsClosed);
+    EXPECT_EQ(f.imgComboEndType->currentText().toStdString(), "Ends");
+
+    f.cmdOK_Click();
+    ASSERT_FALSE(f.ApplyRefused()) << w.rig.Answers().BoxTexts().join('\n').toStdString();
+    CartRecord after = w.Stored(kCart);
+    EXPECT_EQ(after.ChangeCount, before.ChangeCount + 1);
+    after.ChangeCount = before.ChangeCount;
+    const auto fields = [](const CartRecord& r) {
+        QStringList out;
+        for (const QString& line : r.Description)
+            out << QStringLiteral("Description=") + line;
+        out << QStringLiteral("Colours=%1/%2").arg(r.BackColour).arg(r.TextColour)
+            << QStringLiteral("EndType=%1").arg(r.EndType)
+            << QStringLiteral("Markers=%1 %2 %3 %4 %5 %6 %7")
+                   .arg(r.IntroStart)
+                   .arg(r.IntroEnd)
+                   .arg(r.Extro)
+                   .arg(r.HookStart)
+                   .arg(r.HookEnd)
+                   .arg(r.LoopStart)
+                   .arg(r.LoopEnd)
+            << QStringLiteral("Lengths=%1 %2 %3 %4")
+                   .arg(r.TotalLength)
+                   .arg(r.AudioStart)
+                   .arg(r.AudioEnd)
+                   .arg(r.AudioLength)
+            << QStringLiteral("Hardware=%1 %2 %3 %4 %5")
+                   .arg(r.IntroStartHW)
+                   .arg(r.IntroEndHW)
+                   .arg(r.ExtroHW)
+                   .arg(r.HookStartHW)
+                   .arg(r.HookEndHW)
+            << QStringLiteral("LoopWord=%1").arg(r.LoopWord)
+            << QStringLiteral("ExtraContentFlags=%1").arg(r.ExtraContentFlags)
+            << QStringLiteral("Content=%1/%2").arg(r.ContentTypeNumber).arg(r.CategoryNumber);
+        return out.join('\n').toStdString();
+    };
+    EXPECT_EQ(fields(after), fields(before));
+    EXPECT_TRUE(after == before) << "a field outside the list above changed";
+    const auto chunkAfter = chunkOf();
+    EXPECT_EQ(chunkAfter.first.toStdString(), chunkBefore.first.toStdString());
+    EXPECT_EQ(chunkAfter.second.toStdString(), chunkBefore.second.toStdString());
 }
 
 TEST_F(CartDetailsRecordingTest, ARefusedStartChangesNothing)

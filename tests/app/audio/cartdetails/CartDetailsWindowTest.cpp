@@ -20,6 +20,7 @@
 #include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Colours.h"
 #include "tests/app/audio/CartPlayerRig.h"
+#include "tests/app/audio/cartdetails/EditorWindowRig.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 #include "tests/support/SystemPython.h"
 #include "tests/support/WindowShots.h"
@@ -114,21 +115,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // The information file as Python's configparser reads it: "section.key=value" lines.
-    QStringList InfoAsRead()
-    {
-        const QString script = QStringLiteral("import configparser,sys\n"
-                                              "c=configparser.ConfigParser(interpolation=None)\n"
-                                              "c.optionxform=str\n"
-                                              "c.read(sys.argv[1],encoding='cp1252')\n"
-                                              "for s in c.sections():\n"
-                                              "  for k,v in c[s].items(): print(s+'.'+k+'='+v)\n");
-        int rc = -1;
-        const QString out =
-            audiotest::Tool(testsupport::SystemPython(), {QStringLiteral("-c"), script, Side(".INF")}, &rc);
-        EXPECT_EQ(rc, 0);
-        return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList InfoAsRead() { return cartdetailstest::InfoAsRead(Side(".INF")); }
 
     PlayerRig rig{4};
     RecordingCallback callback;

@@ -5,14 +5,33 @@
 #include "app/audio/cartdetails/frmEditHDItem.h"
 #include "controls/player/GlissRecorder.h"
 #include "tests/app/audio/CartPlayerRig.h"
+#include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/support/SystemPython.h"
 #include "tests/support/WindowShots.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTabWidget>
+#include <gtest/gtest.h>
 
 #include <memory>
 
 namespace cartdetailstest {
+
+// An information file as Python's configparser reads it: "section.key=value" lines.
+inline QStringList InfoAsRead(const QString& path)
+{
+    const QString script = QStringLiteral("import configparser,sys\n"
+                                          "c=configparser.ConfigParser(interpolation=None)\n"
+                                          "c.optionxform=str\n"
+                                          "c.read(sys.argv[1],encoding='cp1252')\n"
+                                          "for s in c.sections():\n"
+                                          "  for k,v in c[s].items(): print(s+'.'+k+'='+v)\n");
+    int rc = -1;
+    const QString out = audiotest::Tool(testsupport::SystemPython(), {QStringLiteral("-c"), script, path}, &rc);
+    EXPECT_EQ(rc, 0);
+    return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
 
 class EditorWindowRig {
 public:

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -352,6 +353,24 @@ TEST_F(CartLogsReportTest, AStationWithoutSettingsOrRowsWritesNothing)
     frmCartLogsReport* empty = frmCartLogsReport::MakeNew();
     empty->cmdGenerateReconciliationFile_Click();
     EXPECT_EQ(answerer.BoxTexts().constLast(), "There are no results to save as a reconciliation file.");
+}
+
+// A station database the chooser cannot offer (one without its description row, as earlier
+// demonstration stations made it) is told as missing, never passed over as a cancel would be.
+TEST_F(CartLogsReportTest, WithoutAStationDatabaseToChooseTheSaveSaysSo)
+{
+    QDir().mkpath(dataFolder + QStringLiteral("/SCHEDULE"));
+    const QString undescribed = dataFolder + QStringLiteral("/SCHEDULE/Station.mdb");
+    jet::CreateDatabase(undescribed)->Close();
+    ASSERT_EQ(db_Routines_v25::ValidateStationDatabase(undescribed), 0);
+    frmCartLogsReport* window = Open(false);
+    answerer.Forget();
+    window->cmdGenerateReconciliationFile->click();
+    EXPECT_EQ(answerer.BoxTexts(),
+              QStringList({QStringLiteral("No playout station database could be found in ") + dataFolder +
+                           QStringLiteral("\\SCHEDULE, so the Advert File "
+                                          "settings cannot be read.")}));
+    EXPECT_FALSE(QFileInfo::exists(dataFolder + QStringLiteral("/LOGS/240305.REC")));
 }
 
 TEST_F(CartLogsReportTest, ClosingDuringARunStopsItAndTheWindowGoes)

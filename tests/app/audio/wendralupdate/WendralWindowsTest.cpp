@@ -4,11 +4,14 @@
 #include "tests/app/audio/wendralupdate/WendralUpdateTestSupport.h"
 
 #include "app/audio/dialogs/frmAudioSettings.h"
+#include "app/audio/wendralupdate/CartFileBatch.h"
 #include "app/audio/wendralupdate/frmWendralUpdate.h"
 #include "app/common/MainServices.h"
 #include "app/main/ProgramServices.h"
 #include "app/playout/CartEditorHooks.h"
 #include "app/playout/clsBelvorav3.h"
+#include "tests/app/scheduling/DayLogFaultsTestSupport.h"
+#include "tests/support/ChildWriter.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/WindowShots.h"
 
@@ -19,6 +22,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +161,98 @@ TEST_F(WendralWindowTest, DescriptionsIntoTheCartsAskTwiceMoreAndOfferTheBackup)
         }
     }
     EXPECT_TRUE(QDir(store.PartFolder(1) + QStringLiteral("/Backups")).exists());
+}
+
+// An update into the carts killed while its batch was staged leaves the batch's temporaries beside
+// the carts, and a killed cart save leaves its own; the next update into the carts removes them
+// from every part folder before its passes, leaves the temporary of a writer that still runs, and
+// writes every cart whole.
+TEST_F(WendralWindowTest, TheNextUpdateIntoTheCartsRemovesWhatKilledWritersLeft)
+{
+    if (!DayLogFaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build";
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString inf = QStringLiteral(".INF");
+    for (const int32_t n : {81, 82, 2001}) {
+        Cart(n);
+        Side(n, inf, "[Copyright]\r\nComposer=Old\r\n");
+        Song(n, QString::number(n));
+        SetSong(n, QStringLiteral("Composer"), QStringLiteral("New %1").arg(n));
+    }
+    const auto temporaries = [this] {
+        QStringList all;
+        for (int part = 1; part <= 3; ++part) {
+            for (const QString& name :
+                 QDir(store.PartFolder(part)).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden))
+                all << QStringLiteral("%1/%2").arg(part).arg(name);
+        }
+        return all.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EXIT(
+        {
+            const faulttest::FaultSet fault("kill-carts");
+            WendralUpdate::CartFileBatch batch;
+            batch.Replace(0, SidePath(81, inf), "[Copyright]\r\nComposer=Killed\r\n");
+            batch.Replace(1, SidePath(2001, inf), "[Copyright]\r\nComposer=Killed\r\n");
+            batch.Commit();
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "kill-carts 1 reached");
+    testsupport::ChildWriter killed(SidePath(82, QStringLiteral(".RTF")));
+    killed.Kill();
+    testsupport::ChildWriter live(SidePath(90, QStringLiteral(".RTF")));
+    ASSERT_EQ(QString::fromStdString(temporaries()).count(QStringLiteral(".~")), 4) << temporaries();
+    EXPECT_EQ(InfValue(81, "Copyright", "Composer"), QStringLiteral("Old"));
+
+    frmWendralUpdate window(nullptr, db.get());
+    window.optUpdateWendralFromSonavel->click();
+    ScriptedAnswerer answers;
+    answers.answers = {ui::vbYes, ui::vbOK};
+    window.cmdOK->click();
+    EXPECT_EQ(answers.BoxTexts().constLast(), QStringLiteral("The information has been updated"));
+    EXPECT_EQ(temporaries(), "1/" + QFileInfo(live.Temporary()).fileName().toStdString());
+    for (const int32_t n : {81, 82, 2001})
+        EXPECT_EQ(InfValue(n, "Copyright", "Composer"), QStringLiteral("New %1").arg(n)) << n;
+    EXPECT_TRUE(live.Finish());
+    EXPECT_EQ(temporaries(), "");
+}
+
+// A batch staged by an update that still runs (another program's, stopped at that moment) keeps
+// its temporaries from the cleaning of a second update, and then goes in whole.
+TEST_F(WendralWindowTest, ABatchStagedByARunningUpdateKeepsItsTemporaries)
+{
+    if (!DayLogFaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build";
+    const QString inf = QStringLiteral(".INF");
+    const QByteArray bytes = "[Copyright]\r\nComposer=Batch\r\n";
+    std::fflush(nullptr);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const faulttest::FaultSet fault("stop-carts");
+        WendralUpdate::CartFileBatch batch;
+        batch.Replace(0, SidePath(81, inf), bytes);
+        batch.Replace(1, SidePath(2001, inf), bytes);
+        std::_Exit(batch.Commit().empty() ? 0 : 1);
+    }
+    ASSERT_GT(writer, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
+    const bool stopped = WIFSTOPPED(status);
+    QStringList staged;
+    for (const int part : {1, 3})
+        staged << QDir(store.PartFolder(part)).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden);
+    WendralUpdate::RemoveDeadTemporaries();
+    QStringList kept;
+    for (const int part : {1, 3})
+        kept << QDir(store.PartFolder(part)).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden);
+    ASSERT_TRUE(stopped) << "the writer ended before its batch was staged";
+    ::kill(writer, SIGCONT);
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_EQ(staged.size(), 2);
+    EXPECT_EQ(kept.join(QLatin1Char(' ')).toStdString(), staged.join(QLatin1Char(' ')).toStdString());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(SideBytes(81, inf), bytes);
+    EXPECT_EQ(SideBytes(2001, inf), bytes);
 }
 
 TEST_F(WendralWindowTest, TheProgramMakesTheWindowForTheMainWindowsMenu)
