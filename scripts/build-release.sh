@@ -7,8 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${SONAVEL_RUN_BUILD:-build/release}
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
+source scripts/cache-env.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONAVEL_TESTS=OFF > /dev/null
 # moc looks again at every target's headers, so a Q_OBJECT header that arrived since gets its
 # meta-object.

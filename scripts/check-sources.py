@@ -10,11 +10,14 @@ precompiled header or the clang build's clazy plugin (their flags are left out),
 the folder has to be built first. --except-built leaves out the sources that the folder's TARGET
 compiles: with clazy, the clang build checks those itself (its plugin) when it builds them.
 
-A source's clean result is kept in <build>/check-cache/<tool>/ under a key made of the checker's
-version and configuration and the source's compile command, with the list of every file the
-checker read for it (the source and each header, as the compiler lists them) and their contents'
-digests: the source is not checked again until its command, the checker or one of those files
-changes. (A new header that would be found before one of them on the include path is not seen;
+A source's clean result is kept in the machine's cache folder, outside the checkout
+($SONAVEL_CACHE_DIR, else $XDG_CACHE_HOME/sonavel, else ~/.cache/sonavel: check-cache/<tool>/),
+under a key made of the checker's version and configuration and the source's compile command, with
+the list of every file the checker read for it (the source and each header, as the compiler lists
+them) and their contents' digests: the source is not checked again until its command, the checker
+or one of those files changes. The key and the list name the checkout's and the build folder's
+files by paths relative to them, so a clean checkout at another path finds the results of this one
+for the sources whose files are the same. (A new header that would be found before one of them on the include path is not seen;
 a changed command or a clean folder is.) Only clean results are kept, so a finding shows on every
 run until it is mended.
 
@@ -73,7 +76,7 @@ class Tool:
         version = subprocess.run([self.program, '--version'], capture_output=True, text=True)
         if version.returncode != 0:
             sys.exit(f'check-sources: {self.program} does not run (scripts/setup.sh installs it)')
-        self.identity = version.stdout + self.config + HEADER_FILTER
+        self.identity = version.stdout + self.config + HEADER_FILTER.replace(re.escape(ROOT), '@ROOT@')
 
     def command(self, database, source):
         if self.name == 'clang-tidy':
@@ -134,6 +137,36 @@ def checker_arguments(arguments):
             continue
         out.append(arg)
     return out
+
+
+def cache_folder():
+    """The machine's per-user cache folder of the tree's tools."""
+    folder = os.environ.get('SONAVEL_CACHE_DIR', '')
+    if os.path.isabs(folder):
+        return folder
+    home = os.environ.get('XDG_CACHE_HOME', '')
+    if not os.path.isabs(home):
+        home = os.path.join(os.path.expanduser('~'), '.cache')
+    return os.path.join(home, 'sonavel')
+
+
+class Places:
+    """The checkout's and the build folder's paths written as marks, so that what one checkout
+    stores stands in another at any path."""
+
+    def __init__(self, build):
+        self.places = sorted({(build, '@BUILD@'), (ROOT, '@ROOT@')}, key=lambda place: -len(place[0]))
+
+    def marked(self, text):
+        for place, mark in self.places:
+            text = text.replace(place, mark)
+        return text
+
+    def path(self, stored):
+        for place, mark in self.places:
+            if stored.startswith(mark):
+                return place + stored[len(mark):]
+        return stored
 
 
 class Digests:
@@ -210,8 +243,9 @@ def main():
         print(f"{tool.name}: no source matches '{options.only}'", file=sys.stderr)
         return 2
 
-    cache = os.path.join(build, 'check-cache', tool.name)
+    cache = os.path.join(cache_folder(), 'check-cache', tool.name)
     os.makedirs(cache, exist_ok=True)
+    places = Places(build)
     with tempfile.TemporaryDirectory() as scratch:
         with open(os.path.join(scratch, 'compile_commands.json'), 'w') as out:
             json.dump(list(entries.values()), out)
@@ -220,8 +254,9 @@ def main():
 
         def key(path):
             digest = hashlib.sha256(tool.identity.encode())
-            digest.update(path.encode())
-            digest.update('\0'.join(entries[path]['arguments']).encode())
+            digest.update(places.marked(path).encode())
+            digest.update(places.marked('\0'.join(entries[path]['arguments'])).encode())
+            digest.update(places.marked(entries[path]['directory']).encode())
             return digest.hexdigest()
 
         def unchanged(path):
@@ -231,7 +266,7 @@ def main():
                     files = json.load(f)
             except (OSError, ValueError):
                 return False
-            return bool(files) and all(digests.of(name) == digest for name, digest in files)
+            return bool(files) and all(digests.of(places.path(name)) == digest for name, digest in files)
 
         with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
             todo = [path for path, same in zip(entries, pool.map(unchanged, entries)) if not same]
@@ -259,9 +294,12 @@ def main():
             if not found:
                 # The digests of what was read, each file read once a run: one that changes during the
                 # run keeps its earlier digest here, so it is checked again next time.
-                files = [[name, digest] for name in dict.fromkeys(read) if (digest := digests.of(name))]
-                with open(os.path.join(cache, key(path)), 'w') as f:
+                files = [[places.marked(name), digest] for name in dict.fromkeys(read) if (digest := digests.of(name))]
+                # Written beside and renamed, since checkouts of the machine share the folder.
+                stored = os.path.join(cache, key(path))
+                with open(f'{stored}.{os.getpid()}.{threading.get_ident()}', 'w') as f:
                     json.dump(files, f)
+                os.replace(f.name, stored)
             return path, found
 
         with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:

@@ -40,6 +40,9 @@ packages=(
   # the playout adapters' catalogue fixtures (dbfcreate, dbfadd, dbfdump) and the XML checker
   shapelib
   libxml2-utils
+  # the installed tree's checks: the desktop entry's and the metainfo's validators; the package's
+  # dependencies (dpkg-shlibdeps)
+  desktop-file-utils appstream dpkg-dev
   # the animated GIF tests' fixture makers and readers of what we write
   gifsicle imagemagick python3-pil giflib-tools
 )

@@ -18,8 +18,7 @@ jobs=${SONAVEL_JOBS:-$(nproc)}
 export SONAVEL_JOBS=$jobs CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 build=${SONAVEL_TEST_BUILD:-build/test}
 export SONAVEL_FUZZ_BUILD=${SONAVEL_FUZZ_BUILD:-build/fuzz}
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
+source scripts/cache-env.sh
 logs=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-test-logs.XXXXXX")
 # The tests' own folders: on the shared-memory file system when there is one, where a database's
 # sync costs nothing (the tests make thousands of station databases); removed at the end.
@@ -156,6 +155,10 @@ while [ ${#running[@]} -gt 0 ]; do
   fi
 done
 pids=()
+
+# The installed tree: the g++ build installed into a temporary prefix and run from there by a user
+# who is not root, with the build folder moved away (no stage uses it any more).
+stage install ./scripts/check-install.sh "$build" || failed+=(install)
 
 # The bounded fuzz pass over every reader of outside bytes or text, alone on the machine (its
 # inputs are timed), after the tests so that a reader's known faults show as failing tests first;

@@ -547,7 +547,7 @@ void frmAudioSetup::LoadValues()
 
 QString frmAudioSetup::EngineSettingsProgram() const
 {
-    const QString folder = m_engineSettingsFolder.isEmpty() ? paths::ProgramFolder() : m_engineSettingsFolder;
+    const QString folder = m_engineSettingsFolder.isEmpty() ? paths::ProgramLibraryFolder() : m_engineSettingsFolder;
     return QDir(folder).filePath(QString::fromLatin1(GeneralFunctions::kEngineSettingsProgram));
 }
 

@@ -11,7 +11,7 @@ namespace GeneralFunctions {
 
 bool StartGlissTweak(const QString& folder, int16_t waitMode)
 {
-    const QString base = folder.isEmpty() ? paths::ProgramFolder() : folder;
+    const QString base = folder.isEmpty() ? paths::ProgramLibraryFolder() : folder;
     const QString program = QDir(base).filePath(QString::fromLatin1(kEngineSettingsProgram));
     const QFileInfo file(program);
     if (!file.isFile() || !file.isExecutable())

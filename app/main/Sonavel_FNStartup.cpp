@@ -76,7 +76,7 @@ void ResetStartupState()
 
 QString ProgramFolder()
 {
-    QString folder = paths::ProgramFolder();
+    QString folder = paths::ProgramWritableFolder();
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     return folder;

@@ -25,7 +25,8 @@ StartupState& Startup();
 // Releases the directory and puts every member back to its start value (tests, shut-down).
 void ResetStartupState();
 
-// The program's folder (no trailing separator): the files shipped beside the program.
+// The program's folder that it makes its own folders in (no trailing separator): the program's
+// folder when started from the build folder, the per-user data folder once installed.
 QString ProgramFolder();
 // Where the data folder starts out and where databases of a first start are looked for: the
 // per-user data folder (the program's own folder is not writable once installed).

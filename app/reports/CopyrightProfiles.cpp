@@ -47,7 +47,7 @@ QString UnknownProfileName()
 QString ProfilesFolder()
 {
     const QString chosen = qEnvironmentVariable("SONAVEL_COPYRIGHT_PROFILES_DIR");
-    QString folder = chosen.isEmpty() ? paths::ProgramFolder() : chosen;
+    QString folder = chosen.isEmpty() ? paths::ProgramWritableFolder() : chosen;
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     return folder;

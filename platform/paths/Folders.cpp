@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -125,7 +126,10 @@ QString TempFolder()
     return folder;
 }
 
-QString ProgramFolder()
+namespace {
+
+// The folder of the running program's executable.
+QString executableFolder()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
@@ -134,6 +138,69 @@ QString ProgramFolder()
     if (n <= 0)
         return QDir::currentPath();
     return QFileInfo(QFile::decodeName(QByteArray(buffer, static_cast<qsizetype>(n)))).absolutePath();
+}
+
+// The folder of the core library, which holds this code.
+QString coreFolder()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&executableFolder), &info) == 0 || !info.dli_fname)
+        return QString();
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
+// The prefix of a core library in <prefix>/lib/sonavel beside <prefix>/share/sonavel, else empty.
+QString prefixOf(const QString& libraryFolder)
+{
+    if (libraryFolder.isEmpty())
+        return QString();
+    const QString folder = QDir::cleanPath(QDir(libraryFolder).absolutePath());
+    if (!folder.endsWith(QLatin1String("/lib/sonavel")))
+        return QString();
+    QString prefix = folder.chopped(int(sizeof "/lib/sonavel") - 1);
+    if (prefix.isEmpty())
+        prefix = QStringLiteral("/");
+    if (!QFileInfo(QDir(prefix).filePath(QStringLiteral("share/sonavel"))).isDir())
+        return QString();
+    return prefix;
+}
+
+} // namespace
+
+QString InstalledPrefix()
+{
+    return prefixOf(coreFolder());
+}
+
+QString ProgramFolderFor(ProgramFolderKind kind, const QString& executableFolder, const QString& coreFolder)
+{
+    const QString prefix = prefixOf(coreFolder);
+    if (prefix.isEmpty())
+        return executableFolder;
+    switch (kind) {
+    case ProgramFolderKind::Files:
+        return QDir(prefix).filePath(QStringLiteral("share/sonavel"));
+    case ProgramFolderKind::Library:
+        return QDir(prefix).filePath(QStringLiteral("lib/sonavel"));
+    case ProgramFolderKind::Writable:
+        break;
+    }
+    return DataFolder();
+}
+
+QString ProgramFolder()
+{
+    return ProgramFolderFor(ProgramFolderKind::Files, executableFolder(), coreFolder());
+}
+
+QString ProgramLibraryFolder()
+{
+    return ProgramFolderFor(ProgramFolderKind::Library, executableFolder(), coreFolder());
+}
+
+QString ProgramWritableFolder()
+{
+    return ProgramFolderFor(ProgramFolderKind::Writable, executableFolder(), coreFolder());
 }
 
 QString WindowsFolder()

@@ -21,8 +21,33 @@ QString DebugFolder();
 // wider permissions is narrowed to 0700. Raises on failure.
 QString TempFolder();
 
-// The folder of the running program's executable.
+// The prefix the program is installed under (cmake --install, the package): the folder two above
+// the core library's when that is <prefix>/lib/sonavel and <prefix>/share/sonavel is a folder.
+// Empty for a program started from its build folder.
+QString InstalledPrefix();
+
+// The program's own folders. Started from its build folder, each is the executable's folder, as on
+// Windows; installed, the files it ships, the programs beside its libraries and what it writes go
+// where a user can find or write them.
+enum class ProgramFolderKind {
+    Files,    // the files it reads: the help files, the tips, the schedule animation (share/sonavel)
+    Library,  // its libraries and the programs beside them: the engine settings program (lib/sonavel)
+    Writable, // the folders and files it makes: the playout systems' folder, the copyright
+              // profiles (the data folder, DataFolder(), since the prefix is not the user's)
+};
+
+// The program's folder of that kind for a program whose executable lies in executableFolder and
+// whose core library lies in coreFolder.
+QString ProgramFolderFor(ProgramFolderKind kind, const QString& executableFolder, const QString& coreFolder);
+
+// The running program's folder of the files it ships (ProgramFolderKind::Files).
 QString ProgramFolder();
+
+// The running program's folder of its libraries and the programs beside them (ProgramFolderKind::Library).
+QString ProgramLibraryFolder();
+
+// The running program's folder of what it writes (ProgramFolderKind::Writable).
+QString ProgramWritableFolder();
 
 // The program's Windows folder: $XDG_DATA_HOME/sonavel/Windows, else
 // ~/.local/share/sonavel/Windows. Not created.

@@ -4,6 +4,7 @@ folder, and scripts/check-holders.py over small programs and libraries built the
 import contextlib
 import importlib.util
 import io
+import json
 import os
 import shutil
 import subprocess
@@ -254,6 +255,49 @@ class CheckFunctions(unittest.TestCase):
         self.assertEqual(done.returncode, 1, done.stdout)
         self.assertIn('platform/vbrt/Long.cpp:1: tooLong is 151 lines (at most 150)', done.stdout)
         self.assertNotIn('shortEnough', done.stdout)
+
+
+@unittest.skipUnless(shutil.which('clang-tidy-14') and shutil.which('clang++-14'), 'clang-tidy 14 is not installed')
+class CheckSourcesCache(unittest.TestCase):
+    """The checkers' clean results are kept outside the checkout, by paths relative to it: a second
+    checkout at another path starts warm, and a result stands only while what it read is the same."""
+
+    SOURCES = {'platform/vbrt/Sum.h': '#pragma once\nint sum(int a, int b);\n',
+               'platform/vbrt/Sum.cpp': '#include "platform/vbrt/Sum.h"\nint sum(int a, int b) { return a + b; }\n'}
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.root)
+        self.cache = os.path.join(self.root, 'cache')
+
+    def checkout(self, name):
+        tree = os.path.join(self.root, name, 'sonavel')
+        write_tree(tree, self.SOURCES)
+        os.makedirs(os.path.join(tree, 'scripts'))
+        shutil.copy(os.path.join(SCRIPTS, 'check-sources.py'), os.path.join(tree, 'scripts'))
+        shutil.copy(os.path.join(os.path.dirname(SCRIPTS), '.clang-tidy'), tree)
+        build = os.path.join(tree, 'build', 'fuzz')
+        source = os.path.join(tree, 'platform', 'vbrt', 'Sum.cpp')
+        write_tree(build, {'compile_commands.json': json.dumps([{
+            'directory': build, 'file': source,
+            'arguments': ['clang++-14', '-std=c++20', f'-I{tree}', '-c', source, '-o', 'Sum.o']}])})
+        return tree
+
+    def check(self, tree):
+        done = subprocess.run([sys.executable, os.path.join(tree, 'scripts', 'check-sources.py'), 'clang-tidy',
+                               '--jobs', '1'], capture_output=True, text=True, cwd=tree,
+                              env=dict(os.environ, SONAVEL_CACHE_DIR=self.cache))
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        return done.stdout
+
+    def test_a_second_checkout_at_another_path_reuses_the_results_until_a_file_read_changes(self):
+        self.assertIn('(1 checked, 0 unchanged', self.check(self.checkout('first')))
+        second = self.checkout('second')
+        self.assertIn('(0 checked, 1 unchanged', self.check(second))
+        self.assertFalse(os.path.exists(os.path.join(second, 'build', 'fuzz', 'check-cache')))
+        with open(os.path.join(second, 'platform', 'vbrt', 'Sum.h'), 'a') as f:
+            f.write('int difference(int a, int b);\n')
+        self.assertIn('(1 checked, 0 unchanged', self.check(second))
 
 
 if __name__ == '__main__':

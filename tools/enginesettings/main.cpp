@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     ui::SetAppTitle(QStringLiteral("GlissTweak"));
-    frmGlissTweak window(paths::ProgramFolder());
+    frmGlissTweak window(paths::ProgramLibraryFolder());
     window.show();
     return application.exec();
 }

@@ -1033,7 +1033,7 @@ const FixedWindow kFixedWindows[] = {
         frmGlissTweak* window = nullptr;
         {
             OkAnswers answers;
-            window = new frmGlissTweak(paths::ProgramFolder());
+            window = new frmGlissTweak(paths::ProgramLibraryFolder());
         }
         window->setAttribute(Qt::WA_DeleteOnClose);
         return shown(window, look, false);

@@ -117,3 +117,44 @@ TEST_F(PrivateTemp, AFolderOfAnotherUserIsRefused)
     EXPECT_EQ(tempFolderError(), vbrt::errPermissionDenied);
     EXPECT_TRUE(vbrt::Err().Description.contains("owned")) << vbrt::Err().Description.toStdString();
 }
+
+// Where the program's own folders lie, by where its core library is: in the build folder every one
+// is the executable's folder; installed (<prefix>/lib/sonavel beside <prefix>/share/sonavel) the
+// shipped files, the libraries' programs and what it writes each have their own.
+TEST(Folders, TheProgramsFoldersFollowWhereItIsInstalled)
+{
+    using Kind = paths::ProgramFolderKind;
+    const QString prefix = TestPath("usr/local");
+    QDir().mkpath(prefix + "/lib/sonavel");
+    QDir().mkpath(prefix + "/share/sonavel");
+    const QString bare = TestPath("bare");
+    QDir().mkpath(bare + "/lib/sonavel"); // no share/sonavel: not an installed tree
+    qputenv("SONAVEL_DATA_DIR", QFile::encodeName(TestPath("data")));
+    const struct {
+        const char* name;
+        QString executable;
+        QString core;
+        QString files, library, writable;
+    } cases[] = {
+        {"build folder", TestPath("build/app"), TestPath("build/app"), TestPath("build/app"), TestPath("build/app"),
+         TestPath("build/app")},
+        {"installed program", prefix + "/bin", prefix + "/lib/sonavel", prefix + "/share/sonavel",
+         prefix + "/lib/sonavel", TestPath("data")},
+        {"installed engine settings program", prefix + "/lib/sonavel", prefix + "/lib/sonavel/",
+         prefix + "/share/sonavel", prefix + "/lib/sonavel", TestPath("data")},
+        {"lib/sonavel without its share folder", bare + "/bin", bare + "/lib/sonavel", bare + "/bin", bare + "/bin",
+         bare + "/bin"},
+        {"core library not found", TestPath("bin"), QString(), TestPath("bin"), TestPath("bin"), TestPath("bin")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(paths::ProgramFolderFor(Kind::Files, c.executable, c.core), c.files);
+        EXPECT_EQ(paths::ProgramFolderFor(Kind::Library, c.executable, c.core), c.library);
+        EXPECT_EQ(paths::ProgramFolderFor(Kind::Writable, c.executable, c.core), c.writable);
+    }
+
+    // The tests run from the build folder.
+    EXPECT_EQ(paths::InstalledPrefix(), QString());
+    EXPECT_EQ(paths::ProgramLibraryFolder(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(paths::ProgramWritableFolder(), QCoreApplication::applicationDirPath());
+}
