@@ -147,15 +147,16 @@ QWidget* frmLink::buildSchedulingPage()
 {
     const auto [page, grid] = NewPage("pageScheduling");
 
-    // The hour grid over the whole width, the dates and the song types below it side by side, so
-    // that the card is no wider than the grid and the types' captions.
+    // The hour grid over the whole width; below it the dates and the other locations beside the
+    // song types, so that the card is no wider than the grid and the types' captions, nor taller
+    // than the main window's area at its first size.
     grid->addLayout(BuildCardHourBlock(*this, page), 0, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
 
     BuildDatePickers(*this, page);
     auto* dates = new QVBoxLayout();
     dates->addWidget(dtStartDate);
     dates->addWidget(dtEndDate);
-    dates->addStretch(1);
+    dates->addLayout(BuildLocationsRow(*this, page), 1);
     grid->addLayout(dates, 1, 0);
 
     auto* follow = new QVBoxLayout();
@@ -171,8 +172,6 @@ QWidget* frmLink::buildSchedulingPage()
     follow->addWidget(optFollow);
     follow->addWidget(fraFollow, 1);
     grid->addLayout(follow, 1, 1);
-
-    grid->addLayout(BuildLocationsRow(*this, page), 2, 0, 1, 2);
     return StretchPage(grid, 1, 1);
 }
 

@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -204,7 +205,8 @@ private:
                        const QString& mask);
     // The schedule warnings report of a run, when the settings ask for it; the report's window when
     // it was shown (it lives on its own), else null.
-    QWidget* runWarningsReport(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end);
+    QPointer<QWidget> runWarningsReport(const GeneralFunctions::DateTimePair& start,
+                                        const GeneralFunctions::DateTimePair& end);
     void letEventsRun();
     // Gives the held progress captions to their labels.
     void showHeldCaptions();

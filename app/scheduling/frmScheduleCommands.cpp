@@ -87,18 +87,18 @@ void frmSchedule::endAction(QPushButton* button)
     bBusy = false;
 }
 
-QWidget* frmSchedule::runWarningsReport(const DateTimePair& start, const DateTimePair& end)
+QPointer<QWidget> frmSchedule::runWarningsReport(const DateTimePair& start, const DateTimePair& end)
 {
     // The report's results are a window: a run that nobody sees would make it only to close it.
     if (ui::Unseen() || settingValue(QStringLiteral("Schedule.CheckWarnings"), 1) <= 0)
-        return nullptr;
+        return {};
     const float minimumLength = float(settingValue(QStringLiteral("Report.UnderrunTime"), 3900));
     const bool fullBreaks = settingValue(QStringLiteral("Report.UnderrunFullBreaks"), 1) != 0;
     iScheduleWarningsReport* report =
         ScheduleLinks().MakeWarningsReport ? ScheduleLinks().MakeWarningsReport() : nullptr;
     if (!report) {
         GeneralFunctions::DebugLog(QStringLiteral("frmSchedule: the schedule warnings report is not available"), -1);
-        return nullptr;
+        return {};
     }
     report->SetRange(start, end);
     report->SetCaption(QStringLiteral("Report Results - Schedule Warnings"));
@@ -117,10 +117,12 @@ QWidget* frmSchedule::runWarningsReport(const DateTimePair& start, const DateTim
     }
     if (!found) {
         report->Unload();
-        return nullptr;
+        return {};
     }
+    // (Taken before it is shown: from then on it lives on its own and may be gone.)
+    QPointer<QWidget> window = dynamic_cast<QWidget*>(report);
     report->ShowReport();
-    return dynamic_cast<QWidget*>(report);
+    return window;
 }
 
 bool frmSchedule::canStart(const QString& refusal, DateTimePair& start, DateTimePair& end)

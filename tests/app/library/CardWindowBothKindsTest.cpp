@@ -8,6 +8,8 @@
 #include "app/common/ChildWindowPlacing.h"
 #include "app/library/CardHourGrid.h"
 #include "app/library/CardValues.h"
+#include "platform/vbrt/Format.h"
+#include "platform/vbrt/OleDate.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,7 +77,8 @@ TYPED_TEST(CardWindowBothKinds, AnItemWithNullHoursKeepsEveryHourWhenSaved)
               c.stored);
 }
 
-// Apply on a stored item shows the edited stamp it wrote at once: the user's name after the moment.
+// Apply on a stored item shows the edited stamp it wrote at once: today's moment, then the user's
+// name.
 TYPED_TEST(CardWindowBothKinds, ApplyShowsTheLastEditedStampItWrote)
 {
     const typename TestFixture::NullHoursCase c;
@@ -84,7 +87,9 @@ TYPED_TEST(CardWindowBothKinds, ApplyShowsTheLastEditedStampItWrote)
     this->Click(this->card->cmdApply);
     ASSERT_FALSE(this->card->IsEdited());
     const QString shown = this->card->lblLastEdited->text();
-    EXPECT_TRUE(shown.startsWith(QLatin1Char(' ')) && shown.endsWith(QStringLiteral(",") + CardValues::StampName()))
+    const QString today = vbrt::FormatDate(vbrt::ToOleDate(vbrt::CurrentDateTime().date()), QStringLiteral("ddddd"));
+    EXPECT_TRUE(shown.startsWith(QLatin1Char(' ') + today) &&
+                shown.endsWith(QStringLiteral(",") + CardValues::StampName()))
         << shown.toStdString();
 }
 
