@@ -5,10 +5,14 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QVariant>
 #include <QWidget>
 
@@ -17,6 +21,46 @@
 #include <utility>
 
 namespace ChildWindowPlacing {
+
+namespace {
+
+// The scrolled part of ScrollingBody: as large as its body would like, as narrow as the body
+// allows with a vertical scroll bar beside it, and as low as a few lines.
+class BodyScroller final : public QScrollArea {
+public:
+    explicit BodyScroller(QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("scrollBody"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::minimumSizeHint();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return {widget()->minimumSizeHint().width() + bar, 4 * fontMetrics().lineSpacing()};
+    }
+};
+
+} // namespace
+
+QVBoxLayout* ScrollingBody(QVBoxLayout* column)
+{
+    QWidget* window = column->parentWidget();
+    auto* scroller = new BodyScroller(window);
+    auto* body = new QWidget(scroller);
+    body->setObjectName(QStringLiteral("body"));
+    auto* inner = new QVBoxLayout(body);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(column->spacing());
+    scroller->setWidget(body);
+    column->addWidget(scroller, 1);
+    return inner;
+}
 
 QMdiSubWindow* FrameOf(const QWidget* window)
 {
@@ -105,10 +149,48 @@ void KeepInside(QMdiSubWindow* frame)
         frame->setGeometry(inside);
 }
 
+void WidenToHeadings(QMdiSubWindow* frame)
+{
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    QWidget* window = frame ? frame->widget() : nullptr;
+    if (!area || !window || frame->isMinimized() || frame->isMaximized())
+        return;
+    // A grid that shares the window's width with others takes only part of each widening: a few
+    // steps, each laid out at once.
+    for (int step = 0; step < 16; ++step) {
+        int need = 0;
+        for (const QHeaderView* header : window->findChildren<QHeaderView*>())
+            if (header->orientation() == Qt::Horizontal && header->isVisibleTo(window))
+                need = std::max(need, header->length() - header->width());
+        const int width = std::min(frame->width() + need, area->viewport()->width());
+        if (need <= 0 || width <= frame->width())
+            break;
+        frame->resize(width, frame->height());
+    }
+    KeepInside(frame);
+}
+
 namespace {
 
 // Set on a frame shown with its window in it.
 constexpr const char* kHeldWindow = "heldWindow";
+// Set on a frame when its window comes into it with a size its maker gave it (the size it was
+// designed at), which the frame's layout would otherwise replace by the window's size hint.
+constexpr const char* kMadeSize = "madeSize";
+
+// Once the frame's first showing is laid out: its window takes the size it was made at (no
+// smaller than it is), unless it placed itself since it was shown (a saved size, say).
+void TakeMadeSize(QMdiSubWindow* frame, const QSize& shown)
+{
+    QWidget* window = frame->widget();
+    const QSize made = frame->property(kMadeSize).toSize();
+    if (!window || !made.isValid() || frame->size() != shown || frame->isMinimized() || frame->isMaximized())
+        return;
+    const QSize chrome = frame->size() - window->size();
+    const QSize size = made.expandedTo(window->size());
+    if (size != window->size())
+        frame->resize(size + chrome);
+}
 
 // Watches an area's viewport for new frames, and each frame for its showing and for its window
 // leaving it.
@@ -124,7 +206,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ChildAdded) {
+        if (event->type() == QEvent::ChildAdded && qobject_cast<QMdiSubWindow*>(watched)) {
+            // A window coming into its frame still has the size its maker gave it.
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (auto* window = qobject_cast<QWidget*>(child); window && window->testAttribute(Qt::WA_Resized))
+                watched->setProperty(kMadeSize, window->size());
+        } else if (event->type() == QEvent::ChildAdded) {
             // A frame is still being made when it is added (it is not yet a frame to a cast), so
             // every new child is watched and the frames are told apart when they are shown.
             QObject* child = static_cast<QChildEvent*>(event)->child();
@@ -147,10 +234,18 @@ protected:
                 });
         } else if (event->type() == QEvent::Show) {
             if (auto* frame = qobject_cast<QMdiSubWindow*>(watched)) {
-                if (frame->widget())
+                const bool first = frame->widget() && !frame->property(kHeldWindow).toBool();
+                if (first)
                     frame->setProperty(kHeldWindow, true);
                 KeepInside(frame);
-                QTimer::singleShot(0, frame, [frame] { KeepInside(frame); });
+                QTimer::singleShot(0, frame, [frame, first, shown = frame->size()] {
+                    if (first)
+                        TakeMadeSize(frame, shown);
+                    if (first)
+                        WidenToHeadings(frame);
+                    else
+                        KeepInside(frame);
+                });
             }
         }
         return false;

@@ -13,6 +13,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QVBoxLayout;
 
 namespace ChildWindowPlacing {
 
@@ -23,6 +24,13 @@ template <typename Window> Window* NewClosingWindow()
     window->setAttribute(Qt::WA_DeleteOnClose);
     return window;
 }
+
+// A window's body above its command buttons, which scrolls when the window is given less height
+// than the body needs (a window larger than the main window's area, which KeepInside makes no
+// taller than the area), so that the buttons below it stay in view. Its size hint is the body's
+// own, so a window that fits opens as it would without it; it is never narrower than the body.
+// Adds the scrolled part to the window's column and returns the body's column (no margins).
+QVBoxLayout* ScrollingBody(QVBoxLayout* column);
 
 // The window's frame in the main window's area: its parent when that is a sub-window, else null.
 QMdiSubWindow* FrameOf(const QWidget* window);
@@ -63,11 +71,18 @@ QRect InsideArea(const QRect& frame, const QSize& minimum, const QSize& area);
 // InsideArea.
 void KeepInside(QMdiSubWindow* frame);
 
+// Widens a frame of an area (not minimised or maximised) as far as the widest of its window's
+// grid headings needs, within the area's visible width, and keeps it inside (KeepInside). A window
+// whose grid is filled once it is shown calls it when the grid's columns are set.
+void WidenToHeadings(QMdiSubWindow* frame);
+
 // Keeps every child window of the area inside its visible part: each frame is placed by
 // KeepInside each time it is shown (after the window's own placing, a saved place included, and
 // once more when the event loop next runs), and the area shows scroll bars for a window that is
-// still larger. A frame whose window is deleted (a window closing itself, not its frame) or taken
-// out of it is closed when the event loop next runs, and deleted.
+// still larger. On a frame's first showing its window takes the size it was made at (the size its
+// maker gave it before it had a frame, which the frame would replace by the window's size hint),
+// and once laid out it is widened to its grids' headings (WidenToHeadings). A frame whose window is deleted (a window
+// closing itself, not its frame) or taken out of it is closed when the event loop next runs, and deleted.
 void KeepChildrenInside(QMdiArea* area);
 
 // The area's shown frames (not minimised) tiled in creation order, each then kept inside the

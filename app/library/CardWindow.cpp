@@ -1,6 +1,7 @@
 #include "app/library/CardWindow.h"
 
 #include "app/common/CartPlayers.h"
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/SchedulingRunScope.h"
@@ -142,7 +143,7 @@ QVBoxLayout* OuterColumn(QWidget* card)
     auto* outer = new QVBoxLayout(card);
     outer->setContentsMargins(6, 6, 6, 6);
     outer->setSpacing(6);
-    return outer;
+    return ChildWindowPlacing::ScrollingBody(outer);
 }
 
 NumberRow BuildNumberRow(QWidget* card, const QString& word)

@@ -296,7 +296,9 @@ template <typename Card> QVBoxLayout* BuildCardHourBlock(Card& card, QWidget* pa
     return hours;
 }
 
-// The card's outer column: six pixels round it and between its parts.
+// The card's outer column: six pixels round it and between its parts. What is added to it scrolls
+// when the card is given less room than it needs (ChildWindowPlacing::ScrollingBody); the foot
+// (BuildFoot) stays in view below it.
 QVBoxLayout* OuterColumn(QWidget* card);
 
 // The number's panel "pic<Word>Number" heading a card: "<Word> No:", the number box ten digits
@@ -342,10 +344,11 @@ template <typename Card> void BuildDatePickers(Card& card, QWidget* page)
     card.dtEndDate = Named(new CardDatePicker(QStringLiteral("Last date can be scheduled on:"), page), "dtEndDate");
 }
 
-// The foot of a card: the stamps row (after the lead widget, when one is given), then Prev and
-// Next and the command buttons.
-template <typename Card> void BuildFoot(Card& card, QVBoxLayout* outer, QWidget* lead)
+// The foot of a card below its scrolled body: the stamps row (after the lead widget, when one is
+// given), then Prev and Next and the command buttons.
+template <typename Card> void BuildFoot(Card& card, QWidget* lead)
 {
+    auto* outer = static_cast<QVBoxLayout*>(card.layout());
     auto* stamps = new QHBoxLayout();
     card.lblOriginallyAdded = Label(QString(), "lblOriginallyAdded", &card);
     card.lblLastEdited = Label(QString(), "lblLastEdited", &card);

@@ -4,6 +4,7 @@
 #include "app/common/ProblemList.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/library/ItemCardEncodings.h"
 #include "app/library/LinkCardData.h"
 #include "app/library/SongCardData.h"
 #include "platform/jet/Database.h"
@@ -50,6 +51,9 @@ struct ItemCardData<Card, Values, Lists, Result>::SaveState {
     decltype(Result::Stop) stop = decltype(Result::Stop)::None;
     int32_t errorNumber = 0;
     ui::BusyPointer* busy = nullptr;
+    // The stamps as written, as the card shows them once the save is committed.
+    QString addedLabel;
+    QString editedLabel;
 };
 
 template <typename Card, typename Values, typename Lists, typename Result>
@@ -317,6 +321,10 @@ void ItemCardData<Card, Values, Lists, Result>::writeInTransaction(Values& value
         }
         jet::RecordsetPtr row = OpenRowForSave(d, m_kind.Table, save.adding, save.number);
         writeRow(*row, values, lists, save);
+        save.addedLabel = StampLabel(row->Value(QStringLiteral("OriginallyAdded")),
+                                     row->Value(QStringLiteral("OriginallyAddedDate")), StampKind::OriginallyAdded);
+        save.editedLabel = StampLabel(row->Value(QStringLiteral("LastEdited")),
+                                      row->Value(QStringLiteral("LastEditedDate")), StampKind::LastEdited);
         if (values.Collection != 0 && !Card::kRules.CollectionCheckedInSave) {
             save.collection = values.Collection;
         } else if (values.Collection != 0) {
@@ -442,6 +450,8 @@ void ItemCardData<Card, Values, Lists, Result>::endCommitted(Values& values, con
     result.NewRow = save.adding;
     result.*Card::kNumber.ResultNumber = save.number;
     values.*Card::kNumber.Saved = save.number;
+    values.OriginallyAddedLabel = save.addedLabel;
+    values.LastEditedLabel = save.editedLabel;
     EndCommittedSave(
         result,
         [&] {

@@ -84,7 +84,7 @@ void frmLink::buildControls()
 
     cmdViewHistory = Button(QStringLiteral("View &History"), "cmdViewHistory", this);
     cmdViewHistory->setEnabled(false);
-    BuildFoot(*this, outer, cmdViewHistory);
+    BuildFoot(*this, cmdViewHistory);
 }
 
 QWidget* frmLink::buildGeneralPage()
@@ -147,11 +147,17 @@ QWidget* frmLink::buildSchedulingPage()
 {
     const auto [page, grid] = NewPage("pageScheduling");
 
-    grid->addLayout(BuildCardHourBlock(*this, page), 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    // The hour grid over the whole width; below it the dates and the other locations beside the
+    // song types, so that the card is no wider than the grid and the types' captions, nor taller
+    // than the main window's area at its first size.
+    grid->addLayout(BuildCardHourBlock(*this, page), 0, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
 
     BuildDatePickers(*this, page);
-    grid->addWidget(dtStartDate, 1, 0);
-    grid->addWidget(dtEndDate, 2, 0);
+    auto* dates = new QVBoxLayout();
+    dates->addWidget(dtStartDate);
+    dates->addWidget(dtEndDate);
+    dates->addLayout(BuildLocationsRow(*this, page), 1);
+    grid->addLayout(dates, 1, 0);
 
     auto* follow = new QVBoxLayout();
     optNoFollow = Named(new QRadioButton(page), "optNoFollow");
@@ -165,10 +171,8 @@ QWidget* frmLink::buildSchedulingPage()
     follow->addWidget(optNoFollow);
     follow->addWidget(optFollow);
     follow->addWidget(fraFollow, 1);
-    grid->addLayout(follow, 0, 1, 3, 1);
-
-    grid->addLayout(BuildLocationsRow(*this, page), 3, 0, 1, 2);
-    return StretchPage(grid, 1, 4);
+    grid->addLayout(follow, 1, 1);
+    return StretchPage(grid, 1, 1);
 }
 
 QWidget* frmLink::buildCopyrightPage()

@@ -126,6 +126,8 @@ bool frmLink::takeSaved(LinkCardValues& values, const SaveResult& result)
     m_values = values;
     if (m_values.ScriptOnly)
         m_values.HDReference.clear();
+    lblOriginallyAdded->setText(values.OriginallyAddedLabel);
+    lblLastEdited->setText(values.LastEditedLabel);
     return true;
 }
 

@@ -132,7 +132,7 @@ void frmSong::buildControls()
     options->addStretch(1);
     outer->addWidget(pnlOptions);
 
-    BuildFoot(*this, outer, nullptr);
+    BuildFoot(*this, nullptr);
 }
 
 QWidget* frmSong::buildGeneralPage()

@@ -9,6 +9,7 @@
 #include "app/main/SideMenuPanel.h"
 #include "app/main/frmMainDBCallback.h"
 #include "app/main/frmMainHost.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/UserInputFilter.h"
 
 #include <QApplication>
@@ -109,6 +110,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Veltrane Ltd. Sonavel"));
+    // The program's picture is the icon of every window, the child windows' title bars among them.
+    QApplication::setWindowIcon(ui::PictureIcon(QStringLiteral("logo"), QSize(32, 32)));
     m_dbCallback = std::make_shared<frmMainDBCallback>();
     m_host = std::make_unique<frmMainHost>(*this);
     m_installedCommands = InstallMainWindowCommands(*this, *m_host);

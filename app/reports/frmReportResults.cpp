@@ -331,6 +331,9 @@ void frmReportResults::EndGrid()
         m_grid->setCurrentIndex(m_gridModel->index(0, 0));
         m_grid->selectRow(0);
     }
+    // A window already shown widens to its new columns as far as the area allows.
+    if (QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this); frame && isVisible())
+        ChildWindowPlacing::WidenToHeadings(frame);
 }
 
 void frmReportResults::layOutList()

@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -202,7 +203,10 @@ private:
                      const QString& mask, const QString& styles);
     void runUnSchedule(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
                        const QString& mask);
-    void runWarningsReport(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end);
+    // The schedule warnings report of a run, when the settings ask for it; the report's window when
+    // it was shown (it lives on its own), else null.
+    QPointer<QWidget> runWarningsReport(const GeneralFunctions::DateTimePair& start,
+                                        const GeneralFunctions::DateTimePair& end);
     void letEventsRun();
     // Gives the held progress captions to their labels.
     void showHeldCaptions();

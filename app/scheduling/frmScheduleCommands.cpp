@@ -1,5 +1,6 @@
 #include "app/scheduling/frmSchedule.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QPointer>
 #include <QPushButton>
 
 using GeneralFunctions::DateTimePair;
@@ -85,18 +87,18 @@ void frmSchedule::endAction(QPushButton* button)
     bBusy = false;
 }
 
-void frmSchedule::runWarningsReport(const DateTimePair& start, const DateTimePair& end)
+QPointer<QWidget> frmSchedule::runWarningsReport(const DateTimePair& start, const DateTimePair& end)
 {
     // The report's results are a window: a run that nobody sees would make it only to close it.
     if (ui::Unseen() || settingValue(QStringLiteral("Schedule.CheckWarnings"), 1) <= 0)
-        return;
+        return {};
     const float minimumLength = float(settingValue(QStringLiteral("Report.UnderrunTime"), 3900));
     const bool fullBreaks = settingValue(QStringLiteral("Report.UnderrunFullBreaks"), 1) != 0;
     iScheduleWarningsReport* report =
         ScheduleLinks().MakeWarningsReport ? ScheduleLinks().MakeWarningsReport() : nullptr;
     if (!report) {
         GeneralFunctions::DebugLog(QStringLiteral("frmSchedule: the schedule warnings report is not available"), -1);
-        return;
+        return {};
     }
     report->SetRange(start, end);
     report->SetCaption(QStringLiteral("Report Results - Schedule Warnings"));
@@ -113,10 +115,14 @@ void frmSchedule::runWarningsReport(const DateTimePair& start, const DateTimePai
         report->Unload();
         throw;
     }
-    if (found)
-        report->ShowReport();
-    else
+    if (!found) {
         report->Unload();
+        return {};
+    }
+    // (Taken before it is shown: from then on it lives on its own and may be gone.)
+    QPointer<QWidget> window = dynamic_cast<QWidget*>(report);
+    report->ShowReport();
+    return window;
 }
 
 bool frmSchedule::canStart(const QString& refusal, DateTimePair& start, DateTimePair& end)
@@ -152,7 +158,7 @@ void frmSchedule::cmdSchedule_Click()
         repaint();
         if (chkDisplaySchedule->isChecked())
             Sonavel_FN::OpenScheduleViewer(start.day, int16_t(start.seconds / 3600));
-        runWarningsReport(start, end);
+        const QPointer<QWidget> report = runWarningsReport(start, end);
         bool send = comboPlayoutSend->currentIndex() == 2;
         if (comboPlayoutSend->currentIndex() == 1)
             send = ui::MsgBox(QStringLiteral("Do you want to send these logs to the Playout Systems?"),
@@ -163,6 +169,10 @@ void frmSchedule::cmdSchedule_Click()
                 ScheduleSending(configuredSystems(), ProgramDatabase()).SendToPlayout(start, end, mask, &LastRun.Sends);
         }
         LastScheduleSucceeded = succeeded;
+        // The report shown comes to the front once the run has done with its other windows (a
+        // send's progress window hands the area back to the window it came up over).
+        if (report)
+            ChildWindowPlacing::BringToFront(report, ChildWindowPlacing::FrameOf(report));
     });
     ShowProgressFrame(false);
     guarded(*this, QStringLiteral("refreshing the history windows"), [&] {

@@ -98,6 +98,18 @@ QImage Picture(QWidget* window)
 
 namespace {
 
+// The property in which a made window keeps its size as made.
+constexpr const char* kMadeSize = "catalogueMadeSize";
+
+} // namespace
+
+QSize MadeSize(const QWidget* window)
+{
+    return window ? window->property(kMadeSize).toSize() : QSize();
+}
+
+namespace {
+
 // Looks at each page of the window's visible stacks of pages (a wizard's steps) that are not a
 // tab widget's, each brought back to the page it showed afterwards; a page is named by its
 // object name, else by its number.
@@ -332,6 +344,8 @@ bool openMade(const QString& name, frmMain& main, const Look& look)
     QWidget* window = MainWindow::MakeWindow(name);
     if (!window)
         return false;
+    if (window->testAttribute(Qt::WA_Resized))
+        window->setProperty(kMadeSize, window->size());
     if (qobject_cast<QDialog*>(window)) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setParent(&main, Qt::Dialog);

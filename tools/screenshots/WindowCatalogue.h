@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,10 @@ QStringList WindowNames();
 // Opens the named window (see CatalogueWindow::Open); false when there is no such window or it
 // did not come up.
 bool OpenWindow(const QString& name, frmMain& main, const Look& look);
+
+// The size a window of the makers' registry was given when it was made, before it was first shown
+// (the size it was designed at); an empty size for a window made without one or opened otherwise.
+QSize MadeSize(const QWidget* window);
 
 // The picture of an open window as the user sees it: a child window of the main window's area
 // with its frame and title bar, any other window as it is drawn.

@@ -1,11 +1,16 @@
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/ProgramState.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -244,6 +249,84 @@ TEST_F(ChildWindowPlacingTest, AWatchedAreaShowsEveryFrameInsideItsVisiblePart)
     bigFrame->showMaximized();
     QCoreApplication::processEvents();
     EXPECT_TRUE(bigFrame->isMaximized());
+}
+
+// A window made at a size keeps it in its first frame (a frame alone would take the window's size
+// hint), and a list whose headings need more room is widened to them as far as the area allows.
+TEST_F(ChildWindowPlacingTest, AWatchedAreaOpensAWindowAtItsMadeSizeWidenedToItsHeadings)
+{
+    ChildWindowPlacing::KeepChildrenInside(area.get());
+    struct Case {
+        int columns;    // of 150 pixels each
+        QSize made;     // the size the window is made at
+        QSize expected; // the window's size once shown (0 width: the area's width less the frame's)
+    };
+    for (const Case& c : {Case{2, QSize(591, 366), QSize(591, 366)}, Case{6, QSize(591, 366), QSize(0, 366)},
+                          Case{1, QSize(), QSize()}}) {
+        SCOPED_TRACE(c.columns);
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        auto* column = new QVBoxLayout(window);
+        auto* list = new QTreeWidget(window);
+        list->setColumnCount(c.columns);
+        list->header()->setStretchLastSection(false);
+        for (int i = 0; i < c.columns; ++i)
+            list->setColumnWidth(i, 150);
+        column->addWidget(list);
+        if (c.made.isValid())
+            window->resize(c.made);
+        const QSize hint = window->sizeHint();
+        QMdiSubWindow* frame = nullptr;
+        ChildWindowPlacing::Show(window, frame);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const int chrome = frame->width() - window->width();
+        if (!c.expected.isValid())
+            EXPECT_EQ(window->size(), hint);
+        else if (c.expected.width() == 0)
+            EXPECT_EQ(QSize(frame->width(), window->height()), QSize(area->viewport()->width(), c.expected.height()))
+                << chrome;
+        else
+            EXPECT_EQ(window->size(), c.expected);
+        EXPECT_TRUE(area->viewport()->rect().contains(frame->geometry()));
+        frame->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A body that scrolls keeps the buttons below it in view of an area lower than the window, and
+// shows whole, with nothing to scroll, in an area that holds it.
+TEST_F(ChildWindowPlacingTest, AScrollingBodyKeepsTheButtonsBelowItInView)
+{
+    ChildWindowPlacing::KeepChildrenInside(area.get());
+    for (const int height : {600, 1200}) {
+        SCOPED_TRACE(height);
+        area->resize(800, height);
+        QCoreApplication::processEvents();
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        auto* column = new QVBoxLayout(window);
+        QVBoxLayout* body = ChildWindowPlacing::ScrollingBody(column);
+        auto* tall = new QWidget;
+        tall->setMinimumSize(300, 900);
+        body->addWidget(tall);
+        auto* ok = new QPushButton(QStringLiteral("OK"));
+        column->addWidget(ok);
+        QMdiSubWindow* frame = nullptr;
+        ChildWindowPlacing::Show(window, frame);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QRect seen(ok->mapTo(area->viewport(), QPoint()), ok->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(seen))
+            << seen.x() << "," << seen.y() << " in " << area->viewport()->height();
+        auto* scroller = window->findChild<QAbstractScrollArea*>();
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_EQ(scroller->verticalScrollBar()->maximum() > 0, height < 900);
+        EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+        EXPECT_GE(tall->height(), 900);
+        frame->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 // A window that closes itself (deleted on its close) or is deleted takes its frame with it.

@@ -7,8 +7,10 @@
 // the entries of every drop-down list when it opens (which also stays within the screen). A text
 // may not reach outside the windows it sits in, and no two texts may overlap.
 // Each child window also opens inside the visible part of the main window's area, at the main
-// window's first size and at a large one, shows its views with room, and leaves no frame behind
-// once closed.
+// window's first size and at a large one, shows its views with room, its command buttons in view
+// without scrolling, a list or grid at no less than the size it was made at and as wide as its
+// headings need where the area has room, the program's icon in its title bar, and leaves no frame
+// behind once closed.
 
 #include "StartedMainSupport.h"
 
@@ -650,6 +652,87 @@ QStringList placementFaults(QWidget* window, QMdiArea* area)
     return faults;
 }
 
+// Whether the button ends or applies a window's work: OK, Apply, Cancel or Close (by name or caption).
+bool isCommandButton(const QAbstractButton* button)
+{
+    const QString caption = button->text().remove(QLatin1Char('&')).trimmed();
+    for (const char* word : {"OK", "Apply", "Cancel", "Close"})
+        if (button->objectName() == QStringLiteral("cmd") + QLatin1String(word) || caption == QLatin1String(word))
+            return true;
+    return false;
+}
+
+// The command buttons of a window and the buttons in a row with them (beside them in the same
+// parent) lie in view as the window opens, without scrolling: inside every part around them up to
+// the window, and for a child window up to the visible part of the main window's area.
+QStringList commandButtonFaults(QWidget* window, QMdiArea* area)
+{
+    QStringList faults;
+    QWidget* frame = ChildWindowPlacing::FrameOf(window);
+    QWidget* last = frame && qobject_cast<QMdiSubWindow*>(frame)->mdiArea() == area ? area->viewport() : window;
+    const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+    for (QAbstractButton* command : buttons) {
+        if (!command->isVisibleTo(window) || !isCommandButton(command))
+            continue;
+        for (QAbstractButton* button : buttons) {
+            const QRect a = command->geometry();
+            const QRect b = button->geometry();
+            if (button->parentWidget() != command->parentWidget() || !button->isVisibleTo(window) ||
+                b.bottom() < a.top() || b.top() > a.bottom())
+                continue;
+            QRect r = button->rect();
+            for (QWidget* w = button; w != last && w->parentWidget(); w = w->parentWidget()) {
+                r.translate(w->pos());
+                if (!w->parentWidget()->rect().contains(r)) {
+                    faults << QStringLiteral("%1 \"%2\" is out of view: it reaches outside %3 (%4 at %5,%6 in %7)")
+                                  .arg(nameOf(button), button->text(), nameOf(w->parentWidget()), sizeText(r.size()))
+                                  .arg(r.x())
+                                  .arg(r.y())
+                                  .arg(sizeText(w->parentWidget()->size()));
+                    break;
+                }
+            }
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+// A child window that shows a list or a grid opens no smaller than the size it was made at (where
+// the area's visible part holds it), and as wide as its grids' headings need while the area has
+// room.
+QStringList listSizeFaults(QWidget* window, QMdiArea* area)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame || frame->mdiArea() != area)
+        return {};
+    const QList<QAbstractItemView*> views = window->findChildren<QAbstractItemView*>();
+    if (std::none_of(views.begin(), views.end(), [window](const QAbstractItemView* view) {
+            return view->isVisibleTo(window) && !qobject_cast<const QHeaderView*>(view) &&
+                   view->window()->windowType() != Qt::Popup;
+        }))
+        return {};
+    QStringList faults;
+    const QSize most = area->viewport()->size() - (frame->size() - window->size());
+    const QSize made = windowcatalogue::MadeSize(window);
+    if (made.isValid() && (window->width() < std::min(made.width(), most.width()) ||
+                           window->height() < std::min(made.height(), most.height())))
+        faults << QStringLiteral("it opens at %1, smaller than the %2 it was made at (the area holds %3)")
+                      .arg(sizeText(window->size()), sizeText(made), sizeText(most));
+    for (QHeaderView* header : window->findChildren<QHeaderView*>()) {
+        if (!header->isVisibleTo(window) || header->orientation() != Qt::Horizontal)
+            continue;
+        const int need = header->length() - header->width();
+        if (need > 0 && window->width() < most.width())
+            faults << QStringLiteral("%1: its headings need %2 pixels more, and the window is %3 wide of %4")
+                          .arg(nameOf(header))
+                          .arg(need)
+                          .arg(window->width())
+                          .arg(most.width());
+    }
+    return faults;
+}
+
 // Every window of the catalogue, opened over a main window of its first size and of a large one:
 // a child window opens inside the area's visible part with its views shown, stays inside when
 // the area's windows are tiled, and once closed as a
@@ -675,7 +758,11 @@ TEST_P(WindowTextFits, OpensInsideTheAreaAndLeavesNoFrame)
                 const int kind = box.buttons & 7;
                 return kind == ui::vbOKOnly ? ui::vbOK : kind == ui::vbOKCancel ? ui::vbCancel : ui::vbNo;
             };
-            faults << placementFaults(window, area);
+            faults << placementFaults(window, area) << commandButtonFaults(window, area)
+                   << listSizeFaults(window, area);
+            // Its title bar shows the program's picture (or the window's own), not the toolkit's.
+            if (QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(window); frame && frame->windowIcon().isNull())
+                faults << QStringLiteral("its title bar shows no icon of the program's");
             // Tiled alone, it still lies inside.
             if (ChildWindowPlacing::FrameOf(window)) {
                 ChildWindowPlacing::Tile(area);
