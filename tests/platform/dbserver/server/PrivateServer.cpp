@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <pwd.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -69,7 +70,9 @@ QList<qint64> childrenOf(qint64 parent)
 
 } // namespace
 
-PrivateServer::PrivateServer() : m_folder(QDir::tempPath() + QStringLiteral("/sonavel-pg-own-XXXXXX"))
+// The server's folder lies in the system's temporary folder, not the test's: a server run as the
+// postgres account must reach it, and the tests' own folders may be private to the user running them.
+PrivateServer::PrivateServer() : m_folder(QStringLiteral(P_tmpdir "/sonavel-pg-own-XXXXXX"))
 {
     m_bin = programsFolder();
     if (!m_folder.isValid() || !QFile::exists(m_bin + QStringLiteral("/initdb"))) {
