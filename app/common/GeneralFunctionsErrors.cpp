@@ -82,7 +82,7 @@ QString ReportError(const QString& context, const vbrt::VbError& error, bool qui
     vbrt::ErrObject& pending = vbrt::Err();
     const vbrt::ErrObject kept = pending;
     pending.Set(error);
-    const QString text = ReportError(context, error.number(), quiet);
+    QString text = ReportError(context, error.number(), quiet);
     pending = kept;
     return text;
 }

@@ -117,13 +117,13 @@ TEST_F(ListPrinting, ColumnsShareThePageInTheListsProportionsAndAWideValuePrints
     list.addTopLevelItem(new QTreeWidgetItem({"Short", "Someone"}));
     setWidths({1000, 3000});
     ASSERT_TRUE(printing.PrintListView(&list, "Widths", false)) << printing.GetLastError();
-    EXPECT_NEAR(printing.PrintedWidthOfColumn(1), 8880 / 4, 1);
-    EXPECT_NEAR(printing.PrintedWidthOfColumn(2), 8880 * 3 / 4, 1);
+    EXPECT_NEAR(printing.PrintedWidthOfColumn(1), 8880 / 4.0, 1);
+    EXPECT_NEAR(printing.PrintedWidthOfColumn(2), 8880 * 3 / 4.0, 1);
     std::vector<PdfPage> pages = PdfWords(pdf);
     ASSERT_EQ(pages.size(), 1u);
     const printtest::PdfWord* artist = pages[0].find("Artist");
     ASSERT_NE(artist, nullptr);
-    EXPECT_NEAR(artist->xMin, points(kTextStart + 8880 / 4 + 60), 1.0);
+    EXPECT_NEAR(artist->xMin, points(kTextStart + 8880 / 4.0 + 60), 1.0);
 
     // A value wider than its share, even wider than the page at 12 points, is printed whole in
     // a smaller font, and its column takes the room it needs.

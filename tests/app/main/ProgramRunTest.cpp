@@ -405,9 +405,9 @@ TEST_F(ProgramRunTest, AnUnattendedRunNamesACutDayLogAndFillsTheHoursItLost)
     if (QDate::currentDate() != before)
         GTEST_SKIP() << "the day changed during the runs";
     const std::string printed = second.output.toStdString() + second.errors.toStdString();
-    EXPECT_TRUE(second.output.contains(
-        QRegularExpression(QStringLiteral("^Scheduled: 1 days, 24 hours,"), QRegularExpression::MultilineOption)))
-        << printed;
+    static const QRegularExpression wholeDay(QStringLiteral("^Scheduled: 1 days, 24 hours,"),
+                                             QRegularExpression::MultilineOption);
+    EXPECT_TRUE(second.output.contains(wholeDay)) << printed;
     EXPECT_EQ(QFileInfo(path).size() % 256, 0) << printed;
     const QStringList copies = QDir(logs).entryList({name + QStringLiteral(".*.CUT")}, QDir::Files);
     ASSERT_EQ(copies.size(), 1) << printed;

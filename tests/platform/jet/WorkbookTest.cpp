@@ -493,7 +493,7 @@ qint64 StatusBytes(const char* line)
     EXPECT_TRUE(status.open(QIODevice::ReadOnly));
     for (const QByteArray& l : status.readAll().split('\n'))
         if (l.startsWith(line))
-            return l.mid(qstrlen(line)).trimmed().split(' ').first().toLongLong() * 1024;
+            return l.mid(qsizetype(qstrlen(line))).trimmed().split(' ').first().toLongLong() * 1024;
     return 0;
 }
 

@@ -610,7 +610,7 @@ QList<RaceOutcome> race(const QList<RaceJob>& jobs)
     Racers racers;
     for (const RaceJob& job : jobs)
         racers.Start(job);
-    racers.WaitAtGate(jobs.size());
+    racers.WaitAtGate(int(jobs.size()));
     return racers.Finish();
 }
 
@@ -801,7 +801,7 @@ TEST_F(ServerValidation, AfterTheServerIsKilledMidCreationTheNextCreationDropsWh
         cut.WaitAtGate(1);
         ASSERT_EQ(hidden(server.Catalogs()).size(), 1);
         server.Kill();
-        EXPECT_EQ(cut.Finish()[0].value("result"), "3151");
+        EXPECT_EQ(cut.Finish().at(0).value("result"), "3151");
     }
     ASSERT_TRUE(server.Start()) << server.Fault().toStdString();
     EXPECT_EQ(hidden(server.Catalogs()).size(), 1);

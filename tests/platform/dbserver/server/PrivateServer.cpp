@@ -21,7 +21,7 @@ const QString kPort = QStringLiteral("5432");
 
 QString programsFolder()
 {
-    const QString given = qEnvironmentVariable("SONAVEL_PG_BIN");
+    QString given = qEnvironmentVariable("SONAVEL_PG_BIN");
     if (!given.isEmpty())
         return given;
     if (QFile::exists(QStringLiteral("/usr/lib/postgresql/15/bin/initdb")))
