@@ -248,6 +248,7 @@ int32_t OpenOutput(const DeviceEntry& entry, const std::shared_ptr<PlayStream>& 
 int32_t OpenInput(const DeviceEntry& entry, const std::shared_ptr<RecordStream>& stream, int rate, int channels,
                   std::unique_ptr<DeviceStream>& out);
 bool Started();
+uint64_t OutputUnderflows();
 } // namespace portaudio
 
 } // namespace audio

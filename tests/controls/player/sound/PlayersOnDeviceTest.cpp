@@ -1,0 +1,151 @@
+// The players on a real device: short carts played in real time through PortAudio to the private
+// sound server's sink, recorded from its monitor and aligned with the carts' own decoded audio.
+
+#include "tests/controls/player/sound/SoundTestSupport.h"
+#include "tests/support/ScriptedAnswerer.h"
+
+#include "controls/player/GlissPlayer.h"
+#include "platform/audio/AudioDevices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+
+namespace {
+
+using soundtest::kRate;
+
+// The checks every recording of a cart passes: where it starts in the cart, how long it is and
+// how alike it is.
+void ExpectCart(const soundtest::Match& match, double startSeconds, double endSeconds)
+{
+    ASSERT_GE(match.firstFrame, 0) << "the sink's recording is silence";
+    EXPECT_NEAR(match.OffsetMs(), startSeconds * 1000, 1.0) << "where the recording starts in the cart";
+    EXPECT_NEAR(match.LengthMs(), (endSeconds - startSeconds) * 1000, 20.0) << "the recording's length";
+    EXPECT_GE(match.correlation, 0.98) << "the recording's likeness to the cart";
+}
+
+struct PlayedCart {
+    QString path;
+    double start;
+    double end;
+};
+
+// A player on the default output device with a cart open between its markers.
+std::unique_ptr<GlissPlayer> OpenPlayer(const PlayedCart& cart, bool& ended)
+{
+    auto player = std::make_unique<GlissPlayer>();
+    player->InitProperties();
+    QObject::connect(player.get(), &GlissPlayer::AudioEndReached, [&ended] { ended = true; });
+    EXPECT_EQ(player->OpenAudio(cart.path), 0);
+    player->SetAudioStart(static_cast<float>(cart.start));
+    player->SetAudioEnd(static_cast<float>(cart.end));
+    return player;
+}
+
+// Plays the carts at once (each on its own player) and gives the sink's recording.
+soundtest::Samples PlayTogether(const std::vector<PlayedCart>& carts)
+{
+    testsupport::ScriptedAnswerer answerer;
+    std::vector<std::unique_ptr<GlissPlayer>> players;
+    std::deque<bool> ended(carts.size(), false);
+    for (size_t i = 0; i < carts.size(); ++i) {
+        players.push_back(OpenPlayer(carts[i], ended[i]));
+    }
+    soundtest::MonitorRecording recording;
+    EXPECT_TRUE(recording.Started());
+    for (auto& player : players) {
+        EXPECT_EQ(player->PlayAudio(), 0);
+    }
+    EXPECT_TRUE(
+        soundtest::WaitFor([&] { return std::all_of(ended.begin(), ended.end(), [](bool e) { return e; }); }, 10000))
+        << "the carts did not reach their end";
+    soundtest::WaitFor([] { return false; }, 300);
+    for (auto& player : players) {
+        player->CloseAudio();
+    }
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join('\n').toStdString();
+    return recording.Stop();
+}
+
+class PlayersOnDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString why;
+        if (!soundtest::ServerRunning(&why)) {
+            GTEST_SKIP() << why.toStdString();
+        }
+        soundtest::UseRealDevices();
+    }
+};
+
+struct CartCase {
+    const char* name;
+    int rate;
+    int channels;
+    const char* kind;
+    double seconds;
+    double start;
+    double end;
+};
+
+class PlayersOnDeviceCarts : public PlayersOnDevice, public ::testing::WithParamInterface<CartCase> {};
+
+// The cart between its markers, resampled to the device's rate, whole and in place.
+TEST_P(PlayersOnDeviceCarts, PlayTheCartBetweenItsMarkers)
+{
+    const CartCase& c = GetParam();
+    const QString path = soundtest::MakeCart(c.name, c.rate, c.channels, c.seconds, c.kind);
+    ASSERT_FALSE(path.isEmpty());
+    const soundtest::Samples source = soundtest::Decode(path);
+    const soundtest::Samples recorded = PlayTogether({{path, c.start, c.end}});
+    soundtest::CheckUnderflows(c.name);
+    const soundtest::Match match = soundtest::Align(recorded, source);
+    std::printf("%s: offset %.2f ms, length %.2f ms, correlation %.4f\n", c.name, match.OffsetMs(), match.LengthMs(),
+                match.correlation);
+    ExpectCart(match, c.start, c.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Carts, PlayersOnDeviceCarts,
+                         ::testing::Values(CartCase{"pcm22mono", 22050, 1, "pcm", 1.5, 0.25, 1.25},
+                                           CartCase{"pcm22stereo", 22050, 2, "pcm", 1.5, 0.3, 1.4},
+                                           CartCase{"pcm44mono", 44100, 1, "pcm", 1.5, 0.2, 1.3},
+                                           CartCase{"pcm44stereo", 44100, 2, "pcm", 2.0, 0.5, 1.75},
+                                           CartCase{"mp2stereo", 44100, 2, "mp2", 1.5, 0.3, 1.3},
+                                           CartCase{"mp2mono22", 22050, 1, "mp2", 1.5, 0.2, 1.2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two players at once are heard as the sum of both carts, each from its own start marker.
+TEST_F(PlayersOnDevice, TwoPlayersAtOnceSoundAsTheSumOfBoth)
+{
+    const PlayedCart first{soundtest::MakeCart("first", 44100, 2, 1.5, "pcm", 1.0), 0.2, 1.2};
+    const PlayedCart second{soundtest::MakeCart("second", 22050, 2, 1.5, "pcm", 1.6), 0.4, 1.4};
+    ASSERT_FALSE(first.path.isEmpty());
+    ASSERT_FALSE(second.path.isEmpty());
+    const soundtest::Samples a = soundtest::Decode(first.path);
+    const soundtest::Samples b = soundtest::Decode(second.path);
+    const soundtest::Samples recorded = PlayTogether({first, second});
+    soundtest::CheckUnderflows("two players");
+    // The sum as the two carts make it between their markers.
+    const int64_t frames = static_cast<int64_t>((first.end - first.start) * kRate);
+    soundtest::Samples sum = soundtest::Window(a, static_cast<int64_t>(first.start * kRate), frames);
+    const soundtest::Samples other = soundtest::Window(b, static_cast<int64_t>(second.start * kRate), frames);
+    for (size_t i = 0; i < sum.size(); ++i) {
+        sum[i] = static_cast<int16_t>(std::clamp(sum[i] + other[i], -32768, 32767));
+    }
+    const soundtest::Match whole = soundtest::Align(recorded, sum);
+    std::printf("sum: offset %.2f ms, length %.2f ms, correlation %.4f\n", whole.OffsetMs(), whole.LengthMs(),
+                whole.correlation);
+    ExpectCart(whole, 0, first.end - first.start);
+    // Each cart found in the sum where its start marker puts it.
+    for (const auto& [cart, audio] : {std::pair{first, a}, std::pair{second, b}}) {
+        const soundtest::Match own = soundtest::Align(recorded, audio);
+        std::printf("one of two: offset %.2f ms\n", own.OffsetMs());
+        EXPECT_NEAR(own.OffsetMs(), cart.start * 1000, 1.0);
+    }
+}
+
+} // namespace
