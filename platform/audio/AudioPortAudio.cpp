@@ -148,9 +148,9 @@ void Finished(void* user)
         return;
     }
     if (stream->m_play) {
-        stream->m_play->PostError(MMSYSERR_ERROR);
+        stream->m_play->PostDeviceStopped(MMSYSERR_ERROR, stream);
     } else if (stream->m_record) {
-        stream->m_record->PostError(MMSYSERR_ERROR);
+        stream->m_record->PostDeviceStopped(MMSYSERR_ERROR, stream);
     }
 }
 
