@@ -25,13 +25,16 @@ sonavel_sound_stop_in() {
   local folder=$1 keep=${2:-}
   local pid
   pid=$(cat "$folder/runtime/pid" 2>/dev/null || true)
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+  if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null && [ -z "$keep" ]; then
+    echo "sound server: the server had stopped by itself; its log ends:" >&2
+    tail -n 20 "$folder/pulse.log" >&2 2>/dev/null
+  elif [ -n "$pid" ]; then
     kill -TERM "$pid" 2>/dev/null || true
     for _ in $(seq 1 50); do
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
-    kill -KILL "$pid" 2>/dev/null || true
+    ! kill -0 "$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
   fi
   if [ -n "$keep" ]; then
     find "$folder" -mindepth 1 -delete
@@ -55,13 +58,16 @@ sonavel_sound_start_in() {
     return 1
   fi
   mkdir -m 0700 "$folder/runtime" "$folder/state" "$folder/config"
-  printf 'autospawn = no\n' >"$folder/client.conf"
+  # No shared memory between the server and its clients: every block goes over the socket, which
+  # costs nothing at these rates and keeps clear of the memfd hand-over's known faults.
+  printf 'autospawn = no\nenable-shm = no\nenable-memfd = no\n' >"$folder/client.conf"
   # The server's own folders: nothing under the caller's HOME or XDG_RUNTIME_DIR is read or written.
   if ! env XDG_RUNTIME_DIR="$folder/runtime" XDG_CONFIG_HOME="$folder/config" HOME="$folder" \
     PULSE_RUNTIME_PATH="$folder/runtime" PULSE_STATE_PATH="$folder/state" PULSE_CLIENTCONFIG="$folder/client.conf" \
     DBUS_SESSION_BUS_ADDRESS=disabled: \
     pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit --disallow-module-loading=no \
-    --use-pid-file=yes --system=no --realtime=no --high-priority=no --log-target="file:$folder/pulse.log" \
+    --use-pid-file=yes --system=no --realtime=no --high-priority=no --no-cpu-limit=yes --disable-shm=yes \
+    --log-target="file:$folder/pulse.log" \
     -L "module-null-sink sink_name=studio rate=44100 channels=2" \
     -L "module-null-sink sink_name=feed rate=44100 channels=2" \
     -L "module-native-protocol-unix socket=$folder/native auth-anonymous=1" \
@@ -114,8 +120,9 @@ sonavel_sound_start_or_fail() {
 }
 
 if [ "${BASH_SOURCE[0]}" != "$0" ]; then
-  # Sourced: start now, stop when the shell exits.
-  trap sonavel_sound_stop EXIT
+  # Sourced: start now, stop when the shell exits (before what the shell's own exit trap does).
+  eval "set -- $(trap -p EXIT)"
+  trap "sonavel_sound_stop; ${3:-}" EXIT
   sonavel_sound_start_or_fail || exit 1
 elif [ "${1:-}" = --start-in ] && [ $# -eq 2 ]; then
   mkdir -p -m 0700 "$2"

@@ -264,7 +264,6 @@ double Correlation(const Samples& recording, int64_t first, const Samples& sourc
 
 Match Align(const Samples& recording, const Samples& source)
 {
-    Match match;
     const auto loud = [&](int64_t frame) {
         for (int c = 0; c < kChannels; ++c) {
             if (std::abs(recording[static_cast<size_t>(frame * kChannels + c)]) > 200) {
@@ -274,22 +273,27 @@ Match Align(const Samples& recording, const Samples& source)
         return false;
     };
     const int64_t frames = Frames(recording);
-    for (int64_t f = 0; f < frames && match.firstFrame < 0; ++f) {
-        if (loud(f)) {
-            match.firstFrame = f;
-        }
+    int64_t first = 0;
+    while (first < frames && !loud(first)) {
+        ++first;
     }
-    for (int64_t f = frames - 1; f >= 0 && match.endFrame < 0; --f) {
-        if (loud(f)) {
-            match.endFrame = f + 1;
-        }
+    int64_t end = frames;
+    while (end > first && !loud(end - 1)) {
+        --end;
     }
-    if (match.firstFrame < 0) {
-        return match;
+    if (first == end) {
+        return Match{};
     }
-    // The cross-correlation of the recording's audio with the source at every offset of the source,
+    return AlignAt(recording, first, end - first, source);
+}
+
+Match AlignAt(const Samples& recording, int64_t first, int64_t length, const Samples& source)
+{
+    Match match;
+    match.firstFrame = first;
+    match.endFrame = first + length;
+    // The cross-correlation of the recording's part with the source at every offset of the source,
     // each divided by the energy of the source's window there.
-    const int64_t length = match.endFrame - match.firstFrame;
     const int64_t sourceFrames = Frames(source);
     size_t size = 1;
     while (size < static_cast<size_t>(sourceFrames + length)) {
@@ -301,7 +305,7 @@ Match Align(const Samples& recording, const Samples& source)
         a[static_cast<size_t>(f)] = Mono(source, f);
     }
     for (int64_t f = 0; f < length; ++f) {
-        b[static_cast<size_t>(f)] = Mono(recording, match.firstFrame + f);
+        b[static_cast<size_t>(f)] = Mono(recording, first + f);
     }
     Fft(a, false);
     Fft(b, false);
@@ -326,8 +330,13 @@ Match Align(const Samples& recording, const Samples& source)
             match.sourceOffset = offset;
         }
     }
-    match.correlation = Correlation(recording, match.firstFrame, source, match.sourceOffset, length);
+    match.correlation = Correlation(recording, first, source, match.sourceOffset, length);
     return match;
+}
+
+int64_t Locate(const Samples& recording, const Samples& part)
+{
+    return AlignAt(part, 0, Frames(part), recording).sourceOffset;
 }
 
 void CheckUnderflows(const char* what)

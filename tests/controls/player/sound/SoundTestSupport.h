@@ -83,6 +83,10 @@ struct Match {
 
 // Aligns the recording's audio (silence around it cut) with `source` by cross-correlation.
 Match Align(const Samples& recording, const Samples& source);
+// The same for the recording's `length` frames from `first`.
+Match AlignAt(const Samples& recording, int64_t first, int64_t length, const Samples& source);
+// The recording's frame where `part` begins (its best match).
+int64_t Locate(const Samples& recording, const Samples& part);
 // The normalised correlation of the recording's frames from `first` with `source` from `offset`,
 // over `frames` frames.
 double Correlation(const Samples& recording, int64_t first, const Samples& source, int64_t offset, int64_t frames);
