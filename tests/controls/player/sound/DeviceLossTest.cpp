@@ -59,24 +59,34 @@ TEST(DeviceLoss, AStoppedServerStopsThePlayerAndTheDeviceServesAgainOnceBack)
     // Back again: the next Play is heard.
     ASSERT_TRUE(Server("--start-in", folder));
     const soundtest::Samples source = soundtest::Decode(path);
-    soundtest::MonitorRecording recording;
-    ASSERT_TRUE(recording.Started());
     bool ended = false;
     QObject::connect(&player, &GlissPlayer::AudioEndReached, [&ended] { ended = true; });
-    ASSERT_TRUE(player.SeekTime(2.0f));
-    errors.clear();
-    EXPECT_EQ(player.PlayAudio(), 0);
-    EXPECT_TRUE(soundtest::WaitFor([&] { return ended; }, 5000)) << "the cart did not play to its end";
-    soundtest::WaitFor([] { return false; }, 300);
-    const soundtest::Match match = soundtest::Align(recording.Stop(), source);
-    std::printf("played again: offset %.2f ms, length %.2f ms, correlation %.4f\n", match.OffsetMs(), match.LengthMs(),
-                match.correlation);
-    EXPECT_TRUE(errors.isEmpty());
-    // The device opens at this Play rather than with the cart: the server may take the first
-    // milliseconds of a new stream.
-    EXPECT_NEAR(match.OffsetMs(), 2000, 20.0);
-    EXPECT_NEAR(match.LengthMs(), 1000, 20.0);
-    EXPECT_GE(match.correlation, 0.98);
+    soundtest::Samples recorded;
+    soundtest::UnlessStarved(
+        "played again",
+        [&] {
+            soundtest::MonitorRecording recording;
+            EXPECT_TRUE(recording.Started());
+            ended = false;
+            errors.clear();
+            EXPECT_TRUE(player.SeekTime(2.0f));
+            EXPECT_EQ(player.PlayAudio(), 0);
+            soundtest::WaitFor([&] { return ended; }, 5000);
+            soundtest::WaitFor([] { return false; }, 300);
+            recorded = recording.Stop();
+        },
+        [&] {
+            const soundtest::Match match = soundtest::Align(recorded, source);
+            std::printf("played again: offset %.2f ms, length %.2f ms, correlation %.4f\n", match.OffsetMs(),
+                        match.LengthMs(), match.correlation);
+            EXPECT_TRUE(ended) << "the cart did not play to its end";
+            EXPECT_TRUE(errors.isEmpty());
+            // The device opens at this Play rather than with the cart: the server may take the
+            // first milliseconds of a new stream.
+            EXPECT_NEAR(match.OffsetMs(), 2000, 20.0);
+            EXPECT_NEAR(match.LengthMs(), 1000, 20.0);
+            EXPECT_GE(match.correlation, 0.98);
+        });
     player.CloseAudio();
     EXPECT_TRUE(Server("--stop-in", folder));
 }

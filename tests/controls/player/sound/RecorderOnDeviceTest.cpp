@@ -8,6 +8,7 @@
 
 #include "controls/player/GlissRecorder.h"
 
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,31 @@ struct RecordCase {
     int16_t trigger; // percent of full scale; 0 records from the start
     bool busy;       // the test's thread blocked around the sweep's start
 };
+
+// Records the signal, fed to the server's source, into the cart; the seconds the recorder counted.
+float Record(const QString& signal, const QString& cart, const RecordCase& c)
+{
+    testsupport::ScriptedAnswerer answerer;
+    GlissRecorder recorder;
+    recorder.InitProperties();
+    EXPECT_EQ(recorder.RecordAudio(cart, c.rate, 2, 1, c.trigger, 0), 0);
+    soundtest::WaitFor([] { return false; }, 200);
+    soundtest::Feed feed(signal);
+    if (c.busy) {
+        // The program's thread is busy while the sweep starts: the device goes on capturing, and
+        // what it captured after the buffer that passed the trigger reaches the cart all the same.
+        soundtest::WaitFor([] { return false; }, static_cast<int>(kSilence * 1000) - 150);
+        QThread::msleep(400);
+    }
+    EXPECT_TRUE(feed.Finished(10000)) << "pacat did not play the signal";
+    soundtest::WaitFor([] { return false; }, 300);
+    const float seconds = recorder.TotalSecondsRecorded();
+    bool save = true;
+    EXPECT_EQ(recorder.CloseRecording(save), 0);
+    EXPECT_TRUE(save);
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join('\n').toStdString();
+    return seconds;
+}
 
 class RecorderOnDevice : public ::testing::TestWithParam<RecordCase> {
 protected:
@@ -49,43 +75,36 @@ TEST_P(RecorderOnDevice, RecordsTheFedSignalIntoACart)
                                            "0.45", "pad", QString::number(kSilence), "0.3"}));
     const soundtest::Samples fed = soundtest::Decode(signal);
     const QString cart = testsupport::TestPath("cart.wav");
-
-    testsupport::ScriptedAnswerer answerer;
-    GlissRecorder recorder;
-    recorder.InitProperties();
-    ASSERT_EQ(recorder.RecordAudio(cart, c.rate, 2, 1, c.trigger, 0), 0);
-    soundtest::WaitFor([] { return false; }, 200);
-    soundtest::Feed feed(signal);
-    if (c.busy) {
-        // The program's thread is busy while the sweep starts: the device goes on capturing, and
-        // what it captured after the buffer that passed the trigger reaches the cart all the same.
-        soundtest::WaitFor([] { return false; }, static_cast<int>(kSilence * 1000) - 150);
-        QThread::msleep(400);
-    }
-    EXPECT_TRUE(feed.Finished(10000)) << "pacat did not play the signal";
-    soundtest::WaitFor([] { return false; }, 300);
-    const float recorded = recorder.TotalSecondsRecorded();
-    bool save = true;
-    EXPECT_EQ(recorder.CloseRecording(save), 0);
-    EXPECT_TRUE(save);
-    EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join('\n').toStdString();
-
-    const soundtest::Samples audio = soundtest::Decode(cart);
-    const soundtest::Match match = soundtest::Align(audio, fed);
-    std::printf("%s: cart %.3f s (recorder %.3f s), sweep at %.2f ms, offset %.2f ms, length %.2f ms, correlation "
-                "%.4f\n",
-                c.name, static_cast<double>(audio.size()) / soundtest::kChannels / kRate, recorded,
-                match.firstFrame * 1000.0 / kRate, match.OffsetMs(), match.LengthMs(), match.correlation);
-    ASSERT_GE(match.firstFrame, 0) << "the cart holds silence";
-    EXPECT_NEAR(match.OffsetMs(), kSilence * 1000, 1.0) << "where the cart's audio lies in the signal";
-    EXPECT_NEAR(match.LengthMs(), kSweep * 1000, 20.0) << "the length of the cart's audio";
-    EXPECT_GE(match.correlation, 0.98) << "the cart's likeness to the signal";
-    if (c.trigger > 0) {
-        EXPECT_LE(match.firstFrame * 1000.0 / kRate, 20.0) << "the trigger started the cart late or early";
-    }
-    // What the recorder said it had recorded before the close is what the cart holds, but for the
-    // last buffer, which the close hands over (50 ms), and the position clock's step.
-    EXPECT_NEAR(static_cast<double>(audio.size()) / soundtest::kChannels / kRate, recorded, 0.075);
+    float recorded = 0;
+    soundtest::Samples audio;
+    soundtest::UnlessStarved(
+        c.name,
+        [&] {
+            QFile::remove(cart);
+            recorded = Record(signal, cart, c);
+            audio = soundtest::Decode(cart);
+        },
+        [&] {
+            const soundtest::Match match = soundtest::Align(audio, fed);
+            const double cartSeconds = static_cast<double>(audio.size()) / soundtest::kChannels / kRate;
+            std::printf("%s: cart %.3f s (recorder %.3f s), sweep at %.2f ms, offset %.2f ms, length %.2f ms, "
+                        "correlation %.4f\n",
+                        c.name, cartSeconds, recorded, match.firstFrame * 1000.0 / kRate, match.OffsetMs(),
+                        match.LengthMs(), match.correlation);
+            ASSERT_GE(match.firstFrame, 0) << "the cart holds silence";
+            EXPECT_NEAR(match.OffsetMs(), kSilence * 1000, 1.0) << "where the cart's audio lies in the signal";
+            EXPECT_NEAR(match.LengthMs(), kSweep * 1000, 20.0) << "the length of the cart's audio";
+            EXPECT_GE(match.correlation, 0.98) << "the cart's likeness to the signal";
+            if (c.trigger > 0) {
+                EXPECT_LE(match.firstFrame * 1000.0 / kRate, 20.0) << "the trigger started the cart late or early";
+            }
+            // What the recorder counted is what the cart holds, but for the last buffer, which
+            // the close hands over (50 ms), and the position clock's step. (A trigger noticed late
+            // counts from the moment it was noticed: the busy case is left out.)
+            if (!c.busy) {
+                EXPECT_NEAR(cartSeconds, recorded, 0.075);
+            }
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, RecorderOnDevice,

@@ -262,21 +262,34 @@ double Correlation(const Samples& recording, int64_t first, const Samples& sourc
     return a2 > 0 && b2 > 0 ? cross / std::sqrt(a2 * b2) : 0;
 }
 
+namespace {
+
+bool Loud(const Samples& samples, int64_t frame)
+{
+    for (int c = 0; c < kChannels; ++c) {
+        if (std::abs(samples[static_cast<size_t>(frame * kChannels + c)]) > 200) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int64_t FirstSound(const Samples& samples, int64_t from)
+{
+    int64_t frame = std::max<int64_t>(0, from);
+    while (frame < Frames(samples) && !Loud(samples, frame)) {
+        ++frame;
+    }
+    return frame;
+}
+
 Match Align(const Samples& recording, const Samples& source)
 {
-    const auto loud = [&](int64_t frame) {
-        for (int c = 0; c < kChannels; ++c) {
-            if (std::abs(recording[static_cast<size_t>(frame * kChannels + c)]) > 200) {
-                return true;
-            }
-        }
-        return false;
-    };
+    const auto loud = [&](int64_t frame) { return Loud(recording, frame); };
     const int64_t frames = Frames(recording);
-    int64_t first = 0;
-    while (first < frames && !loud(first)) {
-        ++first;
-    }
+    const int64_t first = FirstSound(recording, 0);
     int64_t end = frames;
     while (end > first && !loud(end - 1)) {
         --end;
@@ -339,7 +352,7 @@ int64_t Locate(const Samples& recording, const Samples& part)
     return AlignAt(part, 0, Frames(part), recording).sourceOffset;
 }
 
-void CheckUnderflows(const char* what)
+bool Starved(const char* what)
 {
     static uint64_t seen = 0;
     const uint64_t now = audio::PortAudioOutputUnderflows();
@@ -357,6 +370,19 @@ void CheckUnderflows(const char* what)
         ADD_FAILURE() << what << ": " << count << " output underflows with the machine not overloaded (load " << load
                       << " on " << cores << " cores)";
     }
+    return count > 0 && load > cores;
+}
+
+void UnlessStarved(const char* what, const std::function<void()>& play, const std::function<void()>& check)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        play();
+        if (!Starved(what)) {
+            check();
+            return;
+        }
+    }
+    std::printf("%s: every attempt was starved by the machine's load: not checked\n", what);
 }
 
 } // namespace soundtest

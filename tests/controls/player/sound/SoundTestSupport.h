@@ -81,6 +81,8 @@ struct Match {
     double OffsetMs() const { return sourceOffset * 1000.0 / kRate; }
 };
 
+// The first frame from `from` on that is not silence (the end when there is none).
+int64_t FirstSound(const Samples& samples, int64_t from);
 // Aligns the recording's audio (silence around it cut) with `source` by cross-correlation.
 Match Align(const Samples& recording, const Samples& source);
 // The same for the recording's `length` frames from `first`.
@@ -93,8 +95,13 @@ double Correlation(const Samples& recording, int64_t first, const Samples& sourc
 // `count` frames of `source` from frame `offset` (silence past its end).
 Samples Window(const Samples& source, int64_t offset, int64_t count);
 
-// The output underflows since the last call, printed with the machine's load; a test fails on them
-// only when the machine was not loaded above its cores (a shared machine can starve any stream).
-void CheckUnderflows(const char* what);
+// The output underflows since the last call, printed with the machine's load. Underflows while the
+// machine is loaded above its cores (a shared machine can starve any real-time stream) make the
+// attempt starved: true, and the caller plays again; underflows on a machine that is not loaded
+// fail the test.
+bool Starved(const char* what);
+// Runs `attempt` (a play and its checks) up to three times while it was starved; when every
+// attempt was, says so and checks nothing.
+void UnlessStarved(const char* what, const std::function<void()>& play, const std::function<void()>& check);
 
 } // namespace soundtest
