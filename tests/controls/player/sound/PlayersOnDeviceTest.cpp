@@ -73,17 +73,7 @@ soundtest::Samples PlayTogether(const std::vector<PlayedCart>& carts)
     return recording.Stop();
 }
 
-class PlayersOnDevice : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QString why;
-        if (!soundtest::ServerRunning(&why)) {
-            GTEST_SKIP() << why.toStdString();
-        }
-        soundtest::UseRealDevices();
-    }
-};
+using PlayersOnDevice = soundtest::OnDevice;
 
 struct CartCase {
     const char* name;

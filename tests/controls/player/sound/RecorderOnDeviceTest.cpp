@@ -52,17 +52,7 @@ float Record(const QString& signal, const QString& cart, const RecordCase& c)
     return seconds;
 }
 
-class RecorderOnDevice : public ::testing::TestWithParam<RecordCase> {
-protected:
-    void SetUp() override
-    {
-        QString why;
-        if (!soundtest::ServerRunning(&why)) {
-            GTEST_SKIP() << why.toStdString();
-        }
-        soundtest::UseRealDevices();
-    }
-};
+class RecorderOnDevice : public soundtest::OnDevice, public ::testing::WithParamInterface<RecordCase> {};
 
 // The signal's sweep is found in the cart where it lies in the signal, whole and alike; with a
 // trigger level the cart starts where the sweep does.
@@ -98,12 +88,10 @@ TEST_P(RecorderOnDevice, RecordsTheFedSignalIntoACart)
             if (c.trigger > 0) {
                 EXPECT_LE(match.firstFrame * 1000.0 / kRate, 20.0) << "the trigger started the cart late or early";
             }
-            // What the recorder counted is what the cart holds, but for the last buffer, which
-            // the close hands over (50 ms), and the position clock's step. (A trigger noticed late
-            // counts from the moment it was noticed: the busy case is left out.)
-            if (!c.busy) {
-                EXPECT_NEAR(cartSeconds, recorded, 0.075);
-            }
+            // The cart holds at least what the recorder counted (its position clock's last look,
+            // a step of 50 ms, came before the close, which hands over what the device captured
+            // since; a trigger noticed late counts from the moment it was noticed).
+            EXPECT_GE(cartSeconds, recorded - 0.075);
         });
 }
 

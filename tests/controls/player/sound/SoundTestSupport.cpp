@@ -39,6 +39,15 @@ void UseRealDevices()
     audio::ResetDeviceTable();
 }
 
+void OnDevice::SetUp()
+{
+    QString why;
+    if (!ServerRunning(&why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    UseRealDevices();
+}
+
 bool RunTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;

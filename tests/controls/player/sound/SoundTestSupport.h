@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +29,12 @@ bool ServerRunning(QString* why);
 // Puts the engine on the real devices and wall time (the test main gives every test the null
 // device and the manual clock): called by each sound test before its first engine use.
 void UseRealDevices();
+
+// The fixture of the cases on the private server: skips without it, else the real devices.
+class OnDevice : public ::testing::Test {
+protected:
+    void SetUp() override;
+};
 
 // Runs a tool to its end; false (with its output as a test failure) when it failed.
 bool RunTool(const QString& program, const QStringList& arguments);
