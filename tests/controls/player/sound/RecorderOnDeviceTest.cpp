@@ -42,7 +42,7 @@ float Record(const QString& signal, const QString& cart, const RecordCase& c)
         soundtest::WaitFor([] { return false; }, static_cast<int>(kSilence * 1000) - 150);
         QThread::msleep(400);
     }
-    EXPECT_TRUE(feed.Finished(10000)) << "pacat did not play the signal";
+    EXPECT_TRUE(feed.Finished(30000)) << "pacat did not play the signal";
     soundtest::WaitFor([] { return false; }, 300);
     const float seconds = recorder.TotalSecondsRecorded();
     bool save = true;

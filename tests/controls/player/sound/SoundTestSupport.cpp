@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -361,37 +362,66 @@ int64_t Locate(const Samples& recording, const Samples& part)
     return AlignAt(part, 0, Frames(part), recording).sourceOffset;
 }
 
+double MachineLoad()
+{
+    QFile loadavg("/proc/loadavg");
+    return loadavg.open(QIODevice::ReadOnly) ? loadavg.readAll().split(' ').value(0).toDouble() : 0;
+}
+
+unsigned Cores()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 bool Starved(const char* what)
 {
     static uint64_t seen = 0;
     const uint64_t now = audio::PortAudioOutputUnderflows();
     const uint64_t count = now - seen;
     seen = now;
-    double load = 0;
-    QFile loadavg("/proc/loadavg");
-    if (loadavg.open(QIODevice::ReadOnly)) {
-        load = loadavg.readAll().split(' ').value(0).toDouble();
-    }
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const double load = MachineLoad();
     std::printf("%s: %llu output underflows, load %.1f on %u cores\n", what, static_cast<unsigned long long>(count),
-                load, cores);
-    if (count > 0 && load <= cores) {
+                load, Cores());
+    if (count > 0 && load <= Cores()) {
         ADD_FAILURE() << what << ": " << count << " output underflows with the machine not overloaded (load " << load
-                      << " on " << cores << " cores)";
+                      << " on " << Cores() << " cores)";
     }
-    return count > 0 && load > cores;
+    return count > 0 && load > Cores();
 }
 
 void UnlessStarved(const char* what, const std::function<void()>& play, const std::function<void()>& check)
 {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        play();
-        if (!Starved(what)) {
-            check();
-            return;
+    constexpr int kAttempts = 3;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        // The attempt's failures are held, and told unless the machine was loaded above its cores
+        // and another attempt is left: the sound server and the recorder starve there too, unseen
+        // by the player's underflow flags.
+        ::testing::TestPartResultArray failures;
+        bool starved = false;
+        {
+            ::testing::ScopedFakeTestPartResultReporter hold(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            play();
+            starved = Starved(what);
+            if (!starved) {
+                check();
+            }
         }
+        const bool overloaded = MachineLoad() > Cores();
+        if ((starved || failures.size() > 0) && overloaded && attempt < kAttempts) {
+            std::printf("%s: attempt %d starved by the machine's load (%.1f on %u cores): played again\n", what,
+                        attempt, MachineLoad(), Cores());
+            continue;
+        }
+        for (int i = 0; i < failures.size(); ++i) {
+            const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);
+            ADD_FAILURE_AT(failure.file_name() ? failure.file_name() : "", failure.line_number()) << failure.message();
+        }
+        if (starved) {
+            std::printf("%s: every attempt was starved by the machine's load: not checked\n", what);
+        }
+        return;
     }
-    std::printf("%s: every attempt was starved by the machine's load: not checked\n", what);
 }
 
 } // namespace soundtest

@@ -103,13 +103,17 @@ double Correlation(const Samples& recording, int64_t first, const Samples& sourc
 // `count` frames of `source` from frame `offset` (silence past its end).
 Samples Window(const Samples& source, int64_t offset, int64_t count);
 
-// The output underflows since the last call, printed with the machine's load. Underflows while the
-// machine is loaded above its cores (a shared machine can starve any real-time stream) make the
-// attempt starved: true, and the caller plays again; underflows on a machine that is not loaded
-// fail the test.
+// The machine's load (the last minute's) and its cores.
+double MachineLoad();
+unsigned Cores();
+// The output underflows since the last call, printed with the machine's load: underflows while the
+// machine is loaded above its cores make the attempt starved (true); underflows on a machine that is
+// not loaded fail the test.
 bool Starved(const char* what);
-// Runs `attempt` (a play and its checks) up to three times while it was starved; when every
-// attempt was, says so and checks nothing.
+// Plays and checks up to three times: a shared machine loaded above its cores can starve any
+// real-time stream (the player's, the sound server's, the recording's), so an attempt that was
+// starved or failed there is played again; the last attempt's failures, and any on a machine that
+// is not loaded, are told. When every attempt was starved it says so and checks nothing.
 void UnlessStarved(const char* what, const std::function<void()>& play, const std::function<void()>& check);
 
 } // namespace soundtest
