@@ -37,6 +37,9 @@ packages=(
   unzip unrtf poppler-utils python3 sqlite3 mdbtools
   # the audio tests' fixture makers and readers of what we write
   sndfile-programs sox ffmpeg
+  # the sound tests' private sound server with its virtual devices, its recorder and player
+  # (parec, pacat, pactl), and ALSA's plugin that gives PortAudio the server's devices
+  pulseaudio pulseaudio-utils libasound2-plugins
   # the playout adapters' catalogue fixtures (dbfcreate, dbfadd, dbfdump) and the XML checker
   shapelib
   libxml2-utils

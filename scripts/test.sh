@@ -35,6 +35,9 @@ sonavel_test_cleanup() {
   if declare -F sonavel_pg_stop >/dev/null; then
     sonavel_pg_stop
   fi
+  if declare -F sonavel_sound_stop >/dev/null; then
+    sonavel_sound_stop
+  fi
   rm -rf "$logs" "$testtmp"
 }
 trap 'sonavel_test_cleanup; stage_summary' EXIT
@@ -95,6 +98,8 @@ stage holders python3 scripts/check-holders.py "$build"
 
 # A private PostgreSQL server for the server tests, stopped and removed when this script ends.
 stage server source scripts/test-server.sh
+# A private sound server for the sound tests (the CTest label "sound"), the same way.
+stage sound-server source scripts/test-sound-server.sh
 trap 'sonavel_test_cleanup; stage_summary' EXIT
 
 # intercept_tls_get_addr=0: GCC 12's leak checker keeps its own list of the threads' dynamic TLS

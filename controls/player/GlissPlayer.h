@@ -324,6 +324,9 @@ private:
     // conversion buffer's room, the rest of the data and the loop's end (`jump` set when the read
     // reaches it and the loop goes on).
     int64_t BytesToRead(const FeedLayout& layout, int64_t currentBlock, int64_t remaining, bool& jump);
+    // The data chunk's byte where the audio part ends: the end marker's block (the chunk's end
+    // when the marker is there).
+    int64_t EndOfAudioPart(int32_t align) const;
     int64_t CutReadAtLoopEnd(const FeedLayout& layout, int64_t currentBlock, int64_t blocks, bool& jump);
     void JumpToLoopStart(int32_t align);
     // Decompresses and converts the `count` bytes read in place; a failure is told once a file

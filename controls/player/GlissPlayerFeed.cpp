@@ -278,7 +278,9 @@ void GlissPlayer::FillPlaybackBuffers()
         if (TraceFull())
             WriteTraceLine(QStringLiteral("Get current position = ") + QString::number(pos));
         const int64_t currentBlock = pos / align;
-        const int64_t remaining = media->ReadEnded ? 0 : static_cast<int64_t>(media->DataChunk.cksize) - pos;
+        // The feed stops at the end marker: what lies after it is never queued, so the device
+        // falls silent there rather than at the position timer's next look.
+        const int64_t remaining = media->ReadEnded ? 0 : EndOfAudioPart(align) - pos;
         if (TraceFull())
             WriteTraceLine(QStringLiteral("Bytes Remaining = ") + QString::number(remaining));
 
@@ -373,6 +375,16 @@ void GlissPlayer::QueueBuffer(int32_t count, int64_t blocksRead)
         st.NextBufferTag = -1;
     if (TraceFull())
         WriteTraceLine(QStringLiteral("Buffer added"));
+}
+
+int64_t GlissPlayer::EndOfAudioPart(int32_t align) const
+{
+    const auto dataEnd = static_cast<int64_t>(media->DataChunk.cksize);
+    if (st.AudioEnd >= st.TotalAudioLength || st.TotalAudioLength <= 0 || align <= 0) {
+        return dataEnd;
+    }
+    const double blocks = std::ceil(static_cast<double>(st.AudioEnd) / st.TotalAudioLength * st.TotalBlocks);
+    return std::clamp<int64_t>(static_cast<int64_t>(blocks) * align, 0, dataEnd);
 }
 
 int64_t GlissPlayer::BytesToRead(const FeedLayout& layout, int64_t currentBlock, int64_t remaining, bool& jump)

@@ -89,6 +89,17 @@ int32_t GlissPlayer::PlayAudio()
         return 0;
     }
     const int32_t counter = st.OpenedFileCounter;
+    if (!FStreamPlay1->StreamActive()) {
+        // The device stopped under the stream (it went away) and the stream closed: it opens
+        // again on the device, which the failure names when it is still not there.
+        FStreamPlay1->StartFluxtide();
+        if (FileChanged(counter)) {
+            return 0;
+        }
+        if (!FStreamPlay1->StreamActive()) {
+            return -1;
+        }
+    }
     st.AudioFinished = false;
     st.FileFinished = false;
     FillPlaybackBuffers();

@@ -184,6 +184,11 @@ bool PortAudioStarted()
     return portaudio::Started();
 }
 
+uint64_t PortAudioOutputUnderflows()
+{
+    return portaudio::OutputUnderflows();
+}
+
 QString MapperName(Direction direction)
 {
     return direction == Direction::Output ? QStringLiteral("Default Output Device")

@@ -94,6 +94,9 @@ void ResetDeviceTable();
 
 // Whether PortAudio has been started in this process.
 bool PortAudioStarted();
+// How many times PortAudio's output callback was told the device had run dry (an underflow)
+// since the process started.
+uint64_t PortAudioOutputUnderflows();
 
 // The platform's calls.
 int32_t waveOutGetNumDevs();

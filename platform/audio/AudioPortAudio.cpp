@@ -18,6 +18,8 @@ namespace {
 
 bool g_started = false;
 bool g_failed = false;
+// The output callbacks PortAudio flagged as having run dry since the process started.
+std::atomic<uint64_t> g_outputUnderflows{0};
 
 struct PaApi {
     decltype(&::Pa_CloseStream) Pa_CloseStream = nullptr;
@@ -118,8 +120,11 @@ public:
 };
 
 int OutputCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                   PaStreamCallbackFlags, void* user)
+                   PaStreamCallbackFlags flags, void* user)
 {
+    if ((flags & paOutputUnderflow) != 0) {
+        g_outputUnderflows.fetch_add(1, std::memory_order_relaxed);
+    }
     auto* stream = static_cast<PortAudioStream*>(user);
     stream->m_play->Pull(static_cast<int16_t*>(output), frames);
     return paContinue;
@@ -143,9 +148,9 @@ void Finished(void* user)
         return;
     }
     if (stream->m_play) {
-        stream->m_play->PostError(MMSYSERR_ERROR);
+        stream->m_play->PostDeviceStopped(MMSYSERR_ERROR, stream);
     } else if (stream->m_record) {
-        stream->m_record->PostError(MMSYSERR_ERROR);
+        stream->m_record->PostDeviceStopped(MMSYSERR_ERROR, stream);
     }
 }
 
@@ -183,6 +188,11 @@ int32_t Open(const DeviceEntry& entry, Direction direction, int rate, int channe
 bool Started()
 {
     return g_started;
+}
+
+uint64_t OutputUnderflows()
+{
+    return g_outputUnderflows.load(std::memory_order_relaxed);
 }
 
 void ListDevices(Direction direction, std::vector<DeviceEntry>& devices, int& defaultIndex)

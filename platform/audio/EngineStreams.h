@@ -84,8 +84,11 @@ public:
     // Under m_lock, when the stream closes (m_status is stopped and the device taken): what it drops.
     virtual void Closed() = 0;
 
-    // Called by the device (any thread) when it stopped by itself: a queued StreamError.
-    void PostError(int32_t code);
+    // Called by the device (any thread) when it stopped by itself (it went away or failed): on the
+    // owner's thread the stream closes (StreamStopped) and StreamError follows, so the next start
+    // opens the device again. Nothing happens when the stream was stopped or opened on another
+    // device stream meanwhile.
+    void PostDeviceStopped(int32_t code, const DeviceStream* device);
 
     const Direction m_direction;
     mutable std::mutex m_lock;
@@ -248,6 +251,7 @@ int32_t OpenOutput(const DeviceEntry& entry, const std::shared_ptr<PlayStream>& 
 int32_t OpenInput(const DeviceEntry& entry, const std::shared_ptr<RecordStream>& stream, int rate, int channels,
                   std::unique_ptr<DeviceStream>& out);
 bool Started();
+uint64_t OutputUnderflows();
 } // namespace portaudio
 
 } // namespace audio

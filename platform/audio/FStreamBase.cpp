@@ -6,11 +6,39 @@
 
 namespace audio {
 
-void EngineStream::PostError(int32_t code)
+void EngineStream::PostDeviceStopped(int32_t code, const DeviceStream* device)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    PostStreamNotice<EngineStream>(shared_from_this(), m_generation,
-                                   [code](FStreamBase& owner, EngineStream&) { emit owner.StreamError(code); });
+    FStreamBase* owner = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        owner = m_owner.data();
+    }
+    if (owner == nullptr) {
+        return;
+    }
+    std::weak_ptr<EngineStream> weak = shared_from_this();
+    QMetaObject::invokeMethod(
+        owner,
+        [weak, code, device] {
+            const std::shared_ptr<EngineStream> live = weak.lock();
+            if (!live) {
+                return;
+            }
+            FStreamBase* target = nullptr;
+            {
+                std::lock_guard<std::mutex> hold(live->m_lock);
+                // Not when the stream was stopped, or opened again on another device stream.
+                if (!live->Running() || live->m_device_stream.get() != device) {
+                    return;
+                }
+                target = live->m_owner.data();
+            }
+            if (target != nullptr) {
+                target->StopFluxtide();
+                emit target->StreamError(code);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 FStreamBase::FStreamBase(QObject* parent, std::shared_ptr<EngineStream> stream)

@@ -210,8 +210,13 @@ void FStreamRecord::ReturnAudio()
 void FStreamRecord::ClearBuffers()
 {
     std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    // The buffer whose level is being raised stays: it is newer than all that is dropped.
     m_stream->m_held.clear();
+    if (m_stream->m_hasCurrent) {
+        // Called while the level of a buffer is being raised (a trigger): that buffer stays, and so
+        // does what the device captured after it meanwhile (a real device runs ahead of the
+        // notices), with its notices.
+        return;
+    }
     m_stream->m_pending.clear();
     m_stream->m_filling.clear();
     ++m_stream->m_generation;
