@@ -204,6 +204,9 @@ void OnPlayerAudioEnd(int16_t player);
 void OnPlayerVolumeChangeStart(int16_t player, int16_t reference);
 void OnPlayerVolumeChange(int16_t player, int16_t reference);
 void OnPlayerVolumeChangeEnd(int16_t player, int16_t reference);
+// A cart in play whose engine stream closed under it (the sound device went away or failed): the
+// player is cued back at the cart's start and the status line names the player, the cart and the
+// device's error. Other errors are left to the operation that raised them.
 void OnPlayerError(int16_t player, int32_t code);
 
 // Connects every event of the control to the operations above for the player (the end of the

@@ -4,6 +4,8 @@
 
 #include "controls/player/GlissPlayer.h"
 #include "platform/audio/AudioDevices.h"
+#include "platform/audio/FStreamPlay.h"
+#include "platform/audio/MultimediaAPI.h"
 
 #include <QObject>
 
@@ -118,8 +120,23 @@ void OnPlayerVolumeChangeEnd(int16_t player, int16_t reference)
     Notice(player, pnVolumeChangeEnd, reference);
 }
 
-void OnPlayerError(int16_t, int32_t)
+void OnPlayerError(int16_t player, int32_t code)
 {
+    CartPlayerRecord* rec = WithControl(player);
+    if (!rec || code == 0)
+        return;
+    const bool sounding = rec->State == cpsPlaying || rec->State == cpsSeeking || rec->State == cpsPaused;
+    // Only an engine stream that closed under a cart in play: the device went away or failed.
+    // Errors of an open or a cue are the operation's own, told by its outcome.
+    if (!sounding || rec->Player->Engine()->StreamActive())
+        return;
+    const int32_t cart = rec->CartNumber;
+    // The control is back at the cart's start; the player is cued there, so the next Play opens
+    // the device again.
+    CueCart(player, cart, rec->Volume);
+    ShowActionMessage(QStringLiteral("Player ") + QString::number(player) + QStringLiteral(" stopped cart ") +
+                      QString::number(cart) + QStringLiteral(": the sound device failed (") +
+                      MultimediaAPI::PlatformErrorText(code) + QStringLiteral(")"));
 }
 
 std::vector<QMetaObject::Connection> ConnectPlayerEvents(GlissPlayer* control, int16_t player)

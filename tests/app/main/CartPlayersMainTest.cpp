@@ -13,9 +13,11 @@
 #include "app/main/ProgramServices.h"
 #include "app/main/frmMain.h"
 #include "app/playout/CartPlayerTable.h"
+#include "controls/player/GlissPlayer.h"
 #include "controls/player/GlissRecorder.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/EngineClock.h"
+#include "platform/audio/FStreamPlay.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/WindowShots.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
@@ -158,6 +160,45 @@ TEST_F(PlayersStatusLineTest, WithADeviceThatTakesTheSoundTheLineRestsEmpty)
 {
     UseFileDevices();
     ExpectNoteAndPlay(QString(), QStringLiteral("frmMain-sounding-players"));
+}
+
+// A device that goes away under a playing cart closes the engine's stream on the window's thread,
+// then raises the engine's error (as the engine does for a real device): the player is cued back
+// at the cart's start with the reason on the status line, and the next Play plays again.
+TEST_F(PlayersStatusLineTest, ADeviceLostUnderAPlayingCartCuesThePlayerAndSaysWhy)
+{
+    UseFileDevices();
+    frmMain main;
+    ASSERT_TRUE(Start(main, "/NOPREVCHECK /Profile=Profile1"));
+    auto* line = main.findChild<QLabel*>("sbPlayerStatus");
+    ASSERT_NE(line, nullptr);
+    frmAudioPlayer* window = Belvora_Audio::PlayerWindow(1);
+    ASSERT_NE(window, nullptr);
+    const qsizetype boxesAtStart = answerer.Boxes().size();
+    ASSERT_TRUE(Belvora_Audio::CueCart(1, 5, kGeneralCartVolume));
+    window->PressButton(0);
+    ASSERT_EQ(CartPlayerTable()[1].State, cpsPlaying);
+    for (int i = 0; i < 6; ++i)
+        audio::AdvanceManualClock(50);
+
+    audio::FStreamPlay* engine = window->Player()->Engine();
+    engine->StopFluxtide();
+    int32_t code = 1;
+    emit engine->StreamError(code);
+    EXPECT_EQ(CartPlayerTable()[1].State, cpsCued);
+    EXPECT_EQ(line->text().toStdString(), "Player 1 stopped cart 5: the sound device failed (Unspecified error.)");
+    EXPECT_EQ(answerer.Boxes().size(), boxesAtStart) << answerer.BoxTexts().join(" | ").toStdString();
+
+    // An error while nothing plays (here the same code again) changes nothing.
+    Belvora_Audio::ShowStandingNotice();
+    emit engine->StreamError(code);
+    EXPECT_EQ(line->text().toStdString(), "");
+
+    window->PressButton(0);
+    EXPECT_EQ(CartPlayerTable()[1].State, cpsPlaying);
+    EXPECT_TRUE(engine->StreamActive());
+    main.close();
+    EXPECT_TRUE(main.Unloaded());
 }
 
 TEST_F(CartPlayersMainTest, TheAudioSettingsCommandIsThere)
