@@ -285,6 +285,8 @@ void frmClock::UpdateDisplay(int lineNumber)
     for (int r = first; r <= last; ++r)
         drawRow(r);
     grdClockModel->RowsChanged(first, last);
+    // The Description column follows the texts just written, as the layout sizes it to those there.
+    SizeDescriptionColumn();
     if (row > 0) {
         const QSignalBlocker blocker(grdClock->selectionModel());
         SelectCell(row, col, rowSel, colSel);

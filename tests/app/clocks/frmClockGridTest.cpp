@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
+#include <QToolButton>
 
 using namespace ClockEntries;
 using clocktest::ClockEditorTest;
@@ -36,6 +38,15 @@ void PrintTo(const RowCase& c, std::ostream* os)
 
 class ClockEditorRows : public ClockEditorTest, public ::testing::WithParamInterface<RowCase> {};
 
+// The pixels the Description text of the row needs beyond what its cell gives: 0 when it shows whole.
+int DescriptionShortfall(const QTableView& grid, const ClockGridModel& model, int row)
+{
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const int room = grid.columnWidth(frmClock::colDescription) - 2 * margin - (grid.showGrid() ? 1 : 0);
+    const int needed = grid.fontMetrics().horizontalAdvance(model.Text(row, frmClock::colDescription).trimmed());
+    return std::max(0, needed - room);
+}
+
 TEST_P(ClockEditorRows, EachKindShowsItsValuesAndDescription)
 {
     const RowCase& c = GetParam();
@@ -51,6 +62,9 @@ TEST_P(ClockEditorRows, EachKindShowsItsValuesAndDescription)
     EXPECT_EQ(cell(7, 2), QString::fromUtf8(c.info));
     EXPECT_EQ(cell(7, 3), QString::fromUtf8(c.category));
     EXPECT_EQ(cell(7, 5), QString::fromUtf8(c.description));
+    // Written into a clock that is open, the description shows whole at the opening width.
+    EXPECT_EQ(DescriptionShortfall(*grid(), *window->grdClockModel, 7), 0)
+        << grid()->columnWidth(frmClock::colDescription);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,6 +203,30 @@ TEST_F(ClockEditorTest, TheDescriptionTakesTheRestOnlyInTheBasicView)
     window->resize(900, 600);
     QApplication::processEvents();
     EXPECT_EQ(window->ColumnWidthTwips(5), 2000) << "unchanged outside the Basic view";
+}
+
+TEST_F(ClockEditorTest, SlotsAddedToANewClockShowTheirDescriptionsWholeInEveryView)
+{
+    for (int view : {0, 1, 2}) {
+        window->Clock().ClearEntries(1, ClockModel::kPositions);
+        window->UpdateDisplay(0);
+        window->tbsDisplayTabs->setCurrentIndex(view);
+        window->tbsDisplay_Click();
+        QApplication::processEvents();
+        const int empty = grid()->columnWidth(frmClock::colDescription);
+        Click(1, 1);
+        window->sftAddItem[1]->click(); // a link at 1
+        window->sftAddItem[0]->click(); // a song at 2
+        QApplication::processEvents();
+        ASSERT_EQ(cell(1, frmClock::colDescription), QStringLiteral("<Sonavel will choose a Link>"));
+        ASSERT_EQ(cell(2, frmClock::colDescription), QStringLiteral("<Sonavel will choose a Song>"));
+        for (int row : {1, 2})
+            EXPECT_EQ(DescriptionShortfall(*grid(), *window->grdClockModel, row), 0) << "view " << view;
+        // Emptied again, the column goes back to the width the view gives it.
+        window->Clock().ClearEntries(1, ClockModel::kPositions);
+        window->UpdateDisplay(0);
+        EXPECT_EQ(grid()->columnWidth(frmClock::colDescription), empty) << "view " << view;
+    }
 }
 
 TEST_F(ClockEditorTest, TheColumnChooserSetsTheAdvancedColumnsAndCancelKeepsThem)
