@@ -202,7 +202,7 @@ void frmAudioBrowser::DoCommand(const QString& key)
         const QString reference = singleReference();
         if (!reference.isEmpty()) {
             const int32_t cart = referenceNumber(reference);
-            CartPlayers().ShowPlayOutcome(cart, CartPlayers().CueCartInFreePlayer(cart, -1) != 0);
+            CartPlayers().ShowPlayOutcome(cart, CartPlayers().CueCartInFreePlayer(cart, kGeneralCartVolume) != 0);
         }
     } else if (k == QStringLiteral("pad")) {
         // Every export makes a pad of its own; the browser keeps no hold on it.

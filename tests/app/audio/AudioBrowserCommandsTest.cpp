@@ -600,9 +600,9 @@ TEST_F(AudioBrowserCommands, SingleItemCommandsActOnTheSelectedRowOrTheCurrentIt
         const char* tag; // after "tick"; null: no pick
     } cases[] = {
         {"list, none", 2, "", {}, nullptr},
-        {"list, a row", 2, "5", {"EditHardDiskItem(5)", "CueCartInFreePlayer 5 -1"}, "5"},
+        {"list, a row", 2, "5", {"EditHardDiskItem(5)", "CueCartInFreePlayer 5 0"}, "5"},
         {"grid, none", 0, "", {}, ""},
-        {"grid, an item", 0, "7", {"EditHardDiskItem(7)", "CueCartInFreePlayer 7 -1"}, "7"},
+        {"grid, an item", 0, "7", {"EditHardDiskItem(7)", "CueCartInFreePlayer 7 0"}, "7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
