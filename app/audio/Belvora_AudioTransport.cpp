@@ -9,6 +9,7 @@
 #include "controls/player/GlissRecorder.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioFormatTable.h"
+#include "platform/audio/FStreamPlay.h"
 #include "platform/audio/Riff.h"
 #include "platform/audio/WaveFormat.h"
 #include "platform/paths/Paths.h"
@@ -445,8 +446,13 @@ bool PlayCart(int16_t player, int32_t cart, int16_t volume)
         return false;
     if (rec->State == cpsCued || rec->State == cpsPaused) {
         const bool wasCued = rec->State == cpsCued;
-        if (rec->Player->PlayAudio() != 0)
+        if (rec->Player->PlayAudio() != 0) {
+            // A device that went away closed the stream; Play opens it again, and says so when
+            // it is still not there.
+            if (!rec->Player->Engine()->StreamActive())
+                Refusal() = CartRefusal{cart, QStringLiteral("the sound device cannot be opened")};
             return false;
+        }
         if (wasCued)
             rec->PlayStartTime = GeneralFunctions::NowAsDayTime(false);
         rec->State = cpsPlaying;

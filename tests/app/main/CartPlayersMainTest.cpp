@@ -194,6 +194,14 @@ TEST_F(PlayersStatusLineTest, ADeviceLostUnderAPlayingCartCuesThePlayerAndSaysWh
     emit engine->StreamError(code);
     EXPECT_EQ(line->text().toStdString(), "");
 
+    // Play while the device is still missing (its file cannot be made) says so and keeps the cue.
+    audio::filedevice::SetNextOutputFile(testsupport::TestPath("gone/play.wav"));
+    window->PressButton(0);
+    EXPECT_EQ(CartPlayerTable()[1].State, cpsCued);
+    EXPECT_FALSE(engine->StreamActive());
+    EXPECT_EQ(line->text().toStdString(), "Cart 5 cannot be played: the sound device cannot be opened");
+
+    // Back, the next Play plays.
     window->PressButton(0);
     EXPECT_EQ(CartPlayerTable()[1].State, cpsPlaying);
     EXPECT_TRUE(engine->StreamActive());
