@@ -464,31 +464,6 @@ TEST(GlissPlayerFeed, ALoopBehindThePlayPositionLetsPlaybackRunToTheEnd)
 
 namespace {
 
-// A sweep per channel (left 150 Hz to 3 kHz, right 400 Hz to 5 kHz), so that any shift shows.
-QString MakeSweep(const QString& name, int rate, int channels, double seconds)
-{
-    QString path = testsupport::TestPath(name);
-    QStringList arguments{"-n",
-                          "-r",
-                          QString::number(rate),
-                          "-c",
-                          QString::number(channels),
-                          "-b",
-                          "16",
-                          path,
-                          "synth",
-                          QString::number(seconds),
-                          "sine",
-                          "150-3000"};
-    if (channels == 2)
-        arguments << "sine"
-                  << "400-5000";
-    arguments << "vol"
-              << "0.45";
-    RunTool(QStringLiteral("sox"), arguments);
-    return path;
-}
-
 // The source recorded into Layer II by the recorder from the capture file device.
 QString RecordLayerTwo(const QString& source, int rate, int channels, double seconds)
 {
@@ -556,7 +531,8 @@ TEST(GlissPlayerFeed, AStartInsideLayerTwoPlaysTheDecodedAudioFromTheReportedPos
                          .arg(c.recorded ? "recorder" : "ffmpeg")
                          .toStdString());
         testsupport::ScriptedAnswerer answerer;
-        const QString source = MakeSweep(QStringLiteral("sweep.wav"), c.rate, c.channels, 2.0);
+        const QString source = testsupport::TestPath(QStringLiteral("sweep.wav"));
+        RunTool(QStringLiteral("sox"), SweepArguments(source, c.rate, c.channels, 2.0));
         QString file = testsupport::TestPath(QStringLiteral("ffmpeg.wav"));
         if (c.recorded)
             file = RecordLayerTwo(source, c.rate, c.channels, 2.0);
