@@ -2,8 +2,10 @@
 // file and pushed through a decode stream to PCM in pieces, as the player feeds it, then the end
 // of the data. The first byte picks the tag and the playback format, the second the piece size.
 // Nothing may be written past the caller's room, the leftover bytes stay within the source
-// buffer, and every call ends.
+// buffer, and every call ends. The same bytes as the window a seek looks for its frames in: every
+// frame found has its header and lies within the bytes.
 #include "fuzz/support/FuzzSupport.h"
+#include "platform/audio/MpegFrames.h"
 #include "platform/audio/MultimediaAPI.h"
 
 #include <cstdlib>
@@ -18,6 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t piece = 1 + static_cast<size_t>(data[1]) * 7;
     data += 2;
     size -= 2;
+
+    // Each frame found starts after the one before it, within the bytes, at a header.
+    size_t next = 0;
+    for (const size_t start : audio::FindMpegFrames(data, size, 1 + (choice >> 6))) {
+        audio::MpegFrameHeader header;
+        if (start < next || start >= size || !audio::ReadMpegFrameHeader(data + start, size - start, header))
+            std::abort();
+        next = start + static_cast<size_t>(header.bytes);
+    }
 
     audio::WaveFormat source;
     source.FormatTag = (choice & 1) != 0 ? audio::WAVE_FORMAT_MPEGLAYER3 : audio::WAVE_FORMAT_MPEG;

@@ -333,6 +333,13 @@ private:
     // and gives 0 bytes. False when the host closed or opened a file on being told.
     bool ConvertRead(const FeedLayout& layout, int32_t& count, int32_t counter);
     int32_t DrainStreams(bool decompress, bool convert);
+    // After a seek to `offset` of the data (the block at `time`) inside Layer II audio: moves the
+    // read back to the frame before the one holding the time, so that decoding starts at a frame
+    // with the filter's history there, and notes the decoded audio before the time to be dropped
+    // (the lead-in); the reads stop at the offset first.
+    void LeadInToSeek(int64_t offset, double time);
+    // Drops what is left of the lead-in from the `count` decoded bytes at the buffer's start.
+    void DropLeadIn(uint8_t* buffer, int32_t& count);
     void FStreamPlay1_BufferAvailable(int32_t BufNum, int64_t BufPtr, int32_t BufLen);
     void FStreamPlay1_StreamStopped();
     void FStreamPlay1_StreamStarted();

@@ -15,10 +15,12 @@
 #include "platform/audio/AudioFormatTable.h"
 #include "platform/audio/EngineClock.h"
 #include "platform/audio/FStreamPlay.h"
+#include "platform/audio/MpegFrames.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -214,6 +216,8 @@ void GlissPlayer::ClearBuffer(bool ClearEngine, bool PauseFirst)
         WriteTraceLine(QStringLiteral("Call Function ClearConversionStream ConvertFilePCM"));
     MultimediaAPI::ClearConversionStream(media->ConvertFilePCM);
     media->Drained = false;
+    media->LeadInEnd = -1;
+    media->LeadInBytes = 0;
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Call GlissPlay ClearBuffers"));
     if (ClearEngine) {
@@ -236,6 +240,7 @@ int32_t GlissPlayer::DrainStreams(bool decompress, bool convert)
         const int32_t room = convert ? std::min(capacity, SourceRoom(media->ConvertFilePCM)) : capacity;
         if (room > 0 && MultimediaAPI::FinishConversionStream(media->DeCompress, buffer, count, room, caller) != 0)
             count = 0;
+        DropLeadIn(buffer, count);
         if (count > 0 && convert &&
             MultimediaAPI::UseConversionStream(media->ConvertFilePCM, buffer, count, capacity, QuietCaller()) != 0)
             count = 0;
@@ -296,7 +301,16 @@ void GlissPlayer::FillPlaybackBuffers()
         }
 
         bool jump = false;
-        const int64_t bytes = BytesToRead(layout, currentBlock, remaining, jump);
+        int64_t bytes = 0;
+        if (pos < media->LeadInEnd) {
+            // The frames before a seek's position inside MPEG audio: read up to it, decoded to
+            // the lead-in; the reads after it go on as from the position itself.
+            bytes = std::min({media->LeadInEnd - pos, remaining, static_cast<int64_t>(st.ConversionBufferSize),
+                              static_cast<int64_t>(SourceRoom(media->DeCompress))});
+            bytes = std::max<int64_t>(bytes, 1);
+        } else {
+            bytes = BytesToRead(layout, currentBlock, remaining, jump);
+        }
         if (bytes <= 0) {
             // The loop ends right at the read position: nothing to read before the jump (or,
             // at its last pass, before reading on).
@@ -469,6 +483,8 @@ bool GlissPlayer::ConvertRead(const FeedLayout& layout, int32_t& count, int32_t 
         const int32_t room = layout.convert ? std::min(st.ConversionBufferSize, SourceRoom(media->ConvertFilePCM))
                                             : st.ConversionBufferSize;
         failure = MultimediaAPI::UseConversionStream(media->DeCompress, buffer, count, room, QuietCaller());
+        if (failure == 0)
+            DropLeadIn(buffer, count);
         if (TraceFull())
             WriteTraceLine(QStringLiteral("Decompressed to ") + QString::number(count) + QStringLiteral(" bytes"));
     }
@@ -492,6 +508,64 @@ bool GlissPlayer::ConvertRead(const FeedLayout& layout, int32_t& count, int32_t 
     }
     count = 0;
     return true;
+}
+
+void GlissPlayer::LeadInToSeek(int64_t offset, double time)
+{
+    media->LeadInEnd = -1;
+    media->LeadInBytes = 0;
+    const audio::WaveFormat& format = media->FileFormat;
+    const auto dataSize = static_cast<int64_t>(media->DataChunk.cksize);
+    if (!media->hAudioFile || media->ConversionBuffer.empty() || format.FormatTag != audio::WAVE_FORMAT_MPEG ||
+        format.AvgBytesPerSec == 0 || format.SamplesPerSec == 0 || offset <= 0 || offset >= dataSize)
+        return;
+    // The frames from four of the longest frames before the offset to two after it: the block's
+    // time lies within half a block of the offset's byte.
+    const int64_t from = std::max<int64_t>(0, offset - 4 * audio::kMaxLayer2FrameBytes);
+    const int64_t to = std::min<int64_t>(dataSize, offset + 2 * audio::kMaxLayer2FrameBytes + 4);
+    std::vector<uint8_t> window(static_cast<size_t>(to - from));
+    const auto dataStart = static_cast<int64_t>(media->DataChunk.dwDataOffset);
+    const auto length = static_cast<int32_t>(window.size());
+    const bool read =
+        SeekFileTo(static_cast<int32_t>(dataStart + from)) && media->hAudioFile->Read(window.data(), length) == length;
+    SeekFileTo(static_cast<int32_t>(dataStart + offset));
+    const std::vector<size_t> frames =
+        read ? audio::FindMpegFrames(window.data(), window.size(), from == 0 ? 1 : 3) : std::vector<size_t>();
+    audio::MpegFrameHeader header;
+    if (frames.empty() || !audio::ReadMpegFrameHeader(window.data() + frames[0], window.size() - frames[0], header) ||
+        header.layer != 2 || header.rate != format.SamplesPerSec || header.bitRate != 8 * format.AvgBytesPerSec)
+        return;
+    // Decoding starts a frame before the one holding the time's sample, so that the filter has
+    // its history there. A frame's number is its place on the grid of the data's byte rate; a
+    // frame off that grid (junk before the frames, a stream of another rate than its header's)
+    // gets no lead-in.
+    const auto target = static_cast<int64_t>(std::llround(time * format.SamplesPerSec));
+    const int64_t lead = std::max<int64_t>(0, target / header.samples - 1);
+    const double frameBytes =
+        static_cast<double>(format.AvgBytesPerSec) * header.samples / static_cast<double>(format.SamplesPerSec);
+    const auto onGrid = std::find_if(frames.begin(), frames.end(), [&](size_t start) {
+        return std::abs(static_cast<double>(from + static_cast<int64_t>(start)) - lead * frameBytes) <= 2.0;
+    });
+    if (onGrid == frames.end() || from + static_cast<int64_t>(*onGrid) > offset)
+        return;
+    const int64_t leadStart = from + static_cast<int64_t>(*onGrid);
+    const int64_t skip = target - lead * header.samples;
+    if (TraceMedium())
+        WriteTraceLine(QStringLiteral("Seek inside MPEG audio - reading from ") + QString::number(leadStart) +
+                       QStringLiteral(", dropping ") + QString::number(skip) + QStringLiteral(" samples"));
+    SeekFileTo(static_cast<int32_t>(dataStart + leadStart));
+    media->LeadInEnd = offset;
+    media->LeadInBytes = skip * media->UncompressedFileFormat.BlockAlign;
+}
+
+void GlissPlayer::DropLeadIn(uint8_t* buffer, int32_t& count)
+{
+    if (media->LeadInBytes <= 0 || count <= 0)
+        return;
+    const auto drop = static_cast<int32_t>(std::min<int64_t>(count, media->LeadInBytes));
+    std::memmove(buffer, buffer + drop, static_cast<size_t>(count - drop));
+    count -= drop;
+    media->LeadInBytes -= drop;
 }
 
 // ---- The engine's notices

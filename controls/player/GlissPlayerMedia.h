@@ -33,6 +33,10 @@ struct GlissPlayer::Media {
     bool ReadEnded = false;
     // The loop's tag waits for the first buffer after the jump (nothing before it carried it).
     bool TagAfterJump = false;
+    // After a seek inside MPEG audio: the data offset the first reads stop at (the seek's
+    // position; -1 when none), and the decoded bytes before it still to be dropped.
+    int64_t LeadInEnd = -1;
+    int64_t LeadInBytes = 0;
 };
 
 // A Single or Double to a Long: to the nearest whole number, halves to the even one (in the

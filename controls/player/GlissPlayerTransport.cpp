@@ -309,6 +309,7 @@ bool GlissPlayer::SeekBlock(int32_t blockNumber)
             WriteTraceLine("Seeking file to " + QString::number(DataChunkOffset() + offset));
         }
         SeekFileTo(static_cast<int32_t>(DataChunkOffset() + offset));
+        LeadInToSeek(offset, st.BaseTime);
         tmrPosition_Timer();
         if (!FileChanged(counter) && wasPlaying && !st.AudioFinished) {
             PlayAudio();

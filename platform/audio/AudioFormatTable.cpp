@@ -193,6 +193,7 @@ struct TwoLameApi {
     decltype(&::twolame_set_mode) twolame_set_mode = nullptr;
     decltype(&::twolame_set_num_channels) twolame_set_num_channels = nullptr;
     decltype(&::twolame_set_out_samplerate) twolame_set_out_samplerate = nullptr;
+    decltype(&::twolame_set_padding) twolame_set_padding = nullptr;
     decltype(&::twolame_set_verbosity) twolame_set_verbosity = nullptr;
     decltype(&::twolame_set_version) twolame_set_version = nullptr;
 };
@@ -215,6 +216,7 @@ const TwoLameApi* TwoLame(QString* why = nullptr)
                                            {"twolame_set_mode", api.twolame_set_mode},
                                            {"twolame_set_num_channels", api.twolame_set_num_channels},
                                            {"twolame_set_out_samplerate", api.twolame_set_out_samplerate},
+                                           {"twolame_set_padding", api.twolame_set_padding},
                                            {"twolame_set_verbosity", api.twolame_set_verbosity},
                                            {"twolame_set_version", api.twolame_set_version},
                                        };
@@ -686,6 +688,9 @@ public:
             TwoLame()->twolame_set_version(layer2, version == 1 ? TWOLAME_MPEG1 : TWOLAME_MPEG2);
             TwoLame()->twolame_set_mode(layer2, dest.Channels == 1 ? TWOLAME_MONO : TWOLAME_JOINT_STEREO);
             TwoLame()->twolame_set_bitrate(layer2, static_cast<int>(bitRate / 1000));
+            // Frames padded by the standard's rule where the bit rate gives no whole bytes (44.1
+            // and 22.05 kHz), so that the frames carry the bit rate the format block states.
+            TwoLame()->twolame_set_padding(layer2, TWOLAME_PAD_ALL);
             TwoLame()->twolame_set_verbosity(layer2, 0);
             return TwoLame()->twolame_init_params(layer2) == 0;
         }

@@ -1,9 +1,11 @@
 // Playing files through the file device and comparing what it played with the expected samples:
 // PCM of 8 to 32 bits (plain and WAVE_FORMAT_EXTENSIBLE), other rates and channel counts, MPEG
-// Layers II and III; the feeding never stalling (a read that decodes nothing, a file cut while it
-// plays); the engine's notices; a host opening another file from inside an event.
+// Layers II and III (and seeks inside Layer II); the feeding never stalling (a read that decodes nothing, a file cut
+// while it plays); the engine's notices; a host opening another file from inside an event.
 
 #include "controls/player/GlissPlayer.h"
+#include "controls/player/GlissRecorder.h"
+#include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioFormatTable.h"
 #include "platform/audio/FStreamPlay.h"
 #include "tests/controls/player/PlayerTestSupport.h"
@@ -459,3 +461,105 @@ TEST(GlissPlayerFeed, ALoopBehindThePlayPositionLetsPlaybackRunToTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+// The source recorded into Layer II by the recorder from the capture file device.
+QString RecordLayerTwo(const QString& source, int rate, int channels, double seconds)
+{
+    const QString path = testsupport::TestPath(QStringLiteral("recorded.wav"));
+    audio::DeviceEntry input;
+    input.Name = QStringLiteral("Capture file");
+    input.Kind = audio::DeviceKind::File;
+    input.Folder = testsupport::TestFolder();
+    audio::SetDeviceTable({}, {input});
+    audio::filedevice::SetCaptureFile(source);
+    GlissRecorder recorder;
+    recorder.InitProperties();
+    int32_t captureRate = rate;
+    recorder.SetSampleRate(captureRate);
+    int32_t captureChannels = channels;
+    recorder.SetNumberChannels(captureChannels);
+    EXPECT_EQ(recorder.RecordAudio(path, rate, static_cast<int16_t>(channels), audio::WAVE_FORMAT_MPEG, 0, 0), 0);
+    audio::AdvanceManualClock(static_cast<int64_t>(seconds * 1000));
+    bool save = true;
+    EXPECT_EQ(recorder.CloseRecording(save), 0);
+    audio::ResetDeviceTable();
+    return path;
+}
+
+// The file played at its own rate and channels from `start` (0: its beginning) to its end; the
+// position the player reports before it plays in `position`.
+Pcm16 PlayFrom(const QString& file, int rate, int channels, double start, float& position)
+{
+    PlayerRig rig;
+    int32_t playRate = rate;
+    rig.player->SetSampleRate(playRate);
+    int32_t playChannels = channels;
+    rig.player->SetNumberChannels(playChannels);
+    EXPECT_EQ(rig.player->OpenAudio(file), 0);
+    if (start > 0)
+        rig.player->SetAudioStart(static_cast<float>(start));
+    position = rig.player->TotalSecondsPlayed();
+    EXPECT_TRUE(rig.PlayToEnd());
+    const Pcm16 played = rig.Played();
+    QFile::remove(PlayerRig::PlayedPath());
+    return played;
+}
+
+} // namespace
+
+// A start marker inside Layer II: what plays is the file's decoded audio from the sample of the
+// position the player reports (the block's time), whole frames and all, whether the marker lies
+// on a frame or inside one, with frames that alternate in length (44.1 and 22.05 kHz) or not
+// (48 kHz), in the blocks of ffmpeg's files (a frame's largest length) and of the recorder's (a
+// byte). The file played from its beginning is the decoded audio the rest is compared with.
+TEST(GlissPlayerFeed, AStartInsideLayerTwoPlaysTheDecodedAudioFromTheReportedPosition)
+{
+    struct Case {
+        int rate;
+        int channels;
+        int kbits;
+        bool recorded;
+    };
+    const Case cases[] = {{44100, 2, 256, false}, {44100, 2, 256, true},  {22050, 1, 64, false},
+                          {22050, 1, 64, true},   {48000, 2, 256, false}, {48000, 2, 256, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 Hz, %2 channels, %3")
+                         .arg(c.rate)
+                         .arg(c.channels)
+                         .arg(c.recorded ? "recorder" : "ffmpeg")
+                         .toStdString());
+        testsupport::ScriptedAnswerer answerer;
+        const QString source = testsupport::TestPath(QStringLiteral("sweep.wav"));
+        RunTool(QStringLiteral("sox"), SweepArguments(source, c.rate, c.channels, 2.0));
+        QString file = testsupport::TestPath(QStringLiteral("ffmpeg.wav"));
+        if (c.recorded)
+            file = RecordLayerTwo(source, c.rate, c.channels, 2.0);
+        else
+            RunTool(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-i", source, "-c:a", "mp2", "-b:a",
+                                               QStringLiteral("%1k").arg(c.kbits), file});
+        float position = 0;
+        const Pcm16 whole = PlayFrom(file, c.rate, c.channels, 0, position);
+        ASSERT_GT(whole.Frames(), size_t(c.rate));
+        const double frame = 1152.0 / c.rate;
+        struct Start {
+            double seconds;
+            bool onFrame;
+        };
+        for (const Start start :
+             {Start{10 * frame, true}, Start{30 * frame, true}, Start{0.5, false}, Start{0.7371, false}}) {
+            SCOPED_TRACE(start.seconds);
+            const Pcm16 played = PlayFrom(file, c.rate, c.channels, start.seconds, position);
+            if (start.onFrame) {
+                EXPECT_NEAR(position, start.seconds, 0.001) << "a marker on a frame is the position";
+            }
+            const auto first = static_cast<size_t>(std::lround(double(position) * c.rate));
+            ASSERT_EQ(played.Frames(), whole.Frames() - first);
+            const std::vector<int16_t> expected(whole.samples.begin() + std::ptrdiff_t(first * size_t(c.channels)),
+                                                whole.samples.end());
+            EXPECT_LE(MaxDifference(played.samples, expected), 1);
+        }
+        EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join('|').toStdString();
+    }
+}

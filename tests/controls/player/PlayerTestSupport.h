@@ -130,6 +130,31 @@ inline QByteArray RunTool(const QString& program, const QStringList& arguments, 
     return process.readAllStandardOutput();
 }
 
+// The sox arguments of a 16-bit WAV of `seconds` at `rate` into `path`: a sweep per channel (left
+// 150 Hz to 3 kHz, right 400 Hz to 5 kHz, mono the left one), so that any shift in time shows;
+// `pitch` shifts the bands.
+inline QStringList SweepArguments(const QString& path, int rate, int channels, double seconds, double pitch = 1.0)
+{
+    const auto band = [pitch](int low, int high) { return QStringLiteral("%1-%2").arg(low * pitch).arg(high * pitch); };
+    QStringList arguments{"-n",
+                          "-r",
+                          QString::number(rate),
+                          "-c",
+                          QString::number(channels),
+                          "-b",
+                          "16",
+                          path,
+                          "synth",
+                          QString::number(seconds),
+                          "sine",
+                          band(150, 3000)};
+    if (channels == 2)
+        arguments << "sine" << band(400, 5000);
+    arguments << "vol"
+              << "0.45";
+    return arguments;
+}
+
 // 16-bit PCM read from a WAV file (any chunk order; the first "fmt " and "data").
 struct Pcm16 {
     int rate = 0;

@@ -536,6 +536,17 @@ TEST(ConversionStream, EncodesLayerTwoLayerThreeAndPcmThatFfprobeReads)
         // The encoders' delay and their last, padded frames add up to a few frames.
         const double frames = 3.0 * 1152 / c.rate;
         EXPECT_NEAR(stream.value(QStringLiteral("duration")).toString().toDouble(), 2.0, 0.02 + frames);
+        if (c.tag == WAVE_FORMAT_MPEG) {
+            // The frames carry the byte rate of the block (padded where it gives no whole bytes a
+            // frame), so that times reckoned from the bytes stay with the audio.
+            const int counted = Tool(QStringLiteral("ffprobe"),
+                                     {"-v", "error", "-count_frames", "-show_entries", "stream=nb_read_frames", "-of",
+                                      "default=nokey=1:noprint_wrappers=1", file})
+                                    .trimmed()
+                                    .toInt();
+            const WaveFormat format = DecodeWaveFormat(reinterpret_cast<const uint8_t*>(block.constData()), 18);
+            EXPECT_NEAR(static_cast<double>(out.bytes.size()), counted * 1152.0 * format.AvgBytesPerSec / c.rate, 1.0);
+        }
         // And the audio is the sine: ffmpeg decodes it to what we encoded within the codec's loss.
         const std::vector<int16_t> decoded = FfmpegSamples(file, c.channels);
         EXPECT_NEAR(static_cast<double>(decoded.size()) / c.channels, 2.0 * c.rate, (0.02 + frames) * c.rate);

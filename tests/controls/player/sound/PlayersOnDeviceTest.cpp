@@ -20,8 +20,9 @@ namespace {
 using soundtest::kRate;
 
 // The checks every recording of a cart passes: where it starts in the cart, how long it is and
-// how alike it is. The cart's audio starts at the start marker, or where the cart's decoded audio
-// first leaves silence after it (an MPEG encoder's delay at the start of the file).
+// how alike it is. The cart's audio starts at the position the player reports after the start
+// marker's seek (the time of the marker's block), or where the cart's decoded audio first leaves
+// silence after it (an MPEG encoder's delay at the start of the file).
 void ExpectCart(const soundtest::Match& match, const soundtest::Samples& source, double startSeconds, double endSeconds)
 {
     ASSERT_GE(match.firstFrame, 0) << "the sink's recording is silence";
@@ -49,14 +50,18 @@ std::unique_ptr<GlissPlayer> OpenPlayer(const PlayedCart& cart, bool& ended)
     return player;
 }
 
-// Plays the carts at once (each on its own player) and gives the sink's recording.
-soundtest::Samples PlayTogether(const std::vector<PlayedCart>& carts)
+// Plays the carts at once (each on its own player) and gives the sink's recording; the position
+// each player reports before it plays goes to `positions` when given.
+soundtest::Samples PlayTogether(const std::vector<PlayedCart>& carts, std::vector<double>* positions = nullptr)
 {
     testsupport::ScriptedAnswerer answerer;
     std::vector<std::unique_ptr<GlissPlayer>> players;
     std::deque<bool> ended(carts.size(), false);
     for (size_t i = 0; i < carts.size(); ++i) {
         players.push_back(OpenPlayer(carts[i], ended[i]));
+        if (positions != nullptr) {
+            positions->push_back(players.back()->TotalSecondsPlayed());
+        }
     }
     soundtest::MonitorRecording recording;
     EXPECT_TRUE(recording.Started());
@@ -83,7 +88,16 @@ struct CartCase {
     double seconds;
     double start;
     double end;
+    // The start marker lies on a block that starts at it (PCM, the start of the file, a Layer II
+    // frame of 48 kHz or the first frames at 44.1 kHz): the position is the marker within 1 ms.
+    bool onBlock = true;
 };
+
+// The start of Layer II frame `n` at `rate`.
+constexpr double FrameStart(int n, int rate)
+{
+    return n * 1152.0 / rate;
+}
 
 class PlayersOnDeviceCarts : public PlayersOnDevice, public ::testing::WithParamInterface<CartCase> {};
 
@@ -95,16 +109,22 @@ TEST_P(PlayersOnDeviceCarts, PlayTheCartBetweenItsMarkers)
     ASSERT_FALSE(path.isEmpty());
     const soundtest::Samples source = soundtest::Decode(path);
     soundtest::Samples recorded;
+    std::vector<double> positions;
     soundtest::UnlessStarved(
         c.name,
         [&] {
-            recorded = PlayTogether({{path, c.start, c.end}});
+            positions.clear();
+            recorded = PlayTogether({{path, c.start, c.end}}, &positions);
         },
         [&] {
+            ASSERT_EQ(positions.size(), 1u);
             const soundtest::Match match = soundtest::Align(recorded, source);
-            std::printf("%s: offset %.2f ms, length %.2f ms, correlation %.4f\n", c.name, match.OffsetMs(),
-                        match.LengthMs(), match.correlation);
-            ExpectCart(match, source, c.start, c.end);
+            std::printf("%s: position %.2f ms, offset %.2f ms, length %.2f ms, correlation %.4f\n", c.name,
+                        positions[0] * 1000, match.OffsetMs(), match.LengthMs(), match.correlation);
+            if (c.onBlock) {
+                EXPECT_NEAR(positions[0], c.start, 0.001) << "the position after the start marker's seek";
+            }
+            ExpectCart(match, source, positions[0], c.end);
         });
 }
 
@@ -114,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(Carts, PlayersOnDeviceCarts,
                                            CartCase{"pcm44mono", 44100, 1, "pcm", 1.5, 0.2, 1.3},
                                            CartCase{"pcm44stereo", 44100, 2, "pcm", 2.0, 0.5, 1.75},
                                            CartCase{"mp2stereo", 44100, 2, "mp2", 1.5, 0.0, 1.3},
-                                           CartCase{"mp2mono22", 22050, 1, "mp2", 1.5, 0.0, 1.2}),
+                                           CartCase{"mp2mono22", 22050, 1, "mp2", 1.5, 0.0, 1.2},
+                                           CartCase{"mp2stereoframe", 44100, 2, "mp2", 1.5, FrameStart(12, 44100), 1.3},
+                                           CartCase{"mp2stereoinside", 44100, 2, "mp2", 1.5, 0.4, 1.3, false},
+                                           CartCase{"mp2mono22inside", 22050, 1, "mp2", 1.5, 0.37, 1.2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The recording holds the carts' sum, each cart where the recording has it.

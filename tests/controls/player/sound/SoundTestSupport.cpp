@@ -1,4 +1,5 @@
 #include "tests/controls/player/sound/SoundTestSupport.h"
+#include "tests/controls/player/PlayerTestSupport.h"
 
 #include "tests/support/TestEnvironment.h"
 
@@ -66,25 +67,7 @@ bool RunTool(const QString& program, const QStringList& arguments)
 QString MakeCart(const QString& name, int rate, int channels, double seconds, const QString& kind, double pitch)
 {
     const QString pcm = testsupport::TestPath(name + (kind == "pcm" ? ".wav" : ".pcm.wav"));
-    const auto band = [pitch](int low, int high) { return QStringLiteral("%1-%2").arg(low * pitch).arg(high * pitch); };
-    QStringList synth{"-n",
-                      "-r",
-                      QString::number(rate),
-                      "-c",
-                      QString::number(channels),
-                      "-b",
-                      "16",
-                      pcm,
-                      "synth",
-                      QString::number(seconds),
-                      "sine",
-                      band(150, 3000)};
-    if (channels == 2) {
-        synth << "sine" << band(400, 5000);
-    }
-    synth << "vol"
-          << "0.45";
-    if (!RunTool("sox", synth)) {
+    if (!RunTool("sox", playertest::SweepArguments(pcm, rate, channels, seconds, pitch))) {
         return QString();
     }
     if (kind == "pcm") {
