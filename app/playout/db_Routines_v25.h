@@ -109,10 +109,12 @@ QString MusicSentByText(const QString& userName);
 
 // Deletes the Log rows of every hour from the hour holding rangeStart to the hour holding
 // rangeEnd whose hour of the week the mask selects (168 characters from Monday 00:00; any
-// character but a blank selects). One transaction per hour; an hour runs from its start up to,
-// not including, the next hour's start. False when the path names no file of more than 0 bytes,
-// when the validation failed, or when an hour failed (reported and rolled back; the others are
-// still removed). Shows its progress in the playout progress window.
+// character but a blank selects). One transaction a day, with a savepoint for each hour; an hour
+// runs from its start up to, not including, the next hour's start. False when the path names no
+// file of more than 0 bytes, when the validation failed, when an hour failed (reported and rolled
+// back to its savepoint; the day's other hours are still removed) or when a day's commit failed
+// (reported; that day keeps all its hours, the days before it stay removed). Shows its progress in
+// the playout progress window.
 bool RemoveStationLogEntries(const QString& path, const DateTimePair& rangeStart, const DateTimePair& rangeEnd,
                              const QString& hourMask);
 

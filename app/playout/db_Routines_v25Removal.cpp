@@ -1,11 +1,13 @@
 // Removing hours from the station's Log table: every selected hour of a range of days, one
-// transaction per hour, with the progress shown in the playout progress window.
+// transaction a day with a savepoint for each hour, with the progress shown in the playout
+// progress window.
 
 #include "app/playout/db_Routines_v25.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/playout/frmPlayoutProgress.h"
+#include "app/scheduling/DayLogFaults.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 
 #include <cmath>
+#include <optional>
 
 using GeneralFunctions::DayTimeAddSeconds;
 using GeneralFunctions::DayTimeGreater;
@@ -44,12 +47,14 @@ void setCaption(frmPlayoutProgress& window, const QString& text)
     }
 }
 
-// Deletes the rows of one hour, [lo, hi), in one transaction of its own. False when it failed
-// and was rolled back.
-bool removeHour(jet::Database& db, jet::Recordset& log, double lo, double hi)
+// Deletes the rows of one hour, [lo, hi), in a savepoint of the day's transaction (begun here at
+// the day's first hour). False when it failed and was rolled back to its savepoint.
+bool removeHour(jet::Database& db, jet::Recordset& log, std::optional<jet::Transaction>& day, double lo, double hi)
 {
     try {
-        jet::Transaction transaction(db);
+        if (!day)
+            day.emplace(db);
+        jet::Transaction savepoint(db);
         db.Execute(QStringLiteral("DELETE FROM Log WHERE QIndex >= ? AND QIndex < ?"), {lo, hi});
         // Whatever row of the hour is still there (none, normally) goes through the index.
         log.Seek(QStringLiteral(">="), {lo});
@@ -57,10 +62,34 @@ bool removeHour(jet::Database& db, jet::Recordset& log, double lo, double hi)
             log.Delete();
             log.MoveNext();
         }
-        transaction.Commit();
+        savepoint.Commit();
         return true;
     } catch (const vbrt::VbError&) {
         vbrt::Err().Clear();
+        return false;
+    }
+}
+
+// Commits the day's removals (one sync for the day). False when the commit failed: the day's
+// hours are all still there (reported with the engine's own error).
+bool commitDay(std::optional<jet::Transaction>& day, int32_t d, const QString& path, frmPlayoutProgress& progress)
+{
+    if (!day)
+        return true;
+    try {
+        day->Commit();
+        day.reset();
+        DayLogFaults::Reached(DayLogFaults::Point::PlayoutDay);
+        return true;
+    } catch (const vbrt::VbError& e) {
+        vbrt::Err().Clear();
+        day.reset();
+        progress.hide();
+        GeneralFunctions::ReportError(QStringLiteral("removing the hours of the ") +
+                                          vbrt::FormatDate(static_cast<double>(d), QStringLiteral("Long Date")) +
+                                          QStringLiteral(" from the Station Database : ") + path,
+                                      e, false);
+        progress.Show();
         return false;
     }
 }
@@ -129,13 +158,14 @@ bool RemoveStationLogEntries(const QString& path, const DateTimePair& rangeStart
             const int firstHour = d == start.day ? static_cast<int>(std::floor(start.seconds / 3600.0)) : 0;
             const int lastHour = d == end.day ? static_cast<int>(std::floor(end.seconds / 3600.0)) : 23;
             const float base = progress.progOverallProcess->Value();
+            std::optional<jet::Transaction> day;
             for (int h = firstHour; h <= lastHour; ++h) {
                 setProgress(progress, static_cast<float>(h) / 23.0f * perDay + base);
                 if (!hourSelected(hourMask, GeneralFunctions::GetHourOfWeek(d, static_cast<int16_t>(h))))
                     continue;
                 const double lo = StationDayHourToDate(d, static_cast<float>(h * 3600));
                 const double hi = static_cast<double>(d - kStationDayOffset) + static_cast<double>(h + 1) / 24.0;
-                if (removeHour(*db, *log, lo, hi))
+                if (removeHour(*db, *log, day, lo, hi))
                     continue;
                 failed = true;
                 progress.hide();
@@ -145,6 +175,8 @@ bool RemoveStationLogEntries(const QString& path, const DateTimePair& rangeStart
                     0, false);
                 progress.Show();
             }
+            if (!commitDay(day, d, path, progress))
+                failed = true;
         }
     }
 

@@ -19,7 +19,8 @@
 //   kill-committed,              the database committed, a staged file renamed into place, a step
 //   kill-renamed, kill-recovery  of recovery;
 //   kill-sent, kill-playout-day  a playout system's send returned (before the next system's), a
-//                                day's hours committed to a playout system's station database;
+//                                day's hours committed to (or removed from) a playout system's
+//                                station database;
 //   kill-writing, kill-carts     a staged day being written, a batch of cart side files staged
 //                                beside the carts (the Wendral update's).
 //   stop-<point>                 the same arrival stops the process (SIGSTOP) instead; it goes on

@@ -253,12 +253,14 @@ bool ScheduleSending::removeRange(const DateTimePair& start, const DateTimePair&
             reportNoConnection(*system);
             continue;
         }
+        // An hour counts as sent only while every system holds it. Any hour asked for may be gone
+        // once the removal has begun, so they are turned back before it: a removal that fails or
+        // is killed part way leaves no hour marked sent that the system no longer holds (an hour
+        // it kept is then sent again without a second copy, as a send passes over held hours).
+        if (markHistory)
+            Sonavel_FN::MarkScheduleHistory(start, end, mask, kSent, kScheduled);
         const bool removed = system->LogRemoveFromPlayout(dStart, dEnd, copy);
         addActivity(Sonavel_FN::dhaRemoveFromPlayout, activityText, *system, rangeText, removed);
-        // An hour counts as sent only while every system holds it: the hours this system gave
-        // back are no longer sent, and after a failed removal any hour asked for may be gone.
-        if (markHistory)
-            Sonavel_FN::MarkScheduleHistory(start, end, removed ? copy : mask, kSent, kScheduled);
         bracket.Finish();
     }
     return foundRemovable;

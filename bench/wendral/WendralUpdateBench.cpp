@@ -2,7 +2,9 @@
 // a cart of its own in a generated store of 22,000 carts (every tenth with a .INF file and notes),
 // then each direction with every kind of information ticked, timed, with the peak memory:
 //   into database   the carts into the rows (target under 60 s);
-//   into carts      the rows into the carts, descriptions included (under 60 s).
+//   into carts      the rows into the carts, descriptions included (under 60 s);
+// then, for each, where its wall time went: on a CPU, waiting for one, blocked (the disk, syncs,
+// sleeps), and the bytes the process had the disk write. The set-up is synced before the passes.
 //
 //   bench_wendral [--songs N] [--links N]
 
@@ -11,6 +13,7 @@
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "bench/support/BenchFigures.h"
 #include "bench/support/BenchScratch.h"
+#include "bench/support/BenchWaits.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "platform/ui/Dialogs.h"
@@ -21,10 +24,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -68,24 +72,31 @@ int main(int argc, char** argv)
                                               "AS r FROM Links) UPDATE Links SET HDReference = (SELECT CAST(r + ? "
                                               "AS TEXT) FROM n WHERE n.ItemNumber = Links.ItemNumber)"),
                                {summary.Songs});
+        // What the set-up wrote (the whole store) reaches the disk before the timed passes: the
+        // first sync of the update into the carts would otherwise wait for all of it.
+        ::sync();
         std::printf("station: %d songs, %d links, %d carts; set up in %.1f s\n", summary.Songs, summary.Links, carts,
                     program.SetUpSeconds());
         std::printf("%-14s %10s %8s %8s %8s %10s\n", "direction", "ms", "rows", "carts", "failed", "target ms");
 
         WendralUpdate::NotesConverter notes;
+        std::vector<bench::WaitSplit> splits;
         for (const Direction direction : {Direction::IntoDatabase, Direction::IntoCarts}) {
             WendralUpdate::Choices choices;
             choices.ItemCategory = true;
             choices.Descriptions = direction == Direction::IntoCarts;
-            QElapsedTimer clock;
-            clock.start();
+            const bench::WaitClock clock;
             const WendralUpdate::PassCounts links =
                 WendralUpdate::RunPass(db, *db.tbLinks, false, direction, choices, notes, {});
             const WendralUpdate::PassCounts songs =
                 WendralUpdate::RunPass(db, *db.tbSongs, true, direction, choices, notes, {});
+            splits.push_back(clock.Split());
             Report(direction == Direction::IntoDatabase ? "into database" : "into carts", links, songs,
-                   static_cast<double>(clock.nsecsElapsed()) / 1e6);
+                   splits.back().Wall * 1000.0);
         }
+        // Where each direction's wall time went.
+        bench::PrintWaitSplit("into database", splits[0]);
+        bench::PrintWaitSplit("into carts", splits[1]);
         std::printf("peak memory: %.0f MB\n", bench::PeakMegabytes());
         return 0;
     });

@@ -38,9 +38,11 @@ const QString kWebNotes = QStringLiteral("WebNotes");
 // A .INF value is read as far as a buffer of this many characters holds.
 constexpr int32_t kInfReadBuffer = 1024;
 constexpr int32_t kWebNotesReadBuffer = 8192;
-// Rows saved in one transaction into the database, and rows whose carts are written with one
-// sync into the carts.
+// Rows saved in one transaction into the database.
 constexpr int32_t kRowsPerGroup = 250;
+// Rows whose carts are written in one batch into the carts: two syncs of the store's file systems
+// a batch, each of them a journal commit and a flush of the disk's cache whatever the batch holds.
+constexpr int32_t kRowsPerCartBatch = 1000;
 // A text field without a size holds 255 characters.
 constexpr int32_t kDefaultTextSize = 255;
 
@@ -494,7 +496,7 @@ PassCounts RunPass(clsSVDatabase& database, jet::Recordset& cursor, bool songs, 
                 result = UpdateCartFromRow(database, cursor, songs, choices, notes, &batch, index);
                 if (result == RowResult::Done)
                     batchDone.push_back(index);
-                if (++batched >= kRowsPerGroup)
+                if (++batched >= kRowsPerCartBatch)
                     commitBatch();
             }
             if (result == RowResult::Done)

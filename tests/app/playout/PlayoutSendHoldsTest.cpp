@@ -1,10 +1,12 @@
 // A send to two playout systems, the generic text log and the maker's station database, when the
 // second one's store fails (full, read-only, missing) or the program is killed part way: the send
 // says so, only the hours both systems hold are marked sent, and a second send completes the
-// rest without writing a row of the station Log twice.
+// rest without writing a row of the station Log twice. A removal killed part way leaves no hour
+// marked sent that the station lost.
 
 #include "app/playout/clsBelvorav3.h"
 #include "app/playout/clsGeneric.h"
+#include "app/playout/db_Routines_v25.h"
 #include "app/scheduling/DayLogFaults.h"
 #include "app/scheduling/ScheduleSending.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
@@ -18,6 +20,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -106,6 +109,25 @@ protected:
     QString LogRows() const { return Sqlite("SELECT count(*) || ' ' || count(DISTINCT QIndex) FROM Log;").trimmed(); }
     static QString Rows(int hours) { return QStringLiteral("%1 %1").arg(hours * kRowsPerHour); }
 
+    // Runs `work` in a child that opens the program's database itself and is killed by `fault`.
+    void KilledPartWay(const char* fault, const std::function<void()>& work)
+    {
+        GTEST_FLAG_SET(death_test_style, "fast"); // the child works on this test's folders
+        SetProgramDatabase(nullptr);
+        EXPECT_EXIT(
+            {
+                const faulttest::FaultSet set(fault);
+                auto database = std::make_unique<clsSVDatabase>();
+                if (database->OpenSVDatabase(programPath, true) != 0)
+                    std::_Exit(3);
+                SetProgramDatabase(std::move(database));
+                work();
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGKILL), faulttest::StrikeText(QString::fromLatin1(fault)).toStdString());
+        ASSERT_NO_FATAL_FAILURE(svtest::OpenProgramDatabase(programPath, true));
+    }
+
     // The boxes the unattended run printed, one text each.
     static QStringList Boxes()
     {
@@ -192,21 +214,7 @@ TEST_P(PlayoutSendKills, TheHoursEverySystemLacksStayUnsentAndASecondSendComplet
     const KillCase& c = GetParam();
     if (!DayLogFaults::Built())
         GTEST_SKIP() << "the fault seam is not in this build (configure with -DSONAVEL_FAULTS=ON)";
-    GTEST_FLAG_SET(death_test_style, "fast"); // the child works on this test's folders
-    // The child opens the program's database itself.
-    SetProgramDatabase(nullptr);
-    EXPECT_EXIT(
-        {
-            const faulttest::FaultSet set(c.fault);
-            auto database = std::make_unique<clsSVDatabase>();
-            if (database->OpenSVDatabase(programPath, true) != 0)
-                std::_Exit(3);
-            SetProgramDatabase(std::move(database));
-            Send();
-            std::_Exit(0);
-        },
-        ::testing::KilledBySignal(SIGKILL), faulttest::StrikeText(QString::fromLatin1(c.fault)).toStdString());
-    ASSERT_NO_FATAL_FAILURE(svtest::OpenProgramDatabase(programPath, true));
+    ASSERT_NO_FATAL_FAILURE(KilledPartWay(c.fault, [this] { Send(); }));
 
     // The text log took the whole range; the station holds what it had committed.
     EXPECT_TRUE(QFileInfo::exists(outFolder + QStringLiteral("/G240304.LOG")));
@@ -222,5 +230,30 @@ INSTANTIATE_TEST_SUITE_P(Points, PlayoutSendKills,
                          ::testing::Values(KillCase{"KilledBetweenTheTwoSystems", "kill-sent:1", 0},
                                            KillCase{"KilledOnceTheStationTookTheFirstDay", "kill-playout-day:1", 3}),
                          [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlayoutSendHoldsTest, ARemovalKilledAfterItsFirstDayLeavesNoHourMarkedSentThatTheStationLost)
+{
+    if (!DayLogFaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build (configure with -DSONAVEL_FAULTS=ON)";
+    ASSERT_TRUE(Send());
+    ASSERT_EQ(Digits(), QString(kAsked, QLatin1Char('5')));
+
+    // Killed once the station committed the first day's removal: that day is gone whole, the
+    // second is held whole, and no hour of either counts as sent any more.
+    ASSERT_NO_FATAL_FAILURE(KilledPartWay("kill-playout-day:1", [this] {
+        ScheduleSending(Systems(), ProgramDatabase()).RemoveFromPlayout(Start(), End(), QString(168, QLatin1Char('Y')));
+    }));
+    EXPECT_EQ(LogRows(), Rows(kAsked / kDays));
+    EXPECT_EQ(Sqlite("SELECT count(*) FROM Log WHERE QIndex < " +
+                     QString::number(db_Routines_v25::StationDayHourToDate(kDay + 1, 0), 'g', 17) + ";")
+                  .trimmed(),
+              "0");
+    EXPECT_EQ(Digits(), QString(kAsked, QLatin1Char('1')));
+
+    // A second send puts the first day back and passes over the hours the station kept.
+    EXPECT_TRUE(Send());
+    EXPECT_EQ(Digits(), QString(kAsked, QLatin1Char('5')));
+    EXPECT_EQ(LogRows(), Rows(kAsked));
+}
 
 } // namespace

@@ -6,10 +6,15 @@
 #include "app/playout/frmPlayoutProgress.h"
 #include "platform/jet/Database.h"
 #include "platform/vbrt/Format.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/ScriptedAnswerer.h"
+
+#include <sqlite3.h>
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace db_Routines_v25;
 
@@ -185,6 +190,36 @@ TEST_F(StationHourRemovalTest, AFailedHourIsRolledBackAndTheOthersStillGo)
     const QStringList shown = testsupport::TakeBoxTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], "There was a problem removing the 10:00 hour on the " + vbrt::FormatDate(kMonday, "Long Date"));
+}
+
+TEST_F(StationHourRemovalTest, ADiskThatFillsMidDayLeavesWholeDaysRemoved)
+{
+    // Four days; the disk fills at the 12:00 hour of the second day. The first day was committed
+    // before and stays removed; the second keeps every hour, those removed before the failure too,
+    // and so do the days after it. Each day that could not be committed says so once.
+    fill(wholeDays(kMonday, 4));
+    std::unique_ptr<testsupport::FailingDisk> disk =
+        std::make_unique<testsupport::FailingDisk>(path, SQLITE_FULL, ENOSPC, false);
+    frmPlayoutProgress& window = frmPlayoutProgress::Shared();
+    // The second day's share starts at 25 %; its 12:00 hour at 25 + 12 / 23 of 25 %.
+    const QMetaObject::Connection fills =
+        QObject::connect(window.progOverallProcess, &QProgressBar::valueChanged, [](int v) {
+            if (v >= 38)
+                testsupport::FailingDisk::FailFromNow();
+        });
+    EXPECT_FALSE(RemoveStationLogEntries(path, {kMonday, 0}, {kMonday + 3, 86399}, kEveryHour));
+    QObject::disconnect(fills);
+    disk.reset();
+
+    EXPECT_EQ(keys(), wholeDays(kMonday + 1, 3));
+    const QStringList shown = testsupport::TakeBoxTexts();
+    ASSERT_EQ(shown.size(), 3) << shown.join(QLatin1Char('\n')).toStdString();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(shown[k].startsWith("There was a problem removing the hours of the " +
+                                        vbrt::FormatDate(kMonday + 1 + k, "Long Date") +
+                                        " from the Station Database : " + path))
+            << shown[k].toStdString();
+    EXPECT_EQ(stationdb::Integrity(path), "ok");
 }
 
 } // namespace
