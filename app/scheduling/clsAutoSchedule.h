@@ -359,10 +359,9 @@ private:
         int64_t HourTo = 0;   // not included
         int64_t MinuteFrom = 0;
         int64_t MinuteTo = std::numeric_limits<int64_t>::max(); // not included
-        int32_t StartDay = 0;                                   // the slot's day, when it must stay
-        bool SameStartDay = false;
-        uint32_t Plays = 0;      // the plays the run has written of the item, as noted
-        uint32_t Generation = 0; // the play indexes' making, as noted
+        int32_t DriveTimeHours = 0; // the hours a slot must start on its hour's day (drive-time rules)
+        uint32_t Plays = 0;         // the plays the run has written of the item, as noted
+        uint32_t Generation = 0;    // the play indexes' making, as noted
     };
     PassOver PassOverWindow(const LogEntry& slot, const TestedItem& item, const CandidateCard& card, int16_t level,
                             const CategoryRules& rules, RulePlace refusing);
@@ -370,6 +369,7 @@ private:
     void NarrowByHoursAndDates(PassOver& window, const LogEntry& slot, const CandidateCard& card);
     void NarrowByFreeEntry(PassOver& window, const LogEntry& slot, const TestedItem& item, const CandidateCard& card,
                            const RuleProperties& entry);
+    void NarrowByDriveTime(PassOver& window, const LogEntry& slot, const TestedItem& item, const RuleProperties& entry);
     // Within a run scope: true when the candidate's noted refusal at the level is known to stand
     // at this slot, so that the whole test would refuse it recording nothing.
     bool PassedOver(const LogEntry& slot, int16_t level, int block, int32_t itemNumber);
