@@ -513,7 +513,7 @@ private:
         bool HourKnown = false;
         GeneralFunctions::DateTimePair Hour;
         SlotHour HourRead;
-        // The rows the run adds where its index tells they are new, by a statement kept for it.
+        // The rows the run adds where its index tells they are new, kept and written in bulk.
         std::array<std::unique_ptr<Sonavel_LogFiles::HistoryRowAdder>, 5> PlayAdders;
         // The deck walk's next row of a category at or after a position ([0] songs, [1] links).
         std::array<jet::Statement, 2> DeckFrom;
@@ -539,6 +539,10 @@ private:
     // Tells the play index of the table (0..4, as PlayBefore) of a play the run has written.
     void NotePlayWritten(size_t table, int32_t item, const GeneralFunctions::DateTimePair& scheduled,
                          int32_t reference);
+    // Writes the plays of the table (0..4) that its adder keeps (PlayAdders): before anything
+    // but the play index reads the table, and when the indexes are made again or dropped. A run
+    // scope that ends without that (a failed run) drops them with its transaction's writes.
+    void WriteKeptPlays(size_t table);
     std::unique_ptr<RunScope> m_run;
     // The card read last outside a run scope.
     CandidateCard m_card;

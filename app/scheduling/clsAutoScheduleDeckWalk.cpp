@@ -690,6 +690,8 @@ void clsAutoSchedule::WriteItemHistories(bool link, const LogEntry& slot, const 
                            plays->Covers(when);
         if (known && plays->Has(number, when))
             return;
+        if (!known)
+            WriteKeptPlays(table); // the cursor reads the table, which then holds the run's plays
         if (known ? m_run->PlayAdders[table]->Add(slot.StartTime, number, slot.EntryReference, slot.Category, extraInfo)
                   : Sonavel_LogFiles::UpdateHistoryEntry(history, slot.StartTime, number, slot.EntryReference,
                                                          slot.Category, extraInfo, -1))

@@ -237,6 +237,8 @@ std::optional<clsAutoSchedule::Play> clsAutoSchedule::SeekPlay(jet::Recordset* c
         return before ? plays.AtOrBefore(item, when) : plays.AtOrAfter(item, when);
     }
 
+    // The table answers: it holds every play the run has written.
+    WriteKeptPlays(size_t(table));
     jet::Statement local;
     jet::Statement* seek = &local;
     if (m_run) {
@@ -314,6 +316,7 @@ void clsAutoSchedule::LoadPlayIndexes(const DateTimePair& rangeStart)
     // Far enough back for the separations a station sets; a look-up before it reads the table.
     const double first = double(rangeStart.day) - double(kPlayIndexDays);
     for (size_t t = 0; t < kHistoryTables.size(); ++t) {
+        WriteKeptPlays(t);
         m_run->Plays[t] = std::make_unique<PlayIndex>(*cDatabase->SVDatabase, kHistoryTables[t], first);
         m_run->PlayAdders[t] =
             std::make_unique<Sonavel_LogFiles::HistoryRowAdder>(*cDatabase->SVDatabase, kHistoryTables[t]);
@@ -329,8 +332,16 @@ void clsAutoSchedule::DropPlayIndexes()
         kept.clear();
     for (std::unique_ptr<PlayIndex>& plays : m_run->Plays)
         plays.reset();
-    for (std::unique_ptr<Sonavel_LogFiles::HistoryRowAdder>& adder : m_run->PlayAdders)
-        adder.reset();
+    for (size_t t = 0; t < m_run->PlayAdders.size(); ++t) {
+        WriteKeptPlays(t);
+        m_run->PlayAdders[t].reset();
+    }
+}
+
+void clsAutoSchedule::WriteKeptPlays(size_t table)
+{
+    if (m_run && table < m_run->PlayAdders.size() && m_run->PlayAdders[table] && m_run->PlayAdders[table]->Kept() > 0)
+        m_run->PlayAdders[table]->Flush();
 }
 
 void clsAutoSchedule::NotePlayWritten(size_t table, int32_t item, const DateTimePair& scheduled, int32_t reference)

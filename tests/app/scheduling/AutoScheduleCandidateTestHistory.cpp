@@ -724,6 +724,7 @@ TEST_F(HistoryRuleTest, PlaysKeptAroundATimeAnswerAsTheTable)
     Access::WriteItemHistories(S(), false, slot, chosen);
     EXPECT_EQ(Access::FindPlayWithinMinutes(S(), Songs(), At(2024, 3, 6, 13, 20), 7, 30), 44);
     const QStringList written = answers();
+    Access::DropPlayIndexes(S());
     Access::EndRunScope(S());
     EXPECT_EQ(written, answers());
     EXPECT_NE(written, table);
