@@ -26,6 +26,7 @@
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProblemList.h"
 #include "app/database/clsSVDatabaseRecords.h"
+#include "app/scheduling/DeckRowCopy.h"
 #include "app/scheduling/LogEntry.h"
 #include "app/scheduling/PlayIndex.h"
 #include "app/scheduling/RecordFile.h"
@@ -522,6 +523,8 @@ private:
         // The item number of each deck row by its rowid, which the steps read with its position
         // from the Position index alone ([0] songs, [1] links).
         std::array<DeckRowItems, 2> DeckItems;
+        // The decks' rows the walks read, held in memory from each category's top (HeldDeckRows).
+        std::array<std::unique_ptr<DeckRowCopy>, 2> HeldDecks;
         // Keeps the database's statements of the throws and counters (KeepDeckStatements).
         std::shared_ptr<void> DeckStatements;
         // The position of the Throw field in the song and link cards (-1 until found).
@@ -529,6 +532,10 @@ private:
         // The reads of a chosen song's and link's card fields by a kept statement (the deck walk).
         std::array<std::shared_ptr<void>, 2> ChosenCards;
     };
+    // The run scope's copy of the song ([0]) or link decks' rows for the walks; none outside a
+    // run scope or on another engine than SQLite. Every write of a deck row within the scope
+    // tells it (DeckRowCopy).
+    DeckRowCopy* HeldDeckRows(bool link);
     // The deck walk's read of the first row of the category at or after the position, in the
     // order of the deck's Position index: false when there is none.
     bool NextDeckRow(bool link, int32_t category, int64_t from, int64_t& position, int32_t& itemNumber);
