@@ -31,6 +31,11 @@ protected:
         RuleRecords::SetEntry(block, RuleRecords::GuidesList, 2, Rule(2111, ofSendToBottom, 0.1f));
     }
 
+    // A station's deck as the case's rows make it.
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+    };
     struct Outcome {
         bool found = false;
         double number = 0;
@@ -162,10 +167,6 @@ protected:
 
 TEST_F(DeckWalkTest, ARunScopeWalksAsTheCursorDoes)
 {
-    struct Case {
-        const char* what;
-        std::function<void()> prepare;
-    };
     const Case cases[] = {
         {"missing cards, junk rows, ties and throws before the song that passes",
          [] {
@@ -287,10 +288,6 @@ TEST_F(DeckWalkTest, ARunScopeWalksAsTheCursorDoes)
 // the walks outside a run scope, which read every row afresh.
 TEST_F(DeckWalkTest, SlotAfterSlotTheHeldRowsWalkAsTheTable)
 {
-    struct Case {
-        const char* what;
-        std::function<void()> prepare;
-    };
     const Case cases[] = {
         {"throws within the rows held and past them",
          [] {
