@@ -120,9 +120,10 @@ struct TestedItem {
 };
 
 // The item numbers of a deck's rows by rowid, kept as a run scope's walks read them. A deck
-// row's item number is what a row keeps: within a run nothing writes it and the run adds no
-// rows; when the run deletes a row, the kept numbers of its deck are forgotten. Only numbers the
-// walk takes as they stand (Null or a whole number within 32 bits) are kept.
+// row's item number is what a row keeps: within a run nothing writes it (a row a throw adds, for
+// an item that had none, has a new rowid and is read when met); when the run deletes a row, the
+// kept numbers of its deck are forgotten. Only numbers the walk takes as they stand (Null or a
+// whole number within 32 bits) are kept.
 struct DeckRowItems {
     std::unordered_map<qint64, int32_t> ByRow;
     jet::Statement One;
