@@ -192,11 +192,12 @@ bool readsAs(const QVariant& stored, int32_t reference)
 
 } // namespace
 
-HistoryRowAdder::HistoryRowAdder(jet::Database& db, const QString& table) : m_table(table)
+HistoryRowAdder::HistoryRowAdder(jet::Database& db, const QString& table) : m_table(table), m_db(db)
 {
     m_insert = db.Prepare(QStringLiteral("INSERT INTO ") + jet::QuoteName(table) +
                           QStringLiteral(" (ItemNumber, Scheduled, Category, ExtraInfo, Reference) "
                                          "VALUES (?1, ?2, ?3, ?4, ?5)"));
+    m_rows.reserve(kBulkRows);
 }
 
 bool HistoryRowAdder::Add(const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber, int32_t reference,
@@ -204,18 +205,72 @@ bool HistoryRowAdder::Add(const GeneralFunctions::DateTimePair& scheduled, int32
 {
     if (itemNumber == 0 || scheduled.day == 0)
         return false;
+    m_rows.push_back({GeneralFunctions::DayTimeToDate(scheduled), itemNumber, reference, category, extraInfo});
+    if (m_rows.size() >= kBulkRows)
+        writeBulk();
+    return true;
+}
+
+void HistoryRowAdder::Flush()
+{
+    if (m_rows.size() >= kBulkRows)
+        writeBulk();
+    for (const Row& row : m_rows)
+        writeOne(row);
+    m_rows.clear();
+}
+
+void HistoryRowAdder::writeBulk()
+{
+    bool written = false;
+    const vbrt::ErrObject pending = vbrt::Err();
     try {
-        m_insert.Bind(1, itemNumber);
-        m_insert.Bind(2, GeneralFunctions::DayTimeToDate(scheduled));
-        m_insert.Bind(3, category);
-        m_insert.Bind(4, extraInfo);
-        m_insert.Bind(5, reference);
+        if (!m_bulk.IsValid()) {
+            QString sql = QStringLiteral("INSERT INTO ") + jet::QuoteName(m_table) +
+                          QStringLiteral(" (ItemNumber, Scheduled, Category, ExtraInfo, Reference) VALUES ");
+            for (size_t i = 0; i < kBulkRows; ++i)
+                sql += (i ? QStringLiteral(", (?%1, ?%2, ?%3, ?%4, ?%5)") : QStringLiteral("(?%1, ?%2, ?%3, ?%4, ?%5)"))
+                           .arg(5 * i + 1)
+                           .arg(5 * i + 2)
+                           .arg(5 * i + 3)
+                           .arg(5 * i + 4)
+                           .arg(5 * i + 5);
+            m_bulk = m_db.Prepare(sql);
+        }
+        for (size_t i = 0; i < kBulkRows; ++i) {
+            const Row& row = m_rows[i];
+            const int at = int(5 * i);
+            m_bulk.Bind(at + 1, row.ItemNumber);
+            m_bulk.Bind(at + 2, row.Scheduled);
+            m_bulk.Bind(at + 3, row.Category);
+            m_bulk.Bind(at + 4, row.ExtraInfo);
+            m_bulk.Bind(at + 5, row.Reference);
+        }
+        m_bulk.Execute();
+        written = true;
+    } catch (const vbrt::VbError&) {
+        if (m_bulk.IsValid())
+            vbrt::IgnoringErrors([&] { m_bulk.Reset(); });
+        vbrt::Err() = pending;
+    }
+    if (!written)
+        for (size_t i = 0; i < kBulkRows; ++i)
+            writeOne(m_rows[i]);
+    m_rows.erase(m_rows.begin(), m_rows.begin() + std::ptrdiff_t(kBulkRows));
+}
+
+void HistoryRowAdder::writeOne(const Row& row)
+{
+    try {
+        m_insert.Bind(1, row.ItemNumber);
+        m_insert.Bind(2, row.Scheduled);
+        m_insert.Bind(3, row.Category);
+        m_insert.Bind(4, row.ExtraInfo);
+        m_insert.Bind(5, row.Reference);
         m_insert.Execute();
-        return true;
     } catch (const vbrt::VbError& failure) {
         m_insert.Reset();
-        ReportUnsavedHistoryRow(m_table, itemNumber, failure.number());
-        return false;
+        ReportUnsavedHistoryRow(m_table, row.ItemNumber, failure.number());
     }
 }
 

@@ -49,17 +49,40 @@ bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::Dat
                             int32_t reconcileReference, bool& added);
 
 // The rows UpdateHistoryEntry adds, for a caller that knows the item has no row at that time: many
-// rows of one table (of the five's layout) through a statement prepared once, with the columns
-// and values the cursor stores and failures reported as it reports them.
+// rows of one table (of the five's layout), with the columns and values the cursor stores and
+// failures reported as it reports them. The rows are kept and written in bulk, in the order they
+// were added: kBulkRows at a time by one statement prepared once, the rest by Flush one by one.
+// The rows of a bulk statement that fails (which then wrote none) are written one by one, each
+// failure reported on its own. The table does not hold the kept rows until they are written; a
+// rowid the engine gives them is the one each would have had written at once.
 class HistoryRowAdder {
 public:
+    static constexpr size_t kBulkRows = 64;
+
     HistoryRowAdder(jet::Database& db, const QString& table);
+    // Keeps the row; false (nothing kept) for one without an item or a day.
     bool Add(const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber, int32_t reference, int32_t category,
              int32_t extraInfo);
+    // Writes every row kept. A destroyed adder drops the rows it still keeps (a failed run's).
+    void Flush();
+    size_t Kept() const { return m_rows.size(); }
 
 private:
+    struct Row {
+        double Scheduled = 0;
+        int32_t ItemNumber = 0;
+        int32_t Reference = 0;
+        int32_t Category = 0;
+        int32_t ExtraInfo = 0;
+    };
+    void writeBulk();
+    void writeOne(const Row& row);
+
     QString m_table;
+    jet::Database& m_db;
     jet::Statement m_insert;
+    jet::Statement m_bulk;
+    std::vector<Row> m_rows;
 };
 
 // SetHistoryTimeByReference for many references of one table, with statements prepared once:

@@ -26,6 +26,7 @@
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProblemList.h"
 #include "app/database/clsSVDatabaseRecords.h"
+#include "app/scheduling/DeckRowCopy.h"
 #include "app/scheduling/LogEntry.h"
 #include "app/scheduling/PlayIndex.h"
 #include "app/scheduling/RecordFile.h"
@@ -119,9 +120,10 @@ struct TestedItem {
 };
 
 // The item numbers of a deck's rows by rowid, kept as a run scope's walks read them. A deck
-// row's item number is what a row keeps: within a run nothing writes it and the run adds no
-// rows; when the run deletes a row, the kept numbers of its deck are forgotten. Only numbers the
-// walk takes as they stand (Null or a whole number within 32 bits) are kept.
+// row's item number is what a row keeps: within a run nothing writes it (a row a throw adds, for
+// an item that had none, has a new rowid and is read when met); when the run deletes a row, the
+// kept numbers of its deck are forgotten. Only numbers the walk takes as they stand (Null or a
+// whole number within 32 bits) are kept.
 struct DeckRowItems {
     std::unordered_map<qint64, int32_t> ByRow;
     jet::Statement One;
@@ -359,10 +361,9 @@ private:
         int64_t HourTo = 0;   // not included
         int64_t MinuteFrom = 0;
         int64_t MinuteTo = std::numeric_limits<int64_t>::max(); // not included
-        int32_t StartDay = 0;                                   // the slot's day, when it must stay
-        bool SameStartDay = false;
-        uint32_t Plays = 0;      // the plays the run has written of the item, as noted
-        uint32_t Generation = 0; // the play indexes' making, as noted
+        int32_t DriveTimeHours = 0; // the hours a slot must start on its hour's day (drive-time rules)
+        uint32_t Plays = 0;         // the plays the run has written of the item, as noted
+        uint32_t Generation = 0;    // the play indexes' making, as noted
     };
     PassOver PassOverWindow(const LogEntry& slot, const TestedItem& item, const CandidateCard& card, int16_t level,
                             const CategoryRules& rules, RulePlace refusing);
@@ -370,6 +371,7 @@ private:
     void NarrowByHoursAndDates(PassOver& window, const LogEntry& slot, const CandidateCard& card);
     void NarrowByFreeEntry(PassOver& window, const LogEntry& slot, const TestedItem& item, const CandidateCard& card,
                            const RuleProperties& entry);
+    void NarrowByDriveTime(PassOver& window, const LogEntry& slot, const TestedItem& item, const RuleProperties& entry);
     // Within a run scope: true when the candidate's noted refusal at the level is known to stand
     // at this slot, so that the whole test would refuse it recording nothing.
     bool PassedOver(const LogEntry& slot, int16_t level, int block, int32_t itemNumber);
@@ -513,7 +515,7 @@ private:
         bool HourKnown = false;
         GeneralFunctions::DateTimePair Hour;
         SlotHour HourRead;
-        // The rows the run adds where its index tells they are new, by a statement kept for it.
+        // The rows the run adds where its index tells they are new, kept and written in bulk.
         std::array<std::unique_ptr<Sonavel_LogFiles::HistoryRowAdder>, 5> PlayAdders;
         // The deck walk's next row of a category at or after a position ([0] songs, [1] links).
         std::array<jet::Statement, 2> DeckFrom;
@@ -522,6 +524,8 @@ private:
         // The item number of each deck row by its rowid, which the steps read with its position
         // from the Position index alone ([0] songs, [1] links).
         std::array<DeckRowItems, 2> DeckItems;
+        // The decks' rows the walks read, held in memory from each category's top (HeldDeckRows).
+        std::array<std::unique_ptr<DeckRowCopy>, 2> HeldDecks;
         // Keeps the database's statements of the throws and counters (KeepDeckStatements).
         std::shared_ptr<void> DeckStatements;
         // The position of the Throw field in the song and link cards (-1 until found).
@@ -529,6 +533,10 @@ private:
         // The reads of a chosen song's and link's card fields by a kept statement (the deck walk).
         std::array<std::shared_ptr<void>, 2> ChosenCards;
     };
+    // The run scope's copy of the song ([0]) or link decks' rows for the walks; none outside a
+    // run scope or on another engine than SQLite. Every write of a deck row within the scope
+    // tells it (DeckRowCopy).
+    DeckRowCopy* HeldDeckRows(bool link);
     // The deck walk's read of the first row of the category at or after the position, in the
     // order of the deck's Position index: false when there is none.
     bool NextDeckRow(bool link, int32_t category, int64_t from, int64_t& position, int32_t& itemNumber);
@@ -539,6 +547,10 @@ private:
     // Tells the play index of the table (0..4, as PlayBefore) of a play the run has written.
     void NotePlayWritten(size_t table, int32_t item, const GeneralFunctions::DateTimePair& scheduled,
                          int32_t reference);
+    // Writes the plays of the table (0..4) that its adder keeps (PlayAdders): before anything
+    // but the play index reads the table, and when the indexes are made again or dropped. A run
+    // scope that ends without that (a failed run) drops them with its transaction's writes.
+    void WriteKeptPlays(size_t table);
     std::unique_ptr<RunScope> m_run;
     // The card read last outside a run scope.
     CandidateCard m_card;

@@ -190,8 +190,8 @@ bool plainItemNumber(const QVariant& n)
 // (DeckRowItems), so a row at the deck's top tested slot after slot is not read again.
 class DeckRowSteps {
 public:
-    DeckRowSteps(jet::Statement* statement, DeckRowItems* items, jet::Database& db, bool link)
-        : m_statement(statement), m_items(items), m_db(db), m_link(link)
+    DeckRowSteps(jet::Statement* statement, DeckRowItems* items, DeckRowCopy* copy, jet::Database& db, bool link)
+        : m_statement(statement), m_items(items), m_copy(copy), m_db(db), m_link(link)
     {
     }
     ~DeckRowSteps() { Stop(); }
@@ -214,6 +214,16 @@ public:
             Stop();
         const vbrt::ErrObject pending = vbrt::Err();
         try {
+            // The rows the run holds in memory answer first (DeckRowCopy).
+            qint64 rowid = 0;
+            int64_t held = 0;
+            if (m_copy && m_copy->Next(category, from, held, rowid)) {
+                Stop();
+                if (!itemOf(rowid, itemNumber))
+                    return false;
+                position = held;
+                return true;
+            }
             if (!m_open) {
                 if (!m_statement->IsValid())
                     *m_statement = m_db.Prepare(QString::fromLatin1(kDeckRowsSql[m_link ? 1 : 0]));
@@ -276,6 +286,7 @@ private:
                                                     "SELECT ItemNumber FROM LinkDeck WHERE rowid = ?1"};
     jet::Statement* m_statement;
     DeckRowItems* m_items;
+    DeckRowCopy* m_copy;
     jet::Database& m_db;
     bool m_link;
     bool m_open = false;
@@ -350,6 +361,16 @@ bool clsAutoSchedule::NextDeckRow(bool link, int32_t category, int64_t from, int
     }
     next.Reset();
     return plain ? found : throughCursor();
+}
+
+DeckRowCopy* clsAutoSchedule::HeldDeckRows(bool link)
+{
+    if (!m_run || !cDatabase || !cDatabase->SVDatabase || cDatabase->SVDatabase->Kind() != jet::DatabaseKind::SQLite)
+        return nullptr;
+    std::unique_ptr<DeckRowCopy>& held = m_run->HeldDecks[link ? 1 : 0];
+    if (!held)
+        held = std::make_unique<DeckRowCopy>(*cDatabase->SVDatabase, link);
+    return held.get();
 }
 
 bool clsAutoSchedule::FindSongForSlot(LogEntry& slot, const LogEntry& next)
@@ -489,6 +510,8 @@ bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry&
     showTask(cProgress, link ? "Throwing chosen Link..." : "Throwing chosen Song...");
     link ? db.MoveItemInLinkDeck(slot.Category, walk.ChosenRow, throwPercent, false)
          : db.MoveItemInSongDeck(slot.Category, walk.ChosenRow, throwPercent, false);
+    if (DeckRowCopy* held = HeldDeckRows(link))
+        held->Moved(walk.ChosenRow);
 
     WriteItemHistories(link, slot, item);
     slot.SkipReasons = 0;
@@ -524,7 +547,8 @@ void clsAutoSchedule::WalkDeck(DeckWalk& walk, LogEntry& slot, const LogEntry& n
     const int32_t kind = walk.Link ? kEntryLink : kEntrySong;
     TestedItem& item = walk.Item;
     DeckRowSteps steps(m_run ? &m_run->DeckRows[walk.Link ? 1 : 0] : nullptr,
-                       m_run ? &m_run->DeckItems[walk.Link ? 1 : 0] : nullptr, *db.SVDatabase, walk.Link);
+                       m_run ? &m_run->DeckItems[walk.Link ? 1 : 0] : nullptr, HeldDeckRows(walk.Link), *db.SVDatabase,
+                       walk.Link);
     for (int16_t level = startLevel; level >= 0 && !walk.Chosen; --level) {
         item.ClearForLevel();
         walk.Place = 1;
@@ -588,6 +612,8 @@ clsAutoSchedule::DeckRowOutcome clsAutoSchedule::TestCollectionRow(DeckWalk& wal
         walk.Deck.Delete();
         if (m_run)
             m_run->DeckItems[walk.Link ? 1 : 0].ByRow.clear();
+        if (DeckRowCopy* held = HeldDeckRows(walk.Link))
+            held->Forget(walk.Category);
         return DeckRowOutcome::Removed;
     }
     const int32_t flags = collections.Value(QStringLiteral("Flags")).toInt();
@@ -662,9 +688,12 @@ void clsAutoSchedule::MoveRefusedRows(const DeckWalk& walk)
         default:
             break;
         }
-        if (percentage >= 0)
-            walk.Link ? db.MoveItemInLinkDeck(int16_t(walk.Category), move.Item, percentage, false)
-                      : db.MoveItemInSongDeck(int16_t(walk.Category), move.Item, percentage, false);
+        if (percentage < 0)
+            continue;
+        walk.Link ? db.MoveItemInLinkDeck(int16_t(walk.Category), move.Item, percentage, false)
+                  : db.MoveItemInSongDeck(int16_t(walk.Category), move.Item, percentage, false);
+        if (DeckRowCopy* held = HeldDeckRows(walk.Link))
+            held->Moved(move.Item);
     }
 }
 
@@ -690,6 +719,8 @@ void clsAutoSchedule::WriteItemHistories(bool link, const LogEntry& slot, const 
                            plays->Covers(when);
         if (known && plays->Has(number, when))
             return;
+        if (!known)
+            WriteKeptPlays(table); // the cursor reads the table, which then holds the run's plays
         if (known ? m_run->PlayAdders[table]->Add(slot.StartTime, number, slot.EntryReference, slot.Category, extraInfo)
                   : Sonavel_LogFiles::UpdateHistoryEntry(history, slot.StartTime, number, slot.EntryReference,
                                                          slot.Category, extraInfo, -1))

@@ -84,12 +84,12 @@ struct RuleWindow {
     DateTimePair To;
 };
 
-RuleWindow windowOf(RuleCode code, const RuleProperties& entry, const LogEntry& slot)
+RuleWindow windowOf(RuleCode code, const RuleProperties& entry, const DateTimePair& start)
 {
     RuleWindow window;
-    const int32_t d = slot.StartTime.day;
-    const float s = slot.StartTime.seconds;
-    window.From = window.To = slot.StartTime;
+    const int32_t d = start.day;
+    const float s = start.seconds;
+    window.From = window.To = start;
     if (code < 2012 || code > 2999)
         return window;
     const auto dayAt = [](double day, bool& ok) {
@@ -149,6 +149,66 @@ bool samePair(const DateTimePair& a, const DateTimePair& b)
     return a.day == b.day && a.seconds == b.seconds;
 }
 
+bool hourRun(int32_t mask, int16_t fromHour, int16_t& first, int16_t& last)
+{
+    first = -1;
+    last = -1;
+    for (int16_t q = std::max<int16_t>(fromHour, 0); q <= 23; ++q) {
+        if (hourBit(mask, q)) {
+            if (first < 0)
+                first = q;
+            last = q;
+        } else if (last >= 0) {
+            break;
+        }
+    }
+    return first >= 0 && last >= 0;
+}
+
+// What a drive-time rule (2012-2014) looks at for a slot of an hour: the item's plays within half
+// the other block's length of its middle, on two days; nothing (Looks false) where it passes
+// whatever the plays.
+struct DriveTimeLook {
+    bool Looks = false;
+    DateTimePair First;
+    DateTimePair Second;
+    int32_t HalfMinutes = 0;
+    bool operator==(const DriveTimeLook& other) const
+    {
+        return Looks == other.Looks && samePair(First, other.First) && samePair(Second, other.Second) &&
+               HalfMinutes == other.HalfMinutes;
+    }
+};
+
+DriveTimeLook driveTimeLook(const RuleWindow& window, int32_t mask, int h, int32_t hourDay)
+{
+    DriveTimeLook look;
+    if (!window.Applies || window.From.day <= 0 || !hourBit(mask, h))
+        return look;
+    int16_t a = -1;
+    int16_t b = -1;
+    if (!hourRun(mask, 0, a, b))
+        return look;
+    bool later = false;
+    if (h >= a && h <= b) {
+        int16_t a2 = -1;
+        int16_t b2 = -1;
+        if (!hourRun(mask, int16_t(b + 1), a2, b2))
+            return look;
+        a = a2;
+        b = b2;
+        later = true;
+    } else if (h < a) {
+        return look;
+    }
+    const float middle = float((a + (b + 1 - a) / 2.0) * 3600.0);
+    look.Looks = true;
+    look.HalfMinutes = (b + 1 - a) * 60 / 2;
+    look.First = later ? DateTimePair{window.From.day, middle} : DateTimePair{hourDay, middle};
+    look.Second = later ? DateTimePair{hourDay, middle} : DateTimePair{window.To.day, middle};
+    return look;
+}
+
 } // namespace
 
 // ---- Look-ups ---------------------------------------------------------------------------------
@@ -177,6 +237,8 @@ std::optional<clsAutoSchedule::Play> clsAutoSchedule::SeekPlay(jet::Recordset* c
         return before ? plays.AtOrBefore(item, when) : plays.AtOrAfter(item, when);
     }
 
+    // The table answers: it holds every play the run has written.
+    WriteKeptPlays(size_t(table));
     jet::Statement local;
     jet::Statement* seek = &local;
     if (m_run) {
@@ -254,6 +316,7 @@ void clsAutoSchedule::LoadPlayIndexes(const DateTimePair& rangeStart)
     // Far enough back for the separations a station sets; a look-up before it reads the table.
     const double first = double(rangeStart.day) - double(kPlayIndexDays);
     for (size_t t = 0; t < kHistoryTables.size(); ++t) {
+        WriteKeptPlays(t);
         m_run->Plays[t] = std::make_unique<PlayIndex>(*cDatabase->SVDatabase, kHistoryTables[t], first);
         m_run->PlayAdders[t] =
             std::make_unique<Sonavel_LogFiles::HistoryRowAdder>(*cDatabase->SVDatabase, kHistoryTables[t]);
@@ -269,8 +332,16 @@ void clsAutoSchedule::DropPlayIndexes()
         kept.clear();
     for (std::unique_ptr<PlayIndex>& plays : m_run->Plays)
         plays.reset();
-    for (std::unique_ptr<Sonavel_LogFiles::HistoryRowAdder>& adder : m_run->PlayAdders)
-        adder.reset();
+    for (size_t t = 0; t < m_run->PlayAdders.size(); ++t) {
+        WriteKeptPlays(t);
+        m_run->PlayAdders[t].reset();
+    }
+}
+
+void clsAutoSchedule::WriteKeptPlays(size_t table)
+{
+    if (m_run && table < m_run->PlayAdders.size() && m_run->PlayAdders[table] && m_run->PlayAdders[table]->Kept() > 0)
+        m_run->PlayAdders[table]->Flush();
 }
 
 void clsAutoSchedule::NotePlayWritten(size_t table, int32_t item, const DateTimePair& scheduled, int32_t reference)
@@ -399,18 +470,7 @@ bool clsAutoSchedule::GetAdjacentPlays(const LogEntry& slot, int32_t item, jet::
 
 bool clsAutoSchedule::GetHourRun(int32_t mask, int16_t fromHour, int16_t& first, int16_t& last)
 {
-    first = -1;
-    last = -1;
-    for (int16_t q = std::max<int16_t>(fromHour, 0); q <= 23; ++q) {
-        if (hourBit(mask, q)) {
-            if (first < 0)
-                first = q;
-            last = q;
-        } else if (last >= 0) {
-            break;
-        }
-    }
-    return first >= 0 && last >= 0;
+    return hourRun(mask, fromHour, first, last);
 }
 
 bool clsAutoSchedule::IsHistoryRule(RuleCode code)
@@ -484,7 +544,7 @@ bool clsAutoSchedule::ApplyHistoryRule(const LogEntry& slot, TestedItem& item, c
     const RuleCode code = RuleRecords::Code(entry);
     const HistoryRuleTest test{{*this, item, level, list, position, code, RuleRecords::OnFail(entry)},
                                slot,
-                               windowOf(code, entry, slot),
+                               windowOf(code, entry, slot.StartTime),
                                hourOf(slot.Hour),
                                RuleRecords::HourMask(entry, 0),
                                RuleRecords::HourMask(entry, 1)};
@@ -534,35 +594,16 @@ bool clsAutoSchedule::ApplyHistoryRule(const LogEntry& slot, TestedItem& item, c
 // after.
 bool clsAutoSchedule::HistoryRuleTest::driveTime() const
 {
-    if (!window.Applies || window.From.day <= 0 || !hourBit(mask0, h))
+    const DriveTimeLook look = driveTimeLook(window, mask0, h, slot.Hour.day);
+    if (!look.Looks)
         return false;
-    int16_t a = -1;
-    int16_t b = -1;
-    if (!GetHourRun(mask0, 0, a, b))
-        return false;
-    bool later = false;
-    if (h >= a && h <= b) {
-        int16_t a2 = -1;
-        int16_t b2 = -1;
-        if (!GetHourRun(mask0, int16_t(b + 1), a2, b2))
-            return false;
-        a = a2;
-        b = b2;
-        later = true;
-    } else if (h < a) {
-        return false;
-    }
-    const float middle = float((a + (b + 1 - a) / 2.0) * 3600.0);
-    const int32_t halfMinutes = (b + 1 - a) * 60 / 2;
-    const DateTimePair first = later ? DateTimePair{window.From.day, middle} : DateTimePair{slot.Hour.day, middle};
-    const DateTimePair second = later ? DateTimePair{slot.Hour.day, middle} : DateTimePair{window.To.day, middle};
     jet::Recordset* cursor = slot.Kind == kEntryLink ? run.tbLinkHistory.get() : run.tbSongHistory.get();
-    if (first.day > 0)
-        if (const int32_t reference = run.FindPlayWithinMinutes(cursor, first, item.ItemNumber, halfMinutes))
+    if (look.First.day > 0)
+        if (const int32_t reference = run.FindPlayWithinMinutes(cursor, look.First, item.ItemNumber, look.HalfMinutes))
             if (refuse(srItemTooRecent, 1, reference))
                 return true;
-    if (second.day > 0)
-        if (const int32_t reference = run.FindPlayWithinMinutes(cursor, second, item.ItemNumber, halfMinutes))
+    if (look.Second.day > 0)
+        if (const int32_t reference = run.FindPlayWithinMinutes(cursor, look.Second, item.ItemNumber, look.HalfMinutes))
             if (refuse(srItemTooRecent, 2, reference))
                 return true;
     return false;
@@ -792,28 +833,8 @@ void clsAutoSchedule::NarrowByFreeEntry(PassOver& window, const LogEntry& slot, 
     if (code == 0)
         return;
     const auto closeWindow = [](PassOver& closed) { closed.HourTo = closed.HourFrom; };
-    const int h = hourOf(slot.Hour);
-    if (code >= 2012 && code <= 2014) {
-        const int32_t mask = RuleRecords::HourMask(entry, 0);
-        if (!hourBit(mask, h)) {
-            // Off the rule's hours it passes whatever the plays.
-            int64_t next = std::numeric_limits<int64_t>::max();
-            for (int k = 1; k <= 24 && next == std::numeric_limits<int64_t>::max(); ++k)
-                if (hourBit(mask, (h + k) % 24))
-                    next = window.HourFrom + k;
-            window.HourTo = std::min(window.HourTo, next);
-            return;
-        }
-        // Within one run of the rule's hours of one day it reads the same times of the same
-        // days (the slot's day sets the window).
-        int last = h;
-        while (last < 23 && hourBit(mask, last + 1))
-            ++last;
-        window.HourTo = std::min(window.HourTo, window.HourFrom + (last - h) + 1);
-        window.SameStartDay = true;
-        window.StartDay = slot.StartTime.day;
-        return;
-    }
+    if (code >= 2012 && code <= 2014)
+        return NarrowByDriveTime(window, slot, item, entry);
     const bool link = slot.Kind == kEntryLink;
     if (code != (link ? 2911 : 2111))
         return closeWindow(window);
@@ -835,10 +856,48 @@ void clsAutoSchedule::NarrowByFreeEntry(PassOver& window, const LogEntry& slot, 
         window.MinuteTo = std::min(window.MinuteTo, plays.FollowingMinute - minutes + 1);
 }
 
+// A drive-time rule's answer at an hour is that of what it looks at there (driveTimeLook): the
+// item's plays around the middle of the other block on two days, or nothing. The hours from the
+// slot's on are followed while it passes, each look answered once, up to a week ahead (beyond it
+// the candidate is tested again). Its days are the hour's own, so a slot within the rule's hours
+// is passed over only while its start lies on its hour's day, as the noted one's must.
+void clsAutoSchedule::NarrowByDriveTime(PassOver& window, const LogEntry& slot, const TestedItem& item,
+                                        const RuleProperties& entry)
+{
+    constexpr int64_t kFollowedHours = 7 * 24;
+    const RuleCode code = RuleRecords::Code(entry);
+    const int32_t mask = RuleRecords::HourMask(entry, 0);
+    if (hourBit(mask, hourOf(slot.Hour)) && slot.StartTime.day != slot.Hour.day) {
+        window.HourTo = window.HourFrom;
+        return;
+    }
+    window.DriveTimeHours |= mask;
+    jet::Recordset* cursor = slot.Kind == kEntryLink ? tbLinkHistory.get() : tbSongHistory.get();
+    const auto refuses = [&](const DriveTimeLook& look) {
+        return (look.First.day > 0 && FindPlayWithinMinutes(cursor, look.First, item.ItemNumber, look.HalfMinutes)) ||
+               (look.Second.day > 0 && FindPlayWithinMinutes(cursor, look.Second, item.ItemNumber, look.HalfMinutes));
+    };
+    const int64_t last =
+        window.HourTo - window.HourFrom > kFollowedHours ? window.HourFrom + kFollowedHours : window.HourTo;
+    DriveTimeLook answered;
+    int64_t hour = window.HourFrom;
+    for (; hour < last; ++hour) {
+        const DateTimePair at = hourAt(hour);
+        const DriveTimeLook look = driveTimeLook(windowOf(code, entry, at), mask, int(hour % 24), at.day);
+        if (!look.Looks || look == answered)
+            continue;
+        if (refuses(look))
+            break;
+        answered = look;
+    }
+    window.HourTo = std::min(window.HourTo, hour);
+}
+
 bool clsAutoSchedule::WithinPassOver(const PassOver& window, const LogEntry& slot, bool link, int32_t itemNumber)
 {
     if (window.HourTo <= window.HourFrom || window.Generation != m_run->PlayGeneration || !onWholeHour(slot.Hour) ||
-        slot.StartTime.day <= 0 || (window.SameStartDay && slot.StartTime.day != window.StartDay))
+        slot.StartTime.day <= 0 ||
+        (hourBit(window.DriveTimeHours, hourOf(slot.Hour)) && slot.StartTime.day != slot.Hour.day))
         return false;
     const int64_t hour = hourIndex(slot.Hour);
     if (hour < window.HourFrom || hour >= window.HourTo)

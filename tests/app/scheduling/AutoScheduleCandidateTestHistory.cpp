@@ -541,9 +541,9 @@ TEST_F(HistoryRuleTest, ANotedRefusalAnswersAsTheWholeTestSlotAfterSlot)
 
 // While the play indexes live, a refusal by the card's hours or dates is passed over without a
 // test for the slot times over which it cannot change: up to the next allowed hour or the card's
-// first date, while the entries at the level's position keep passing (the drive-time guide off
-// its hours or within one run of them, the song's separation until its next play comes near),
-// and never after the run writes a play of the song. Slot after slot the answer is the whole
+// first date, while the entries at the level's position keep passing (the drive-time guide over
+// every hour its plays let it pass, the song's separation until its next play comes near), and
+// never after the run writes a play of the song. Slot after slot the answer is the whole
 // test's, made by a scheduler without a run scope on the same station.
 TEST_F(HistoryRuleTest, ARefusalThatCannotChangeIsPassedOverUntilItCould)
 {
@@ -572,9 +572,15 @@ TEST_F(HistoryRuleTest, ARefusalThatCannotChangeIsPassedOverUntilItCould)
         {"the next hours: passed over", 1, At(2024, 3, 6, 10, 15), {}, true, false, 0},
         {"a play the run writes: tested again", 1, At(2024, 3, 6, 11, 0), At(2024, 3, 6, 11, 40), false, false, 2111},
         {"after the play's hour: tested and noted", 1, At(2024, 3, 6, 5, 0), {}, false, false, 0},
-        {"an hour the drive-time guide reads plays: tested", 1, At(2024, 3, 6, 7, 0), {}, false, false, 0},
+        {"an hour the drive-time guide reads plays that let it pass: passed over",
+         1,
+         At(2024, 3, 6, 7, 0),
+         {},
+         true,
+         false,
+         0},
         {"within the same run of its hours: passed over", 1, At(2024, 3, 6, 8, 30), {}, true, false, 0},
-        {"off its hours again: tested", 1, At(2024, 3, 6, 9, 0), {}, false, false, 0},
+        {"off its hours again: passed over", 1, At(2024, 3, 6, 9, 0), {}, true, false, 0},
         {"the song's play comes within the hour: tested", 1, At(2024, 3, 6, 10, 50), {}, false, false, 2111},
         {"the allowed hour", 1, At(2024, 3, 7, 12, 0), {}, false, true, 0},
         {"before the card's first date: tested and noted", 2, At(2024, 3, 7, 9, 0), {}, false, false, 0},
@@ -609,6 +615,58 @@ TEST_F(HistoryRuleTest, ARefusalThatCannotChangeIsPassedOverUntilItCould)
         ExpectTheSameAnswer(answers[0], answers[1], step.name);
     }
     EXPECT_EQ(whole->CandidatesPassedOver, 0);
+    Access::EndRunScope(S());
+}
+
+// The drive-time guide's answer at an hour is that of the plays it looks at there, so a refusal
+// by the card's dates is passed over across the guide's runs of hours and across days while
+// those plays let it pass: it stops at the hour whose look finds a play (the guide refusing
+// there at the level's position, recorded) and a week on. Slot after slot the answer is the
+// whole test's, made by a scheduler without a run scope on the same station.
+TEST_F(HistoryRuleTest, ARefusalIsPassedOverAcrossTheDriveTimeGuidesRunsWhileItPasses)
+{
+    AddSong({.ItemNumber = 1, .Category = 1, .EndDate = vbrt::ToOleDate(QDate(2024, 3, 1))});
+    AddPlay("SongHistory", 1, At(2024, 3, 5, 17, 30), 8); // the middle of the afternoon run, the day before
+    CategoryRules block;
+    RuleRecords::SetEntry(block, RuleRecords::GuidesList, 2, Rule(2012, ofLeaveAtTop, 0, 0, Hours({7, 8, 17})));
+    RuleRecords::SetEntry(block, RuleRecords::RulesList, 2, Rule(2111, ofNormalThrow, 1)); // the song, an hour
+    RuleRecords::SetEntry(block, RuleRecords::RulesList, 1, Rule(2001, ofRandomThrow));    // the card's dates
+    const std::unique_ptr<clsAutoSchedule> whole = WholeTestWith(block);
+
+    struct Step {
+        const char* name;
+        DateTimePair at;
+        bool passedOver;
+        int recorded; // the code recorded, 0 for none
+    };
+    const Step steps[] = {
+        {"after its last date: tested and noted", At(2024, 3, 6, 5, 0), false, 0},
+        {"off the guide's hours: passed over", At(2024, 3, 6, 6, 0), true, 0},
+        {"the morning run looks at yesterday's afternoon play: tested, the guide refuses", At(2024, 3, 6, 7, 0), false,
+         2012},
+        {"after the run: tested and noted", At(2024, 3, 6, 9, 0), false, 0},
+        {"the afternoon run, whose look finds no play: passed over", At(2024, 3, 6, 17, 0), true, 0},
+        {"the next day's morning run: passed over", At(2024, 3, 7, 8, 0), true, 0},
+        {"the next day's afternoon run: passed over", At(2024, 3, 7, 17, 0), true, 0},
+        {"the last hour of the week followed: passed over", At(2024, 3, 13, 8, 0), true, 0},
+        {"a week on: tested and noted", At(2024, 3, 13, 9, 0), false, 0},
+    };
+    Access::BeginRunScope(S());
+    Access::LoadPlayIndexes(S(), At(2024, 3, 6, 0));
+    for (const Step& step : steps) {
+        const int64_t passedBefore = S().CandidatesPassedOver;
+        std::vector<TestedItem> answers;
+        for (clsAutoSchedule* scheduler : {&S(), whole.get()}) {
+            LogEntry slot = Slot(false, 1, step.at);
+            TestedItem tested;
+            tested.ItemNumber = 1;
+            EXPECT_FALSE(Access::TestItemAgainstRules(*scheduler, slot, LogEntry(), tested, 2)) << step.name;
+            answers.push_back(tested);
+        }
+        EXPECT_EQ(S().CandidatesPassedOver - passedBefore, step.passedOver ? 1 : 0) << step.name;
+        ExpectRecorded(answers[1], step.recorded, 1, step.name);
+        ExpectTheSameAnswer(answers[0], answers[1], step.name);
+    }
     Access::EndRunScope(S());
 }
 
@@ -666,6 +724,7 @@ TEST_F(HistoryRuleTest, PlaysKeptAroundATimeAnswerAsTheTable)
     Access::WriteItemHistories(S(), false, slot, chosen);
     EXPECT_EQ(Access::FindPlayWithinMinutes(S(), Songs(), At(2024, 3, 6, 13, 20), 7, 30), 44);
     const QStringList written = answers();
+    Access::DropPlayIndexes(S());
     Access::EndRunScope(S());
     EXPECT_EQ(written, answers());
     EXPECT_NE(written, table);

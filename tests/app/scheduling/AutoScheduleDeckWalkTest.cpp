@@ -31,6 +31,11 @@ protected:
         RuleRecords::SetEntry(block, RuleRecords::GuidesList, 2, Rule(2111, ofSendToBottom, 0.1f));
     }
 
+    // A station's deck as the case's rows make it.
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+    };
     struct Outcome {
         bool found = false;
         double number = 0;
@@ -97,6 +102,37 @@ protected:
         return {outcomes[0], outcomes[1]};
     }
 
+    // Slot after slot of category 1, ten minutes apart from Wednesday 10:15, over the rows that
+    // prepare writes: outside a run scope, then in one (where the walks read the rows the run
+    // holds in memory, kept by its own throws and deletions), each inside a transaction rolled
+    // back after. Each slot's outcome, the rows after the last.
+    std::pair<std::vector<Outcome>, std::vector<Outcome>> SlotAfterSlot(const std::function<void()>& prepare, int count)
+    {
+        std::vector<Outcome> outcomes[2];
+        for (int scoped = 0; scoped < 2; ++scoped) {
+            Engine().BeginTrans();
+            prepare();
+            S().LoadSettings();
+            if (scoped == 1)
+                Access::BeginRunScope(S());
+            Db().Random().Seed(3);
+            for (int n = 0; n < count; ++n) {
+                Outcome o;
+                LogEntry slot = Slot(false, 1, At(2024, 3, 6, 10 + (15 + 10 * n) / 60, (15 + 10 * n) % 60));
+                o.found = Access::FindItemForSlot(S(), false, slot, LogEntry());
+                o.number = slot.Number;
+                o.skipReasons = slot.SkipReasons;
+                o.skipDetail = slot.SkipDetail;
+                o.nextDraw = Db().Random().Next();
+                outcomes[scoped].push_back(o);
+            }
+            outcomes[scoped].back().rows = Rows();
+            Access::EndRunScope(S());
+            Engine().Rollback();
+        }
+        return {outcomes[0], outcomes[1]};
+    }
+
     // A deck row as given, whatever its values' types.
     static void Row(const QVariant& position, const QVariant& item, const QVariant& category = 1)
     {
@@ -131,10 +167,6 @@ protected:
 
 TEST_F(DeckWalkTest, ARunScopeWalksAsTheCursorDoes)
 {
-    struct Case {
-        const char* what;
-        std::function<void()> prepare;
-    };
     const Case cases[] = {
         {"missing cards, junk rows, ties and throws before the song that passes",
          [] {
@@ -246,6 +278,58 @@ TEST_F(DeckWalkTest, ARunScopeWalksAsTheCursorDoes)
     for (const Case& c : cases) {
         const auto [byCursor, scoped] = Both(c.prepare);
         EXPECT_EQ(scoped, byCursor) << c.what;
+    }
+}
+
+// Within a run scope the walks read the deck rows the run holds in memory, a part at a time from
+// each category's top; the run's throws (within the rows held and past them, an item without a
+// row given one), a gone collection's row deleted and rows sharing a position at a part's edge
+// keep them as the table has them: slot after slot the walks choose, refuse, throw and count as
+// the walks outside a run scope, which read every row afresh.
+TEST_F(DeckWalkTest, SlotAfterSlotTheHeldRowsWalkAsTheTable)
+{
+    const Case cases[] = {
+        {"throws within the rows held and past them",
+         [] {
+             for (int32_t n = 1; n <= 150; ++n) {
+                 AddSong({.ItemNumber = n, .Category = 1});
+                 Exec("UPDATE Songs SET Throw = ? WHERE ItemNumber = ?", {n % 3 == 0 ? 90 : 10 + n % 20, n});
+                 if (n % 7 == 0)
+                     AddPlay("SongHistory", n, At(2024, 3, 6, 9, 0), 700 + n); // refused, thrown at random
+                 Row(n * 5, n);
+             }
+         }},
+        {"rows sharing a position at a part's edge, and more than a part at one position",
+         [] {
+             Songs(1, 200, std::nullopt, 15);
+             for (int32_t n = 1; n <= 60; ++n)
+                 Row(n, n);
+             for (int32_t n = 61; n <= 90; ++n)
+                 Row(61, n);
+             for (int32_t n = 91; n <= 170; ++n)
+                 Row(100, n);
+             for (int32_t n = 171; n <= 200; ++n)
+                 Row(n, n);
+         }},
+        {"a gone collection's row, and a throw of a song that has no row",
+         [] {
+             Songs(1, 90, 9, 20);
+             Songs(91, 100, std::nullopt, 20);
+             Collection(5, 0, {95});
+             Row(1, -4); // no such collection: the row goes
+             Row(2, -5);
+             for (int32_t n = 1; n <= 90; ++n)
+                 Row(2 + n, n);
+             for (int32_t n = 91; n <= 100; ++n)
+                 if (n != 95)
+                     Row(100 + n, n);
+         }},
+    };
+    for (const Case& c : cases) {
+        const auto [byCursor, scoped] = SlotAfterSlot(c.prepare, 40);
+        ASSERT_EQ(scoped.size(), byCursor.size()) << c.what;
+        for (size_t n = 0; n < scoped.size(); ++n)
+            EXPECT_EQ(scoped[n], byCursor[n]) << c.what << ", slot " << n;
     }
 }
 

@@ -122,9 +122,17 @@ struct AutoScheduleTestAccess {
     {
         s.LoadPlayIndexes(rangeStart);
     }
+    static void DropPlayIndexes(clsAutoSchedule& s)
+    {
+        s.DropPlayIndexes();
+    }
+    // Writes the item's plays and has the tables hold them at once (the run keeps them until a
+    // reader of the table needs them), so that another scheduler reads them too.
     static void WriteItemHistories(clsAutoSchedule& s, bool link, const LogEntry& slot, const TestedItem& item)
     {
         s.WriteItemHistories(link, slot, item);
+        for (size_t table = 0; table < 5; ++table)
+            s.WriteKeptPlays(table);
     }
 };
 

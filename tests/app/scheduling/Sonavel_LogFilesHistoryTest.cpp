@@ -2,6 +2,10 @@
 
 #include "app/scheduling/Sonavel_LogFilesHistory.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Statement.h"
+#include "tests/support/ScriptedAnswerer.h"
+
+#include <functional>
 
 using namespace daylogtest;
 using namespace Sonavel_LogFiles;
@@ -232,10 +236,81 @@ TEST_F(HistoryRowsTest, TheRowAdderStoresWhatTheCursorStores)
     HistoryRowAdder adder(*Db().SVDatabase, "ArtistHistory");
     for (const Row& r : rows)
         ASSERT_TRUE(adder.Add(r.at, r.item, r.reference, r.category, r.extra));
+    adder.Flush();
     EXPECT_EQ(Rows(), byCursor);
     EXPECT_FALSE(adder.Add(kAt, 0, 1, 1, 1));         // no item
     EXPECT_FALSE(adder.Add({0, 10.0f}, 14, 1, 1, 1)); // no day
+    adder.Flush();
     EXPECT_EQ(Rows(), byCursor);
+}
+
+// The adder keeps its rows and writes them a bulk statement at a time, the rest when flushed, in
+// the order they were added (the rowids those rows had written one by one). A row the table
+// refuses (the unique Main index: the item has a row at that instant) fails its bulk statement,
+// which then wrote nothing: its rows are written one by one, so only that row is lost and
+// reported, as it was when each row was written on its own.
+TEST_F(HistoryRowsTest, TheRowAdderWritesInBulkWhatItWroteRowByRow)
+{
+    constexpr size_t kBulk = HistoryRowAdder::kBulkRows;
+    const size_t count = 2 * kBulk + 5;
+    const size_t refused = kBulk + 7; // in the second bulk statement
+    const auto at = [](size_t i) { return DateTimePair{38061 + int32_t(i % 3), float(60 * (i / 3))}; };
+    const auto item = [](size_t i) { return int32_t(100 + (i * 37) % 11); };
+    // Every row as the table lists them in rowid order.
+    const auto stored = [&] {
+        QStringList rows;
+        jet::RecordsetPtr rs = Db().SVDatabase->OpenSnapshot(
+            "SELECT ItemNumber, CAST(Scheduled AS REAL), Reference, Category, ExtraInfo FROM ArtistHistory "
+            "ORDER BY rowid");
+        for (; !rs->IsEOF(); rs->MoveNext())
+            rows << QString("%1@%2/%3 c%4 x%5")
+                        .arg(rs->Value(0).toInt())
+                        .arg(rs->Value(1).toDouble(), 0, 'f', 6)
+                        .arg(rs->Value(2).toInt())
+                        .arg(rs->Value(3).toInt())
+                        .arg(rs->Value(4).toInt());
+        return rows;
+    };
+    const auto addAll = [&](const std::function<void(size_t)>& add) {
+        Db().SVDatabase->Execute("DELETE FROM ArtistHistory");
+        // The row the refused one repeats, there before the others.
+        ASSERT_TRUE(UpdateHistoryEntry(artists.get(), at(refused), item(refused), 1, 1, 0, -1));
+        for (size_t i = 0; i < count; ++i)
+            add(i);
+    };
+
+    testsupport::ScriptedAnswerer answerer;
+    jet::Statement insert = Db().SVDatabase->Prepare("INSERT INTO ArtistHistory (ItemNumber, Scheduled, Category, "
+                                                     "ExtraInfo, Reference) VALUES (?1, ?2, ?3, ?4, ?5)");
+    addAll([&](size_t i) {
+        try {
+            insert.Bind(1, item(i));
+            insert.Bind(2, GeneralFunctions::DayTimeToDate(at(i)));
+            insert.Bind(3, int32_t(i % 4));
+            insert.Bind(4, int32_t(i));
+            insert.Bind(5, int32_t(1000 + i));
+            insert.Execute();
+        } catch (const vbrt::VbError&) {
+            insert.Reset();
+        }
+    });
+    const QStringList rowByRow = stored();
+    ASSERT_EQ(rowByRow.size(), qsizetype(count)); // the first row and every other but the refused one
+
+    HistoryRowAdder adder(*Db().SVDatabase, "ArtistHistory");
+    addAll([&](size_t i) {
+        ASSERT_TRUE(adder.Add(at(i), item(i), int32_t(1000 + i), int32_t(i % 4), int32_t(i)));
+        // Nothing is written before a bulk statement's rows are all there.
+        EXPECT_EQ(adder.Kept(), (i + 1) % kBulk) << i;
+    });
+    EXPECT_EQ(stored().size(), qsizetype(2 * kBulk)); // the first row, the first bulk and the second but one
+    adder.Flush();
+    EXPECT_EQ(adder.Kept(), 0u);
+    EXPECT_EQ(stored(), rowByRow);
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_TRUE(
+        answerer.BoxTexts().front().contains(QString("updating item %1 in the ArtistHistory").arg(item(refused))))
+        << answerer.BoxTexts().front().toStdString();
 }
 
 } // namespace

@@ -1,0 +1,146 @@
+#include "app/scheduling/DeckRowCopy.h"
+
+#include "platform/jet/Database.h"
+#include "platform/vbrt/Err.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// A category's rows from a position on, as the Position index orders them.
+constexpr const char* kPartSql[2] = {
+    "SELECT Position, rowid, typeof(Position) = 'integer' FROM SongDeck WHERE Category = ?1 AND Position >= ?2 "
+    "ORDER BY Position, rowid LIMIT ?3",
+    "SELECT Position, rowid, typeof(Position) = 'integer' FROM LinkDeck WHERE Category = ?1 AND Position >= ?2 "
+    "ORDER BY Position, rowid LIMIT ?3",
+};
+// The row a throw of the item writes: its first by rowid.
+constexpr const char* kRowSql[2] = {
+    "SELECT rowid, Category, Position, typeof(Category) = 'integer' AND typeof(Position) = 'integer' FROM SongDeck "
+    "WHERE ItemNumber = ?1 ORDER BY rowid LIMIT 1",
+    "SELECT rowid, Category, Position, typeof(Category) = 'integer' AND typeof(Position) = 'integer' FROM LinkDeck "
+    "WHERE ItemNumber = ?1 ORDER BY rowid LIMIT 1",
+};
+
+bool beforeRow(const std::pair<int64_t, qint64>& row, int64_t position)
+{
+    return row.first < position;
+}
+
+} // namespace
+
+bool DeckRowCopy::Next(int32_t category, int64_t from, int64_t& position, qint64& rowid)
+{
+    if (!m_usable || from < 1 || from > std::numeric_limits<int32_t>::max())
+        return false;
+    Rows& rows = m_categories[category];
+    while (rows.Usable) {
+        const auto at = std::lower_bound(rows.Held.begin(), rows.Held.end(), from, beforeRow);
+        if (at != rows.Held.end()) {
+            position = at->first;
+            rowid = at->second;
+            return true;
+        }
+        if (rows.Bound == kEveryRow)
+            return false;
+        if (!readPart(rows, category)) {
+            rows.Usable = false;
+            rows.Held.clear();
+        }
+    }
+    return false;
+}
+
+bool DeckRowCopy::readPart(Rows& rows, int32_t category)
+{
+    const vbrt::ErrObject pending = vbrt::Err();
+    std::vector<std::pair<int64_t, qint64>> part;
+    bool plain = true;
+    try {
+        if (!m_part.IsValid())
+            m_part = m_db.Prepare(QString::fromLatin1(kPartSql[m_link ? 1 : 0]));
+        m_part.Bind(1, qint64(category));
+        m_part.Bind(2, qint64(rows.Bound));
+        m_part.Bind(3, qint64(kPartRows));
+        while (plain && m_part.Step()) {
+            plain = m_part.ColumnInt64(2) != 0;
+            part.emplace_back(m_part.ColumnInt64(0), m_part.ColumnInt64(1));
+        }
+        m_part.Reset();
+    } catch (const vbrt::VbError&) {
+        if (m_part.IsValid())
+            vbrt::IgnoringErrors([&] { m_part.Reset(); });
+        plain = false;
+    }
+    vbrt::Err() = pending;
+    if (!plain)
+        return false;
+    if (int64_t(part.size()) < kPartRows) {
+        rows.Held.insert(rows.Held.end(), part.begin(), part.end());
+        rows.Bound = kEveryRow;
+        return true;
+    }
+    // More rows may share the last position: the part holds those before it.
+    const int64_t last = part.back().first;
+    if (part.front().first == last)
+        return false;
+    for (const auto& row : part)
+        if (row.first < last)
+            rows.Held.push_back(row);
+    rows.Bound = last;
+    return true;
+}
+
+void DeckRowCopy::Moved(int32_t itemNumber)
+{
+    if (!m_usable || m_categories.empty())
+        return;
+    const vbrt::ErrObject pending = vbrt::Err();
+    bool found = false;
+    bool plain = true;
+    qint64 rowid = 0;
+    int64_t category = 0;
+    int64_t position = 0;
+    try {
+        if (!m_row.IsValid())
+            m_row = m_db.Prepare(QString::fromLatin1(kRowSql[m_link ? 1 : 0]));
+        m_row.Bind(1, qint64(itemNumber));
+        if (m_row.Step()) {
+            found = true;
+            rowid = m_row.ColumnInt64(0);
+            category = m_row.ColumnInt64(1);
+            position = m_row.ColumnInt64(2);
+            plain = m_row.ColumnInt64(3) != 0;
+        }
+        m_row.Reset();
+    } catch (const vbrt::VbError&) {
+        if (m_row.IsValid())
+            vbrt::IgnoringErrors([&] { m_row.Reset(); });
+        plain = false;
+    }
+    vbrt::Err() = pending;
+    if (!plain || category < std::numeric_limits<int32_t>::min() || category > std::numeric_limits<int32_t>::max())
+        return stopUsing();
+    if (!found)
+        return; // no row of the item: nothing was written
+    // A throw keeps its row's category: the row can only be held in that category's copy.
+    const auto held = m_categories.find(int32_t(category));
+    if (held == m_categories.end() || !held->second.Usable)
+        return;
+    std::vector<std::pair<int64_t, qint64>>& rows = held->second.Held;
+    const auto old = std::find_if(rows.begin(), rows.end(),
+                                  [rowid](const std::pair<int64_t, qint64>& row) { return row.second == rowid; });
+    if (old != rows.end())
+        rows.erase(old);
+    if (position < 1 || position >= held->second.Bound)
+        return;
+    const std::pair<int64_t, qint64> row{position, rowid};
+    rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
+}
+
+void DeckRowCopy::stopUsing()
+{
+    m_usable = false;
+    m_categories.clear();
+}
