@@ -40,6 +40,7 @@ struct IndexPlan {
     QVector<QString> columns; // quoted key field names
     QString filter;
     QVector<QString> eqWhere; // "k1 IS ? AND ..." for the first n key fields
+    quint64 longKeys = 0;     // bit k: the k-th key field (of the first 64) is a Long field
     QHash<quint64, ReadPieces> reads;
     // The same reads selecting only some fields: by a read's statement and the mask of the
     // fields below the 64th it selects (those past it are always selected).
