@@ -45,6 +45,9 @@ struct IndexPlan {
     // The same reads selecting only some fields: by a read's statement and the mask of the
     // fields below the 64th it selects (those past it are always selected).
     QHash<QPair<int, quint64>, int> narrowReads;
+    // An equal seek's reads, of every row of the key (up to a batch) and of its first alone: by
+    // the count of key values and whether only some fields are read, and that mask.
+    QHash<QPair<int, quint64>, QPair<int, int>> equalReads;
 };
 
 // The names of the counted writes' triggers begin so (WriteWatch.cpp).

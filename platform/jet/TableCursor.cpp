@@ -327,15 +327,7 @@ public:
             m_rows.c().defer(this);
             m_registered = true;
         }
-        if (rows->isEmpty()) {
-            m_noMatch = true;
-            m_state = State::EOF_;
-            m_onRow = false;
-            dropBuffer();
-            return;
-        }
-        m_noMatch = false;
-        loadBatch(*rows, forward);
+        takeSought(*rows, forward);
     }
 
     void Update() override
@@ -447,9 +439,17 @@ private:
         if (m_equal.plan == m_plan.get() && m_equal.n == n && m_equal.asked == m_asked && m_equal.fieldCount == count)
             return m_equal;
         const SomeFields* fields = m_asked != 0 ? walkFields() : nullptr;
-        const QString columns = fields ? selectedColumns(*fields) : m_rows.t().selectList;
-        m_equal.statement = m_rows.c().statementNumber(readSql(columns, m_plan->eqWhere[n], true, kSeekRows));
-        m_equal.firstStatement = m_rows.c().statementNumber(readSql(columns, m_plan->eqWhere[n], true, 1));
+        const QPair<int, quint64> shape(n * 2 + (fields ? 1 : 0), fields ? fieldMask(*fields) : 0);
+        auto found = m_plan->equalReads.constFind(shape);
+        if (found == m_plan->equalReads.constEnd()) {
+            const QString columns = fields ? selectedColumns(*fields) : m_rows.t().selectList;
+            const QString& where = m_plan->eqWhere[n];
+            found =
+                m_plan->equalReads.insert(shape, {m_rows.c().statementNumber(readSql(columns, where, true, kSeekRows)),
+                                                  m_rows.c().statementNumber(readSql(columns, where, true, 1))});
+        }
+        m_equal.statement = found->first;
+        m_equal.firstStatement = found->second;
         m_equal.plan = m_plan.get();
         m_equal.n = n;
         m_equal.asked = m_asked;
@@ -488,17 +488,23 @@ private:
         m_movedOn = false;
         rows.epoch = m_rows.c().trustedEpoch();
         cancelDeferred();
-        if (rows.isEmpty()) {
-            m_noMatch = true;
+        takeSought(rows, true);
+        if (!m_noMatch && m_buffer.size() < m_batch)
+            m_batch = 1;
+    }
+
+    // The rows a seek read as the buffer, the first found the current row; none: no match, and
+    // no current row.
+    void takeSought(Batch& rows, bool forward)
+    {
+        m_noMatch = rows.isEmpty();
+        if (m_noMatch) {
             m_state = State::EOF_;
             m_onRow = false;
             dropBuffer();
             return;
         }
-        m_noMatch = false;
-        loadBatch(rows, true);
-        if (m_buffer.size() < m_batch)
-            m_batch = 1;
+        loadBatch(rows, forward);
     }
 
     // The first row of the current index, read at once or, while this connection alone can
@@ -708,16 +714,22 @@ private:
     // the engine does not make the values of the others for every row.
     int narrowStatement(const ReadPiece& piece, const SomeFields& fields) const
     {
-        quint64 mask = 0;
-        for (const int k : fields.read)
-            if (k < 64)
-                mask |= quint64(1) << k;
-        const QPair<int, quint64> key(piece.statement, mask);
+        const QPair<int, quint64> key(piece.statement, fieldMask(fields));
         auto found = m_plan->narrowReads.constFind(key);
         if (found != m_plan->narrowReads.constEnd())
             return found.value();
         const QString text = readSql(selectedColumns(fields), piece.where, piece.forward);
         return m_plan->narrowReads.insert(key, m_rows.c().statementNumber(text)).value();
+    }
+
+    // The fields below the 64th a read of only some fields selects (those past it always are).
+    static quint64 fieldMask(const SomeFields& fields)
+    {
+        quint64 mask = 0;
+        for (const int k : fields.read)
+            if (k < 64)
+                mask |= quint64(1) << k;
+        return mask;
     }
 
     // The select list of a read of only some fields: the rowid and those fields, in their order.
