@@ -40,10 +40,14 @@ struct IndexPlan {
     QVector<QString> columns; // quoted key field names
     QString filter;
     QVector<QString> eqWhere; // "k1 IS ? AND ..." for the first n key fields
+    quint64 longKeys = 0;     // bit k: the k-th key field (of the first 64) is a Long field
     QHash<quint64, ReadPieces> reads;
     // The same reads selecting only some fields: by a read's statement and the mask of the
     // fields below the 64th it selects (those past it are always selected).
     QHash<QPair<int, quint64>, int> narrowReads;
+    // An equal seek's reads, of every row of the key (up to a batch) and of its first alone: by
+    // the count of key values and whether only some fields are read, and that mask.
+    QHash<QPair<int, quint64>, QPair<int, int>> equalReads;
 };
 
 // The names of the counted writes' triggers begin so (WriteWatch.cpp).

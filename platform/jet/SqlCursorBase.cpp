@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace jet::detail {
 
@@ -131,29 +132,28 @@ QVariant SqlCursorBase::Value(int field) const
     check();
     if (field < 0 || field >= m_rows.fieldCount())
         RaiseJet(errItemNotFound);
+    const Field& f = std::as_const(m_rows.t().def.Fields)[field];
     if (m_edit.mode != EditMode::None)
-        return FromStored(m_rows.t().def.Fields[field], m_edit.raw[field]);
+        return FromStored(f, m_edit.raw[field]);
     if (field < 64)
         m_asked |= quint64(1) << field;
     RowView row = currentView();
     if (row.cells && row.cells[field].kind == Cell::Unread)
         row = currentWhole();
     if (row.raw)
-        return FromStored(m_rows.t().def.Fields[field], row.raw[field]);
+        return FromStored(f, row.raw[field]);
     const Cell& cell = row.cells[field];
     switch (cell.kind) {
-    case Cell::Integer: {
+    case Cell::Integer:
         // A whole-number field reads its whole number as an int, as FromStoredInteger has it.
-        const Field& f = m_rows.t().def.Fields[field];
         if (f.Type == dbLong || f.Type == dbInteger || f.Type == dbByte)
             return QVariant(static_cast<int>(cell.integer));
         return FromStoredInteger(f, cell.integer);
-    }
     case Cell::Real:
-        return FromStoredReal(m_rows.t().def.Fields[field], cell.real);
+        return FromStoredReal(f, cell.real);
     case Cell::Text:
     case Cell::Blob:
-        return FromStored(m_rows.t().def.Fields[field], cell.stored(row.bytes));
+        return FromStored(f, cell.stored(row.bytes));
     default:
         return QVariant();
     }

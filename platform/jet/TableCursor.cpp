@@ -34,7 +34,19 @@ struct Batch {
     {
         count = 0;
         partial = false;
-        bytes.resize(0); // keeps its room
+        if (!bytes.isEmpty())
+            bytes.resize(0); // keeps its room
+    }
+    // Trades rows with another batch, each keeping its lists' room.
+    void swap(Batch& other) noexcept
+    {
+        std::swap(columns, other.columns);
+        std::swap(count, other.count);
+        std::swap(partial, other.partial);
+        std::swap(epoch, other.epoch);
+        rowids.swap(other.rowids);
+        cells.swap(other.cells);
+        bytes.swap(other.bytes);
     }
     // Makes room for more rows after those held, to be filled in place; keep then counts them.
     void open(int more)
@@ -64,7 +76,7 @@ using KeyValues = QVarLengthArray<QVariant, 8>;
 enum class Comparison { None, Equal, Less, LessOrEqual, Greater, GreaterOrEqual };
 Comparison comparisonOf(const QString& text)
 {
-    const QStringView op = QStringView(text).trimmed();
+    const QStringView op = text.size() == 1 ? QStringView(text) : QStringView(text).trimmed();
     if (op.size() == 1) {
         switch (op[0].unicode()) {
         case '=':
@@ -156,6 +168,7 @@ public:
     void MoveNext() override
     {
         check();
+        m_movedOn = true;
         settle();
         if (m_tail)
             readTail();
@@ -281,38 +294,26 @@ public:
             RaiseJet(errInvalidArgument);
         if (m_edit.mode != EditMode::None)
             m_edit.end();
-        KeyValues values;
-        for (int i = 0; i < key.size(); ++i) {
-            const Field& f = m_rows.t().def.Fields[m_plan->keys[i]];
-            // A whole number for a Long field is stored as it is (what ToStored gives it).
-            if (key[i].typeId() == QMetaType::Int && f.Type == dbLong) {
-                values.push_back(QVariant(static_cast<qint64>(*static_cast<const int*>(key[i].constData()))));
-                continue;
-            }
-            try {
-                values.push_back(ToStored(f, key[i], false));
-            } catch (const vbrt::VbError&) {
-                vbrt::Err().Clear();
-                RaiseJet(errConversion);
-            }
-        }
         const Comparison op = comparisonOf(comparison);
+        if (op == Comparison::Equal) {
+            seekEqual(key);
+            return;
+        }
+        const KeyValues values = storedKey(key);
         const int n = static_cast<int>(values.size());
         Batch* rows = nullptr;
         bool forward = true;
-        m_batch = 16;
+        m_batch = kSeekRows;
         if (op == Comparison::None)
             RaiseJet(errInvalidArgument);
         // A seek to a range mostly only looks at the row found: while this connection alone can
         // change the file, the rest of the batch is read when it is needed (see readTail).
-        const bool tail = op != Comparison::Equal && m_rows.c().holdsWriteLock();
+        const bool tail = m_rows.c().holdsWriteLock();
         // Once fields were asked for, a seek reads those and the index's own, as a walk's batch
         // does (a field first asked for later reads its row whole).
         const SomeFields* fields = m_asked != 0 ? walkFields() : nullptr;
         const ReadPieces* pieces = nullptr;
-        if (op == Comparison::Equal) {
-            rows = &fetch(equal(n), values.constData(), 0, -1, fields);
-        } else if (op == Comparison::Greater || op == Comparison::GreaterOrEqual) {
+        if (op == Comparison::Greater || op == Comparison::GreaterOrEqual) {
             pieces = &levels(values.constData(), n, true, op == Comparison::GreaterOrEqual, false);
             rows = &fetch(*pieces, values.constData(), 0, tail ? 1 : m_batch, fields);
         } else {
@@ -326,19 +327,7 @@ public:
             m_rows.c().defer(this);
             m_registered = true;
         }
-        if (rows->isEmpty()) {
-            m_noMatch = true;
-            m_state = State::EOF_;
-            m_onRow = false;
-            dropBuffer();
-            return;
-        }
-        m_noMatch = false;
-        loadBatch(*rows, forward);
-        // An equal seek read every row of its key (or a full batch of them): a move past them
-        // reads a few rows first, since callers mostly only look whether the key goes on.
-        if (op == Comparison::Equal && m_buffer.size() < m_batch)
-            m_batch = 1;
+        takeSought(*rows, forward);
     }
 
     void Update() override
@@ -398,6 +387,126 @@ public:
     }
 
 private:
+    // The rows a seek reads at once: an equal seek every row of its key up to these.
+    static constexpr int kSeekRows = 16;
+
+    // Whether a key value is a whole number sought in a Long field, stored as it is (what
+    // ToStored gives it), without the general conversion.
+    bool wholeLong(const QVariant& value, int k) const
+    {
+        return k < 64 && (m_plan->longKeys >> k & 1) != 0 && value.typeId() == QMetaType::Int;
+    }
+
+    // A seek's key values as stored in the index's fields; 3016 when one cannot be.
+    KeyValues storedKey(const QVariantList& key) const
+    {
+        KeyValues values;
+        for (int i = 0; i < key.size(); ++i) {
+            if (wholeLong(key[i], i)) {
+                values.push_back(QVariant(static_cast<qint64>(*static_cast<const int*>(key[i].constData()))));
+                continue;
+            }
+            try {
+                values.push_back(ToStored(m_rows.t().def.Fields[m_plan->keys[i]], key[i], false));
+            } catch (const vbrt::VbError&) {
+                vbrt::Err().Clear();
+                RaiseJet(errConversion);
+            }
+        }
+        return values;
+    }
+
+    // An equal seek's read for the shape last sought: the count of key values, the fields read
+    // (all of them, or those asked for and the index's own, as a walk's batch: a copy, since the
+    // walk's own list follows the index taken since) and its statement, whose row limit is in its
+    // text. Made again when the index, the count or the fields asked for change, so that seeks of
+    // one shape look nothing up.
+    struct EqualRead {
+        const IndexPlan* plan = nullptr;
+        int n = -1;
+        quint64 asked = 0;
+        int fieldCount = -1;
+        bool narrow = false;
+        SomeFields fields;
+        int statement = -1;      // reading every row of the key, up to kSeekRows
+        int firstStatement = -1; // reading its first row alone
+        const SomeFields* read() const { return narrow ? &fields : nullptr; }
+    };
+
+    const EqualRead& equalRead(int n)
+    {
+        const int count = m_rows.fieldCount();
+        if (m_equal.plan == m_plan.get() && m_equal.n == n && m_equal.asked == m_asked && m_equal.fieldCount == count)
+            return m_equal;
+        const SomeFields* fields = m_asked != 0 ? walkFields() : nullptr;
+        const QPair<int, quint64> shape(n * 2 + (fields ? 1 : 0), fields ? fieldMask(*fields) : 0);
+        auto found = m_plan->equalReads.constFind(shape);
+        if (found == m_plan->equalReads.constEnd()) {
+            const QString columns = fields ? selectedColumns(*fields) : m_rows.t().selectList;
+            const QString& where = m_plan->eqWhere[n];
+            found =
+                m_plan->equalReads.insert(shape, {m_rows.c().statementNumber(readSql(columns, where, true, kSeekRows)),
+                                                  m_rows.c().statementNumber(readSql(columns, where, true, 1))});
+        }
+        m_equal.statement = found->first;
+        m_equal.firstStatement = found->second;
+        m_equal.plan = m_plan.get();
+        m_equal.n = n;
+        m_equal.asked = m_asked;
+        m_equal.fieldCount = count;
+        m_equal.narrow = fields != nullptr;
+        if (fields)
+            m_equal.fields = *fields;
+        return m_equal;
+    }
+
+    // The rows whose first key fields hold the key's values, every one up to kSeekRows, the
+    // first the current one; its first alone when the cursor was not moved on since its last
+    // equal seek (its callers look a row up and leave it). A move past the rows read reads a few
+    // rows first, since callers mostly only look whether the key goes on.
+    void seekEqual(const QVariantList& key)
+    {
+        const int n = static_cast<int>(key.size());
+        bool whole = true;
+        for (int i = 0; i < n && whole; ++i)
+            whole = wholeLong(key[i], i);
+        const KeyValues values = whole ? KeyValues() : storedKey(key);
+        m_batch = kSeekRows;
+        const EqualRead& read = equalRead(n);
+        const int statement = m_movedOn ? read.statement : read.firstStatement;
+        const int limit = m_movedOn ? kSeekRows : 1;
+        Batch& rows = startBatch(read.read());
+        sqlite3_stmt* s = m_rows.c().acquire(statement);
+        for (int i = 0; i < n; ++i) {
+            if (whole)
+                sqlite3_bind_int64(s, i + 1, *static_cast<const int*>(key[i].constData()));
+            else
+                BindStored(s, i + 1, values[i]);
+        }
+        m_lastPiece = 0;
+        m_lastTaken = readRows(rows, statement, s, 0, limit, read.read());
+        m_movedOn = false;
+        rows.epoch = m_rows.c().trustedEpoch();
+        cancelDeferred();
+        takeSought(rows, true);
+        if (!m_noMatch && m_buffer.size() < m_batch)
+            m_batch = 1;
+    }
+
+    // The rows a seek read as the buffer, the first found the current row; none: no match, and
+    // no current row.
+    void takeSought(Batch& rows, bool forward)
+    {
+        m_noMatch = rows.isEmpty();
+        if (m_noMatch) {
+            m_state = State::EOF_;
+            m_onRow = false;
+            dropBuffer();
+            return;
+        }
+        loadBatch(rows, forward);
+    }
+
     // The first row of the current index, read at once or, while this connection alone can
     // change the file, when it is first needed or before anything changes the file.
     void readFirst()
@@ -464,7 +573,7 @@ private:
             more.reverse();
             appendRows(more, m_buffer);
             more.epoch = m_buffer.epoch;
-            std::swap(m_buffer, more);
+            m_buffer.swap(more);
             m_pos = m_buffer.size() - 1;
         }
         // The current row is where it was, in lists that may have moved.
@@ -542,6 +651,8 @@ private:
             const int p = t.def.fieldPosition(f.Name);
             if (p < 0)
                 continue;
+            if (t.def.Fields[p].Type == dbLong && plan->keys.size() < 64)
+                plan->longKeys |= quint64(1) << plan->keys.size();
             plan->keys.push_back(p);
             plan->desc.push_back(f.Descending);
             plan->columns.push_back(QuoteIdentifier(t.def.Fields[p].Name));
@@ -587,37 +698,51 @@ private:
         return p;
     }
 
-    // The text of such a read, selecting the columns given.
-    QString readSql(const QString& columns, const QString& where, bool forward) const
+    // The text of such a read, selecting the columns given; its row limit is bound last, or
+    // given in the text.
+    QString readSql(const QString& columns, const QString& where, bool forward, int limit = -1) const
     {
         QString text = QStringLiteral("SELECT %1 FROM %2").arg(columns, m_rows.t().quotedName);
         const QString condition = combine(where);
         if (!condition.isEmpty())
             text += QStringLiteral(" WHERE ") + condition;
-        return text + QStringLiteral(" ORDER BY ") + orderBy(forward) + QStringLiteral(" LIMIT ?");
+        return text + QStringLiteral(" ORDER BY ") + orderBy(forward) +
+               (limit < 0 ? QStringLiteral(" LIMIT ?") : QStringLiteral(" LIMIT %1").arg(limit));
     }
 
     // The piece's read selecting the rowid and only the fields read (in their order), so that
     // the engine does not make the values of the others for every row.
     int narrowStatement(const ReadPiece& piece, const SomeFields& fields) const
     {
+        const QPair<int, quint64> key(piece.statement, fieldMask(fields));
+        auto found = m_plan->narrowReads.constFind(key);
+        if (found != m_plan->narrowReads.constEnd())
+            return found.value();
+        const QString text = readSql(selectedColumns(fields), piece.where, piece.forward);
+        return m_plan->narrowReads.insert(key, m_rows.c().statementNumber(text)).value();
+    }
+
+    // The fields below the 64th a read of only some fields selects (those past it always are).
+    static quint64 fieldMask(const SomeFields& fields)
+    {
         quint64 mask = 0;
         for (const int k : fields.read)
             if (k < 64)
                 mask |= quint64(1) << k;
-        const QPair<int, quint64> key(piece.statement, mask);
-        auto found = m_plan->narrowReads.constFind(key);
-        if (found != m_plan->narrowReads.constEnd())
-            return found.value();
+        return mask;
+    }
+
+    // The select list of a read of only some fields: the rowid and those fields, in their order.
+    QString selectedColumns(const SomeFields& fields) const
+    {
         QStringList columns{QStringLiteral("rowid")};
         for (const int k : fields.read)
             columns << QuoteIdentifier(m_rows.t().def.Fields[k].Name);
-        const QString text = readSql(columns.join(QStringLiteral(", ")), piece.where, piece.forward);
-        return m_plan->narrowReads.insert(key, m_rows.c().statementNumber(text)).value();
+        return columns.join(QStringLiteral(", "));
     }
 
     // The reads of a shape, built once per plan.
-    enum Shape : quint64 { FirstShape = 0, EqualShape = 1, LevelsShape = 2 };
+    enum Shape : quint64 { FirstShape = 0, LevelsShape = 2 };
     template <typename Build> const ReadPieces& shaped(quint64 key, Build build) const
     {
         auto found = m_plan->reads.constFind(key);
@@ -630,17 +755,6 @@ private:
     const ReadPieces& first(bool forward) const
     {
         return shaped(FirstShape | (forward ? 4 : 0), [&] { return ReadPieces{piece(forward, QString())}; });
-    }
-
-    // The rows whose first n key fields hold the values.
-    const ReadPieces& equal(int n) const
-    {
-        return shaped(EqualShape | (quint64(n) << 3), [&] {
-            ReadPiece p = piece(true, m_plan->eqWhere[n]);
-            for (int k = 0; k < n; ++k)
-                p.binds.push_back(static_cast<qint8>(k));
-            return ReadPieces{p};
-        });
     }
 
     // Binds a read's values (key values by their place, the rowid); returns the place of its row
@@ -688,12 +802,19 @@ private:
     Batch& fetch(const ReadPieces& pieces, const QVariant* values, qint64 rowid, int limit = -1,
                  const SomeFields* fields = nullptr)
     {
+        Batch& rows = startBatch(fields);
+        readPieces(rows, pieces, 0, 0, values, rowid, limit < 0 ? m_batch : limit, fields);
+        rows.epoch = m_rows.c().trustedEpoch();
+        return rows;
+    }
+
+    // The spare batch, emptied for a read of the fields given (nullptr: every one).
+    Batch& startBatch(const SomeFields* fields)
+    {
         Batch& rows = m_spare;
         rows.clear();
         rows.columns = m_rows.fieldCount();
         rows.partial = fields != nullptr;
-        readPieces(rows, pieces, 0, 0, values, rowid, limit < 0 ? m_batch : limit, fields);
-        rows.epoch = m_rows.c().trustedEpoch();
         return rows;
     }
 
@@ -712,38 +833,47 @@ private:
             const int statement = fields ? narrowStatement(piece, *fields) : piece.statement;
             sqlite3_stmt* s = m_rows.c().acquire(statement);
             sqlite3_bind_int(s, bindPiece(s, piece, values, rowid), skip + wanted);
-            int rc;
-            const int first = rows.size();
-            rows.open(wanted);
-            qint64* rowids = rows.rowids.data() + first;
-            Cell* cells = rows.cells.data() + static_cast<qsizetype>(first) * rows.columns;
-            int read = 0;
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-                if (skip > 0) {
-                    --skip;
-                    continue;
-                }
-                rowids[read] = sqlite3_column_int64(s, 0);
-                Cell* row = cells + static_cast<qsizetype>(read) * rows.columns;
-                if (fields)
-                    readCells(s, 1, *fields, row, rows.bytes);
-                else
-                    readCells(s, 1, rows.columns, row, rows.bytes);
-                if (++read == wanted) {
-                    rc = SQLITE_DONE; // the limit: nothing more to step over
-                    break;
-                }
-            }
-            rows.keep(first + read);
-            const int extended = sqlite3_extended_errcode(m_rows.c().db);
-            m_rows.c().giveBack(statement, s);
-            if (rc != SQLITE_DONE)
-                RaiseSqlite(m_rows.c().db, extended, m_rows.t().def.Name);
+            const int read = readRows(rows, statement, s, skip, wanted, fields);
             if (read > 0) {
                 m_lastPiece = p;
                 m_lastTaken = read + (p == from ? skipped : 0);
             }
         }
+    }
+
+    // Steps the statement (bound, taken by its number) past skip rows and appends up to wanted
+    // rows after them; returns how many. The statement is finished and given back; a failure of
+    // the engine raises.
+    int readRows(Batch& rows, int statement, sqlite3_stmt* s, int skip, int wanted, const SomeFields* fields)
+    {
+        int rc;
+        const int first = rows.size();
+        rows.open(wanted);
+        qint64* rowids = rows.rowids.data() + first;
+        Cell* cells = rows.cells.data() + static_cast<qsizetype>(first) * rows.columns;
+        int read = 0;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            rowids[read] = sqlite3_column_int64(s, 0);
+            Cell* row = cells + static_cast<qsizetype>(read) * rows.columns;
+            if (fields)
+                readCells(s, 1, *fields, row, rows.bytes);
+            else
+                readCells(s, 1, rows.columns, row, rows.bytes);
+            if (++read == wanted) {
+                rc = SQLITE_DONE; // the limit: nothing more to step over
+                break;
+            }
+        }
+        rows.keep(first + read);
+        const int extended = rc == SQLITE_DONE ? 0 : sqlite3_extended_errcode(m_rows.c().db);
+        m_rows.c().giveBack(statement, s);
+        if (rc != SQLITE_DONE)
+            RaiseSqlite(m_rows.c().db, extended, m_rows.t().def.Name);
+        return read;
     }
 
     // The view of the buffer's row at m_pos.
@@ -780,7 +910,7 @@ private:
         }
         if (!forward)
             rows.reverse();
-        std::swap(m_buffer, rows);
+        m_buffer.swap(rows);
         m_pos = forward ? 0 : m_buffer.size() - 1;
         m_state = State::OnRow;
         setCurrentFromBuffer();
@@ -937,8 +1067,10 @@ private:
     const IndexPlan* m_wantedPlan = nullptr;
     int m_wantedCount = -1;
     mutable ReadPieces m_scratch;
+    EqualRead m_equal;
+    bool m_movedOn = true; // moved on to a next row since the last equal seek (or none made yet)
     int m_pos = 0;
-    int m_batch = 16;
+    int m_batch = kSeekRows;
     quint64 m_bufferGeneration = 0;
     State m_state = State::Empty;
     mutable qint64 m_count = 0;
