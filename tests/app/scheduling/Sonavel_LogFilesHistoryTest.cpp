@@ -254,7 +254,10 @@ TEST_F(HistoryRowsTest, TheRowAdderWritesInBulkWhatItWroteRowByRow)
     constexpr size_t kBulk = HistoryRowAdder::kBulkRows;
     const size_t count = 2 * kBulk + 5;
     const size_t refused = kBulk + 7; // in the second bulk statement
-    const auto at = [](size_t i) { return DateTimePair{38061 + int32_t(i % 3), float(60 * (i / 3))}; };
+    const auto at = [](size_t i) {
+        const auto step = static_cast<int32_t>(i / 3);
+        return DateTimePair{38061 + int32_t(i % 3), float(60 * step)};
+    };
     const auto item = [](size_t i) { return int32_t(100 + (i * 37) % 11); };
     // Every row as the table lists them in rowid order.
     const auto stored = [&] {

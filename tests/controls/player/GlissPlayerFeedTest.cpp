@@ -467,7 +467,7 @@ namespace {
 // The source recorded into Layer II by the recorder from the capture file device.
 QString RecordLayerTwo(const QString& source, int rate, int channels, double seconds)
 {
-    const QString path = testsupport::TestPath(QStringLiteral("recorded.wav"));
+    QString path = testsupport::TestPath(QStringLiteral("recorded.wav"));
     audio::DeviceEntry input;
     input.Name = QStringLiteral("Capture file");
     input.Kind = audio::DeviceKind::File;
@@ -502,7 +502,7 @@ Pcm16 PlayFrom(const QString& file, int rate, int channels, double start, float&
         rig.player->SetAudioStart(static_cast<float>(start));
     position = rig.player->TotalSecondsPlayed();
     EXPECT_TRUE(rig.PlayToEnd());
-    const Pcm16 played = rig.Played();
+    Pcm16 played = rig.Played();
     QFile::remove(PlayerRig::PlayedPath());
     return played;
 }

@@ -156,7 +156,9 @@ void ExpectSum(const soundtest::Samples& recorded, const std::vector<PlayedCart>
         std::printf("one of two: at %.2f ms of the recording, offset %.2f ms\n", at * 1000.0 / kRate, own.OffsetMs());
         EXPECT_NEAR(own.OffsetMs(), cart.start * 1000, 1.0) << "where the recording starts in the cart";
         for (size_t i = 0; i < part.size() && static_cast<size_t>(at) * soundtest::kChannels + i < sum.size(); ++i) {
-            sum[static_cast<size_t>(at) * soundtest::kChannels + i] += part[i];
+            // The sink mixes the two as 16-bit samples: their sum, held to the samples' range.
+            int16_t& mixed = sum[static_cast<size_t>(at) * soundtest::kChannels + i];
+            mixed = static_cast<int16_t>(std::clamp(mixed + part[i], -32768, 32767));
         }
         begin = std::min(begin, at);
         end = std::max(end, at + frames);

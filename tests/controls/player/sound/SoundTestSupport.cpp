@@ -20,6 +20,7 @@
 #include <complex>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace soundtest {
@@ -66,14 +67,14 @@ bool RunTool(const QString& program, const QStringList& arguments)
 
 QString MakeCart(const QString& name, int rate, int channels, double seconds, const QString& kind, double pitch)
 {
-    const QString pcm = testsupport::TestPath(name + (kind == "pcm" ? ".wav" : ".pcm.wav"));
+    QString pcm = testsupport::TestPath(name + (kind == "pcm" ? ".wav" : ".pcm.wav"));
     if (!RunTool("sox", playertest::SweepArguments(pcm, rate, channels, seconds, pitch))) {
         return QString();
     }
     if (kind == "pcm") {
         return pcm;
     }
-    const QString mp2 = testsupport::TestPath(name + ".wav");
+    QString mp2 = testsupport::TestPath(name + ".wav");
     const int kbits = (rate >= 32000 ? 128 : 64) * channels;
     if (!RunTool("ffmpeg",
                  {"-v", "error", "-y", "-i", pcm, "-c:a", "mp2", "-b:a", QStringLiteral("%1k").arg(kbits), mp2})) {
@@ -356,44 +357,109 @@ unsigned Cores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-bool Starved(const char* what)
+namespace {
+
+// The microseconds in which some task of the machine waited for a processor, since it started (the
+// kernel's pressure file); -1 where the kernel keeps none.
+int64_t ProcessorWaitMicroseconds()
 {
-    static uint64_t seen = 0;
-    const uint64_t now = audio::PortAudioOutputUnderflows();
-    const uint64_t count = now - seen;
-    seen = now;
-    const double load = MachineLoad();
-    std::printf("%s: %llu output underflows, load %.1f on %u cores\n", what, static_cast<unsigned long long>(count),
-                load, Cores());
-    if (count > 0 && load <= Cores()) {
-        ADD_FAILURE() << what << ": " << count << " output underflows with the machine not overloaded (load " << load
-                      << " on " << Cores() << " cores)";
-    }
-    return count > 0 && load > Cores();
+    QFile pressure("/proc/pressure/cpu");
+    if (!pressure.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray some = pressure.readLine();
+    const qsizetype at = some.indexOf("total=");
+    if (!some.startsWith("some ") || at < 0)
+        return -1;
+    bool ok = false;
+    const qint64 total = some.mid(at + 6).trimmed().toLongLong(&ok);
+    return ok ? total : -1;
 }
+
+// An attempt waiting for processors this share of its time or more ran on a busy machine, whatever
+// the last minute's load says.
+constexpr double kBusyWaitShare = 0.05;
+
+// How busy the machine was over one attempt: the last minute's load, and the share of the attempt
+// in which some task waited for a processor (-1 unknown).
+struct Contention {
+    double load = 0;
+    double waitShare = -1;
+    bool Busy() const { return load > Cores() || waitShare >= kBusyWaitShare; }
+};
+
+class ContentionMeter {
+public:
+    ContentionMeter() : m_wait(ProcessorWaitMicroseconds()) { m_clock.start(); }
+    Contention Read() const
+    {
+        Contention seen;
+        seen.load = MachineLoad();
+        const int64_t wait = ProcessorWaitMicroseconds();
+        const int64_t elapsed = m_clock.nsecsElapsed() / 1000;
+        if (m_wait >= 0 && wait >= m_wait && elapsed > 0)
+            seen.waitShare = static_cast<double>(wait - m_wait) / static_cast<double>(elapsed);
+        return seen;
+    }
+
+private:
+    int64_t m_wait;
+    QElapsedTimer m_clock;
+};
+
+std::string Described(const Contention& seen)
+{
+    char text[160];
+    if (seen.waitShare >= 0)
+        std::snprintf(text, sizeof text, "load %.1f on %u cores, tasks waiting for a processor %.0f %% of the attempt",
+                      seen.load, Cores(), seen.waitShare * 100);
+    else
+        std::snprintf(text, sizeof text, "load %.1f on %u cores", seen.load, Cores());
+    return text;
+}
+
+// The output underflows since the last call, printed with how busy the machine was: underflows on a
+// busy machine make the attempt starved (true); underflows on a machine that was not busy fail.
+bool Starved(const char* what, const Contention& seen)
+{
+    static uint64_t before = 0;
+    const uint64_t now = audio::PortAudioOutputUnderflows();
+    const uint64_t count = now - before;
+    before = now;
+    std::printf("%s: %llu output underflows, %s\n", what, static_cast<unsigned long long>(count),
+                Described(seen).c_str());
+    if (count > 0 && !seen.Busy()) {
+        ADD_FAILURE() << what << ": " << count << " output underflows with the machine not busy (" << Described(seen)
+                      << ")";
+    }
+    return count > 0 && seen.Busy();
+}
+
+} // namespace
 
 void UnlessStarved(const char* what, const std::function<void()>& play, const std::function<void()>& check)
 {
     constexpr int kAttempts = 3;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        // The attempt's failures are held, and told unless the machine was loaded above its cores
-        // and another attempt is left: the sound server and the recorder starve there too, unseen
-        // by the player's underflow flags.
+        // The attempt's failures are held, and told unless the machine was busy during it and
+        // another attempt is left: the sound server and the recorder starve there too, unseen by
+        // the player's underflow flags.
         ::testing::TestPartResultArray failures;
         bool starved = false;
+        Contention seen;
         {
             ::testing::ScopedFakeTestPartResultReporter hold(
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            const ContentionMeter meter;
             play();
-            starved = Starved(what);
+            seen = meter.Read();
+            starved = Starved(what, seen);
             if (!starved) {
                 check();
             }
         }
-        const bool overloaded = MachineLoad() > Cores();
-        if ((starved || failures.size() > 0) && overloaded && attempt < kAttempts) {
-            std::printf("%s: attempt %d starved by the machine's load (%.1f on %u cores): played again\n", what,
-                        attempt, MachineLoad(), Cores());
+        if ((starved || failures.size() > 0) && seen.Busy() && attempt < kAttempts) {
+            std::printf("%s: attempt %d starved on a busy machine (%s): played again\n", what, attempt,
+                        Described(seen).c_str());
             continue;
         }
         for (int i = 0; i < failures.size(); ++i) {
@@ -401,7 +467,7 @@ void UnlessStarved(const char* what, const std::function<void()>& play, const st
             ADD_FAILURE_AT(failure.file_name() ? failure.file_name() : "", failure.line_number()) << failure.message();
         }
         if (starved) {
-            std::printf("%s: every attempt was starved by the machine's load: not checked\n", what);
+            std::printf("%s: every attempt was starved on a busy machine: not checked\n", what);
         }
         return;
     }

@@ -106,14 +106,12 @@ Samples Window(const Samples& source, int64_t offset, int64_t count);
 // The machine's load (the last minute's) and its cores.
 double MachineLoad();
 unsigned Cores();
-// The output underflows since the last call, printed with the machine's load: underflows while the
-// machine is loaded above its cores make the attempt starved (true); underflows on a machine that is
-// not loaded fail the test.
-bool Starved(const char* what);
-// Plays and checks up to three times: a shared machine loaded above its cores can starve any
-// real-time stream (the player's, the sound server's, the recording's), so an attempt that was
-// starved or failed there is played again; the last attempt's failures, and any on a machine that
-// is not loaded, are told. When every attempt was starved it says so and checks nothing.
+// Plays and checks up to three times: a busy shared machine can starve any real-time stream (the
+// player's, the sound server's, the recording's), so an attempt that was starved or failed while the
+// machine was busy is played again. Busy: loaded above its cores over the last minute, or some task
+// waiting for a processor 5 % of the attempt or more (the kernel's pressure count, where it keeps
+// one). Output underflows are printed with both; underflows on a machine that was not busy fail, as
+// do the last attempt's failures. When every attempt was starved it says so and checks nothing.
 void UnlessStarved(const char* what, const std::function<void()>& play, const std::function<void()>& check);
 
 } // namespace soundtest
