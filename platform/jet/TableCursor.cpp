@@ -440,16 +440,18 @@ private:
             return m_equal;
         const SomeFields* fields = m_asked != 0 ? walkFields() : nullptr;
         const QPair<int, quint64> shape(n * 2 + (fields ? 1 : 0), fields ? fieldMask(*fields) : 0);
-        auto found = m_plan->equalReads.constFind(shape);
-        if (found == m_plan->equalReads.constEnd()) {
+        QPair<int, int> reads;
+        if (const auto found = m_plan->equalReads.constFind(shape); found != m_plan->equalReads.constEnd()) {
+            reads = *found;
+        } else {
             const QString columns = fields ? selectedColumns(*fields) : m_rows.t().selectList;
             const QString& where = m_plan->eqWhere[n];
-            found =
-                m_plan->equalReads.insert(shape, {m_rows.c().statementNumber(readSql(columns, where, true, kSeekRows)),
-                                                  m_rows.c().statementNumber(readSql(columns, where, true, 1))});
+            reads = {m_rows.c().statementNumber(readSql(columns, where, true, kSeekRows)),
+                     m_rows.c().statementNumber(readSql(columns, where, true, 1))};
+            m_plan->equalReads.insert(shape, reads);
         }
-        m_equal.statement = found->first;
-        m_equal.firstStatement = found->second;
+        m_equal.statement = reads.first;
+        m_equal.firstStatement = reads.second;
         m_equal.plan = m_plan.get();
         m_equal.n = n;
         m_equal.asked = m_asked;

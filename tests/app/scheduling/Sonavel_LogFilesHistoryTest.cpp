@@ -310,10 +310,10 @@ TEST_F(HistoryRowsTest, TheRowAdderWritesInBulkWhatItWroteRowByRow)
     adder.Flush();
     EXPECT_EQ(adder.Kept(), 0u);
     EXPECT_EQ(stored(), rowByRow);
-    ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(
-        answerer.BoxTexts().front().contains(QString("updating item %1 in the ArtistHistory").arg(item(refused))))
-        << answerer.BoxTexts().front().toStdString();
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().contains(QString("updating item %1 in the ArtistHistory").arg(item(refused))))
+        << boxes.front().toStdString();
 }
 
 } // namespace
