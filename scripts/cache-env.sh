@@ -12,5 +12,9 @@ export CCACHE_DIR=${CCACHE_DIR:-$SONAVEL_CACHE_DIR/ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+# The compiled resources give every file one fixed time: rcc writes each file's modification time
+# into its output, and a fresh checkout's files are all new; so what it writes, and the compiler
+# cache's key of it, depends only on the files' content.
+export QT_RCC_SOURCE_DATE_OVERRIDE=${QT_RCC_SOURCE_DATE_OVERRIDE:-1}
 # The test, fuzz and release builds together: ccache's default of 5 GB would drop part of them.
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}

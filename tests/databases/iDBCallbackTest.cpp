@@ -7,6 +7,7 @@
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -173,7 +174,7 @@ TEST_F(Library, CompactKeepsNumberedBackups)
 
 TEST_F(Library, JetFilesAreOnlyRead)
 {
-    const QString source = QStringLiteral(SONAVEL_JET_FIXTURES "/jet4-northwind.mdb");
+    const QString source = testsupport::JetFixtures() + QStringLiteral("/jet4-northwind.mdb");
     if (!QFileInfo::exists(source))
         FAIL() << "the Jet sample files are missing";
     const QString path = QDir(folder).filePath(QStringLiteral("Old.mdb"));

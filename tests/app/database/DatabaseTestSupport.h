@@ -5,6 +5,7 @@
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
@@ -26,7 +27,7 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 }
 
 // The folder of the public Jet sample files.
-inline const QString kJetFixtures = QStringLiteral(SONAVEL_JET_FIXTURES);
+inline const QString kJetFixtures = testsupport::JetFixtures();
 
 namespace dbtest {
 

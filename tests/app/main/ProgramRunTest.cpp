@@ -6,6 +6,7 @@
 #include "app/main/frmMain.h"
 #include "platform/directory/Directory.h"
 #include "platform/jet/Database.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ScheduleCheck.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -38,7 +39,7 @@ Finished RunProgram(const QString& program, const QStringList& arguments)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
         environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           QStringLiteral("suppressions=") + QStringLiteral(SONAVEL_LSAN_SUPPRESSIONS));
+                           QStringLiteral("suppressions=") + testsupport::LsanSuppressions());
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(testsupport::TestFolder());
@@ -117,9 +118,9 @@ protected:
         playout = testsupport::TestPath("demo/playout");
         QDir().mkpath(data);
         QDir().mkpath(playout);
-        const Finished made = RunProgram(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM),
-                                         {"--songs", "60", "--links", "12", "--history-days", "1", "--playout-path",
-                                          playout, "--demo", data + "/demo.mdb"});
+        const Finished made =
+            RunProgram(testsupport::StationgenProgram(), {"--songs", "60", "--links", "12", "--history-days", "1",
+                                                          "--playout-path", playout, "--demo", data + "/demo.mdb"});
         ASSERT_EQ(made.exitCode, 0) << made.errors.toStdString();
     }
 };
@@ -234,7 +235,7 @@ TEST_F(ProgramRunTest, SchedulesAndSendsTheNextDayUnattendedOrSaysWhyNot)
         const QByteArray registryBefore = RegistryFiles();
         const qsizetype historyBefore = HistoryActions().size();
         const QDate before = QDate::currentDate();
-        const Finished run = RunProgram(QStringLiteral(SONAVEL_PROGRAM), arguments);
+        const Finished run = RunProgram(testsupport::Program(), arguments);
         const QStringList dayFiles = DayFileNames(before, QDate::currentDate(), c.day);
 
         EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
@@ -286,9 +287,8 @@ TEST_F(ProgramRunTest, SchedulesAndSendsTheNextDayUnattendedOrSaysWhyNot)
 TEST_F(ProgramRunTest, AnUnattendedRunPrintsTheCountsOfTheLogsItWrote)
 {
     const QDate before = QDate::currentDate();
-    const Finished run =
-        RunProgram(QStringLiteral(SONAVEL_PROGRAM), {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo",
-                                                     "/start=nowday+1T00:00", "/end=nowday+2T05:00"});
+    const Finished run = RunProgram(testsupport::Program(), {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo",
+                                                             "/start=nowday+1T00:00", "/end=nowday+2T05:00"});
     ASSERT_EQ(run.exitCode, MainWindow::exitOK) << run.errors.toStdString();
     if (QDate::currentDate() != before)
         GTEST_SKIP() << "the day changed during the run";
@@ -366,9 +366,8 @@ TEST_F(ProgramRunTest, AnUnattendedRunWhoseSecondSystemTakesNothingEndsWithTheCo
     ASSERT_GT(file.write("not a database\n"), 0);
     file.close();
 
-    const Finished run =
-        RunProgram(QStringLiteral(SONAVEL_PROGRAM), {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo",
-                                                     "/start=nowday+1T00:00", "/end=nowday+2T05:00"});
+    const Finished run = RunProgram(testsupport::Program(), {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo",
+                                                             "/start=nowday+1T00:00", "/end=nowday+2T05:00"});
     EXPECT_EQ(run.exitCode, MainWindow::exitSchedulingFailed) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("scheduling or sending to a playout system failed (exit code 17)"))
         << run.errors.toStdString();
@@ -388,7 +387,7 @@ TEST_F(ProgramRunTest, AnUnattendedRunNamesACutDayLogAndFillsTheHoursItLost)
     const QStringList arguments = {"/NOPREVCHECK",          "/SCHEDULE",          "/QUIT", "/DATABASE=demo",
                                    "/start=nowday+1T00:00", "/end=nowday+1T23:00"};
     const QDate before = QDate::currentDate();
-    const Finished first = RunProgram(QStringLiteral(SONAVEL_PROGRAM), arguments);
+    const Finished first = RunProgram(testsupport::Program(), arguments);
     ASSERT_EQ(first.exitCode, MainWindow::exitOK) << first.errors.toStdString();
     const QString logs = data + "/demo/LOGS";
     const QString name = before.addDays(1).toString(QStringLiteral("yyMMdd")) + QStringLiteral(".LOG");
@@ -400,7 +399,7 @@ TEST_F(ProgramRunTest, AnUnattendedRunNamesACutDayLogAndFillsTheHoursItLost)
     const QByteArray cutBytes = ReadAll(path).left(cut);
     ASSERT_TRUE(QFile::resize(path, cut));
 
-    const Finished second = RunProgram(QStringLiteral(SONAVEL_PROGRAM), arguments);
+    const Finished second = RunProgram(testsupport::Program(), arguments);
     ASSERT_EQ(second.exitCode, MainWindow::exitOK) << second.errors.toStdString();
     if (QDate::currentDate() != before)
         GTEST_SKIP() << "the day changed during the runs";

@@ -9,6 +9,7 @@
 #include "platform/jet/Database.h"
 #include "platform/vbrt/OleDate.h"
 #include "tests/app/scheduling/DayLogFaultsTestSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ScheduleCheck.h"
 #include "tests/support/StationSnapshot.h"
 #include "tests/support/TestEnvironment.h"
@@ -113,7 +114,7 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
             environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                               QStringLiteral("suppressions=") + QStringLiteral(SONAVEL_LSAN_SUPPRESSIONS));
+                               QStringLiteral("suppressions=") + testsupport::LsanSuppressions());
         if (fault.isEmpty())
             environment.remove(QStringLiteral("SONAVEL_FAULT"));
         else
@@ -211,11 +212,10 @@ void PrepareGenerated(const Home& home, const Ending& generated)
 
 void MakeStation(const Home& home)
 {
-    ASSERT_NO_FATAL_FAILURE(
-        PrepareGenerated(home, home.Run(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM), home.GenerateArguments(), QString(),
-                                        "generate", kRunTimeoutMs)));
+    ASSERT_NO_FATAL_FAILURE(PrepareGenerated(home, home.Run(testsupport::StationgenProgram(), home.GenerateArguments(),
+                                                            QString(), "generate", kRunTimeoutMs)));
     const Ending opened =
-        home.Run(QStringLiteral(SONAVEL_PROGRAM), home.OpenArguments(), QString(), "first-open", kOpenTimeoutMs);
+        home.Run(testsupport::Program(), home.OpenArguments(), QString(), "first-open", kOpenTimeoutMs);
     ASSERT_TRUE(opened.finished && opened.exitCode == 0) << opened.Text();
 }
 
@@ -351,8 +351,8 @@ TEST_P(RunCrash, NothingOrAllOfTheRunRemainsOnceTheStationIsOpenedAgain)
     const Snapshot before = stationsnapshot::Take(home.Database());
     const qint64 lastEntry = LastActivityEntry(home);
 
-    const Ending run = home.Run(QStringLiteral(SONAVEL_PROGRAM), home.ScheduleArguments(range),
-                                QString::fromLatin1(c.fault), QStringLiteral("run"), kRunTimeoutMs);
+    const Ending run = home.Run(testsupport::Program(), home.ScheduleArguments(range), QString::fromLatin1(c.fault),
+                                QStringLiteral("run"), kRunTimeoutMs);
     ASSERT_TRUE(run.finished) << run.Text();
     if (c.exitCode < 0) {
         EXPECT_TRUE(run.killed) << "not killed at " << c.fault << ": " << run.Text();
@@ -366,14 +366,14 @@ TEST_P(RunCrash, NothingOrAllOfTheRunRemainsOnceTheStationIsOpenedAgain)
 
     if (c.recoveryFault) {
         const Ending killed =
-            home.Run(QStringLiteral(SONAVEL_PROGRAM), home.OpenArguments(), QString::fromLatin1(c.recoveryFault),
+            home.Run(testsupport::Program(), home.OpenArguments(), QString::fromLatin1(c.recoveryFault),
                      QStringLiteral("recovery"), kOpenTimeoutMs);
         EXPECT_TRUE(killed.finished && killed.killed) << "recovery not killed: " << killed.Text();
         EXPECT_TRUE(killed.errors.contains(faulttest::StrikeText(QString::fromLatin1(c.recoveryFault))))
             << killed.Text();
     }
-    const Ending open = home.Run(QStringLiteral(SONAVEL_PROGRAM), home.OpenArguments(), QString(),
-                                 QStringLiteral("open"), kOpenTimeoutMs);
+    const Ending open =
+        home.Run(testsupport::Program(), home.OpenArguments(), QString(), QStringLiteral("open"), kOpenTimeoutMs);
     ASSERT_TRUE(open.finished) << "the start that only opens the station did not end: " << open.Text();
     EXPECT_EQ(open.exitCode, MainWindow::exitOK) << open.Text();
 
@@ -457,7 +457,7 @@ TEST_P(RandomKills, AKillAtAnyMomentOfTheRunLeavesNothingOrAll)
         QElapsedTimer started;
         started.start();
         for (const Home& home : homes)
-            made.push_back(home.Start(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM), home.GenerateArguments(), QString(),
+            made.push_back(home.Start(testsupport::StationgenProgram(), home.GenerateArguments(), QString(),
                                       QStringLiteral("generate")));
         for (size_t i = 0; i < homes.size(); ++i)
             ASSERT_NO_FATAL_FAILURE(PrepareGenerated(
@@ -465,8 +465,8 @@ TEST_P(RandomKills, AKillAtAnyMomentOfTheRunLeavesNothingOrAll)
         std::vector<std::unique_ptr<QProcess>> opened;
         opened.reserve(homes.size());
         for (const Home& home : homes)
-            opened.push_back(home.Start(QStringLiteral(SONAVEL_PROGRAM), home.OpenArguments(), QString(),
-                                        QStringLiteral("first-open")));
+            opened.push_back(
+                home.Start(testsupport::Program(), home.OpenArguments(), QString(), QStringLiteral("first-open")));
         for (size_t i = 0; i < homes.size(); ++i) {
             const Ending open = homes[i].Finish(*opened[i], QStringLiteral("first-open"), kOpenTimeoutMs, started);
             ASSERT_TRUE(open.finished && open.exitCode == 0) << open.Text();
@@ -478,7 +478,7 @@ TEST_P(RandomKills, AKillAtAnyMomentOfTheRunLeavesNothingOrAll)
         before.push_back(stationsnapshot::Take(home.Database()));
 
     // The clean run: all of it, sent, and how long a run takes.
-    const Ending clean = homes[0].Run(QStringLiteral(SONAVEL_PROGRAM), homes[0].ScheduleArguments(range), QString(),
+    const Ending clean = homes[0].Run(testsupport::Program(), homes[0].ScheduleArguments(range), QString(),
                                       QStringLiteral("run"), kRunTimeoutMs);
     ASSERT_TRUE(clean.finished && clean.exitCode == MainWindow::exitOK) << clean.Text();
     const Verdict done = Judge(homes[0], before[0], range);
@@ -496,9 +496,8 @@ TEST_P(RandomKills, AKillAtAnyMomentOfTheRunLeavesNothingOrAll)
     QElapsedTimer started;
     started.start();
     for (int i = 1; i <= kKills; ++i)
-        runs.push_back(homes[size_t(i)].Start(QStringLiteral(SONAVEL_PROGRAM),
-                                              homes[size_t(i)].ScheduleArguments(range), QString(),
-                                              QStringLiteral("run")));
+        runs.push_back(homes[size_t(i)].Start(testsupport::Program(), homes[size_t(i)].ScheduleArguments(range),
+                                              QString(), QStringLiteral("run")));
     std::vector<int> order(kKills);
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return delays[size_t(a)] < delays[size_t(b)]; });
@@ -517,8 +516,8 @@ TEST_P(RandomKills, AKillAtAnyMomentOfTheRunLeavesNothingOrAll)
                          .toStdString());
         const Ending run = home.Finish(*runs[size_t(i)], QStringLiteral("run"), kRunTimeoutMs, started);
         ASSERT_TRUE(run.finished) << run.Text();
-        const Ending open = home.Run(QStringLiteral(SONAVEL_PROGRAM), home.OpenArguments(), QString(),
-                                     QStringLiteral("open"), kOpenTimeoutMs);
+        const Ending open =
+            home.Run(testsupport::Program(), home.OpenArguments(), QString(), QStringLiteral("open"), kOpenTimeoutMs);
         ASSERT_TRUE(open.finished) << "the start that only opens the station did not end: " << open.Text();
         EXPECT_EQ(open.exitCode, MainWindow::exitOK) << open.Text();
         const Verdict verdict = Judge(home, before[size_t(i + 1)], range);

@@ -5,10 +5,6 @@
 // with the day-log record code, an output folder, and a reader that splits a written file into
 // lines as the playout systems read it (CR LF, Windows-1252) and lines into their columns.
 
-#ifndef SONAVEL_JET_FIXTURES
-#define SONAVEL_JET_FIXTURES ""
-#endif
-
 #include "tests/app/database/SVDatabaseTestSupport.h"
 #include "tests/support/CrLfLines.h"
 

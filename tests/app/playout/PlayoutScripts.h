@@ -3,6 +3,8 @@
 // python3: a writer of dBASE III tables for catalogue and play-log fixtures, and a second
 // reader of the fixed-column text logs that checks every line against the published layout.
 
+#include "tests/support/BuildPaths.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,7 +24,7 @@ inline QString Python()
 
 inline QString Script(const QString& name)
 {
-    return QStringLiteral(SONAVEL_PLAYOUT_SCRIPTS "/") + name;
+    return testsupport::PlayoutScripts() + QStringLiteral("/") + name;
 }
 
 // Runs a program; its standard output, or an empty text with `error` set.

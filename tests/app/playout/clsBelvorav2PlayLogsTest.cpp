@@ -10,6 +10,7 @@
 #include "app/playout/frmPlayoutProgress.h"
 #include "platform/vbrt/Format.h"
 #include "tests/app/playout/PlayLogTestSupport.h"
+#include "tests/support/BuildPaths.h"
 
 #include <set>
 
@@ -158,7 +159,7 @@ TEST_F(clsBelvorav2PlayLogsTest, ARangeOverAWeekReadsEveryWeekFromTheMaskPassedI
 TEST_F(clsBelvorav2PlayLogsTest, AnyBytesAsALogNeverTouchOtherDays)
 {
     std::vector<QByteArray> inputs;
-    const QDir seeds(QStringLiteral(SONAVEL_PLAYOUT_SCRIPTS "/../../../../fuzz/corpus/belvora2_playlogs"));
+    const QDir seeds(testsupport::PlayoutScripts() + QStringLiteral("/../../../../fuzz/corpus/belvora2_playlogs"));
     for (const QString& name : seeds.entryList(QDir::Files)) {
         QFile seed(seeds.filePath(name));
         ASSERT_TRUE(seed.open(QIODevice::ReadOnly));

@@ -8,6 +8,7 @@
 #include "platform/vbrt/Format.h"
 #include "tests/app/playout/BelvoraV3TestSupport.h"
 #include "tests/app/playout/PlayLogTestSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/NoPermissionOverride.h"
 #include "tests/support/ScriptedAnswerer.h"
 
@@ -191,7 +192,7 @@ TEST_F(Belvorav3PlayLogTest, AnyBytesAsALogNeverTouchOtherDays)
     // The fuzz target's seeds and blocks of odd sizes, every record selected.
     const QString path = data + QStringLiteral("/LOGS/20240304.PLY");
     std::vector<QByteArray> inputs;
-    const QDir seeds(QStringLiteral(SONAVEL_PLAYOUT_SCRIPTS "/../../../../fuzz/corpus/belvora_playlogs"));
+    const QDir seeds(testsupport::PlayoutScripts() + QStringLiteral("/../../../../fuzz/corpus/belvora_playlogs"));
     for (const QString& name : seeds.entryList(QDir::Files)) {
         QFile seed(seeds.filePath(name));
         ASSERT_TRUE(seed.open(QIODevice::ReadOnly));

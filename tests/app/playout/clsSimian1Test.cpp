@@ -10,6 +10,7 @@
 #include "tests/app/playout/PlayoutAdapterTestSupport.h"
 #include "tests/app/playout/PlayoutScripts.h"
 #include "tests/app/playout/TextLogTestSupport.h"
+#include "tests/support/BuildPaths.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,10 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#ifndef SONAVEL_JET_FIXTURES
-#define SONAVEL_JET_FIXTURES ""
-#endif
 
 namespace {
 
@@ -144,7 +141,7 @@ TEST_F(clsSimian1CatalogueTest, AnUnreachableCatalogueStaysClosedWithoutAMessage
     dbtest::WriteAll(junk, QByteArray("this is no database at all"));
     const QString noName = testsupport::TestPath("noname.mdb");
     WriteAudioDatabase(noName, {AudioRow{QVariant(), "x"}}, false);
-    const QString northwind = QStringLiteral(SONAVEL_JET_FIXTURES "/jet4-northwind.mdb");
+    const QString northwind = testsupport::JetFixtures() + QStringLiteral("/jet4-northwind.mdb");
     struct Case {
         const char* what;
         QString settings;

@@ -3,6 +3,7 @@
 // hours sent before.
 
 #include "GeneratedStationTestSupport.h"
+#include "tests/support/BuildPaths.h"
 
 #include "app/playout/clsSimian1.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
@@ -22,7 +23,7 @@ QJsonObject readSimianLines(const QString& path)
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
     QProcess process;
     process.start(python.isEmpty() ? QStringLiteral("python3") : python,
-                  {QStringLiteral(SONAVEL_SOURCE_DIR "/tests/app/playout/scripts/fixed_lines_reader.py"),
+                  {testsupport::SourceDir() + QStringLiteral("/tests/app/playout/scripts/fixed_lines_reader.py"),
                    QStringLiteral("simian"), path});
     process.waitForFinished(300000);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();

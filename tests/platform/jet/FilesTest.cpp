@@ -1,6 +1,7 @@
 // Compacting, copying, and what outside SQLite readers see of a scheduler database.
 
 #include "JetTestSupport.h"
+#include "tests/support/BuildPaths.h"
 
 #include "platform/jet/JetErrors.h"
 
@@ -79,7 +80,7 @@ TEST_F(FilesTest, CompactRefusesWhatItMustNotTouch)
     EXPECT_EQ(ErrorOf([&] { CompactDatabase(garbage.fileName()); }), errUnrecognizedFormat);
     EXPECT_EQ(ErrorOf([&] { CompactDatabase(testsupport::TestPath("none.mdb")); }), errFileNotFound);
     const QString jetCopy = testsupport::TestPath("jet.mdb");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(SONAVEL_JET_FIXTURES "/jet3-sample.mdb"), jetCopy));
+    ASSERT_TRUE(QFile::copy(testsupport::JetFixtures() + QStringLiteral("/jet3-sample.mdb"), jetCopy));
     EXPECT_EQ(ErrorOf([&] { CompactDatabase(jetCopy); }), errReadOnly);
     const QStringList files = QDir(testsupport::TestFolder()).entryList(QDir::Files);
     EXPECT_EQ(files, (QStringList{"garbage.mdb", "jet.mdb", "station.mdb"}));
@@ -94,7 +95,7 @@ TEST_F(FilesTest, CopiesGoThroughTheBackupInterface)
     EXPECT_EQ(DetectFormat(copy), FileFormat::SQLite);
     EXPECT_FALSE(QFileInfo::exists(copy + "-wal"));
     const QString jetCopy = testsupport::TestPath("jet-copy.mdb");
-    CopyDatabase(QStringLiteral(SONAVEL_JET_FIXTURES "/jet3-sample.mdb"), jetCopy);
+    CopyDatabase(testsupport::JetFixtures() + QStringLiteral("/jet3-sample.mdb"), jetCopy);
     EXPECT_EQ(DetectFormat(jetCopy), FileFormat::Jet3);
 }
 

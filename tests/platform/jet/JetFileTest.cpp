@@ -1,6 +1,7 @@
 // Real Jet files, read through libmdb behind the same interface, compared with mdb-export.
 
 #include "JetTestSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/MdbExportCsv.h"
 
 #include "platform/jet/JetErrors.h"
@@ -15,8 +16,8 @@ using jettest::ErrorOf;
 
 namespace {
 
-const QString kJet3 = QStringLiteral(SONAVEL_JET_FIXTURES "/jet3-sample.mdb");
-const QString kJet4 = QStringLiteral(SONAVEL_JET_FIXTURES "/jet4-northwind.mdb");
+const QString kJet3 = testsupport::JetFixtures() + QStringLiteral("/jet3-sample.mdb");
+const QString kJet4 = testsupport::JetFixtures() + QStringLiteral("/jet4-northwind.mdb");
 
 // The error of opening a damaged copy of a sample and reading every table's definition; 0 for none.
 int errorReadingDamaged(const QByteArray& damaged)

@@ -2,6 +2,7 @@
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Err.h"
 #include "tests/platform/rtf/PrintText.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestHelpers.h"
 
@@ -29,7 +30,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 
 QString SamplePath(const char* name)
 {
-    return QStringLiteral(SONAVEL_RTF_SAMPLES "/") + QLatin1StringView(name);
+    return testsupport::RtfSamples() + QStringLiteral("/") + QLatin1StringView(name);
 }
 
 TEST(RichTextBox, GivenRichTextComesBackUnchanged)

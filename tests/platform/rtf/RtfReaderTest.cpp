@@ -1,6 +1,7 @@
 #include "platform/rtf/RtfReader.h"
 
 #include "tests/platform/rtf/PrintText.h"
+#include "tests/support/BuildPaths.h"
 #include <QColor>
 #include <QFile>
 #include <QFont>
@@ -20,7 +21,7 @@ namespace {
 
 QString Sample(const char* name)
 {
-    QFile file(QStringLiteral(SONAVEL_RTF_SAMPLES "/") + QLatin1StringView(name));
+    QFile file(testsupport::RtfSamples() + QStringLiteral("/") + QLatin1StringView(name));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromLatin1(file.readAll()); // one character per byte, as the reader takes it

@@ -4,6 +4,7 @@
 #include "tests/platform/rtf/Unrtf.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "tests/platform/rtf/PrintText.h"
@@ -20,7 +21,7 @@ const char* const kSamples[] = {"notes.rtf", "wordpad.rtf", "word.rtf", "cyrilli
 TEST(Unrtf, SamplesGiveTheSameText)
 {
     for (const char* name : kSamples) {
-        const QString path = QStringLiteral(SONAVEL_RTF_SAMPLES "/") + QLatin1StringView(name);
+        const QString path = testsupport::RtfSamples() + QStringLiteral("/") + QLatin1StringView(name);
         const std::optional<QString> theirs = rtftest::UnrtfText(path);
         if (!theirs)
             FAIL() << "unrtf did not run (scripts/setup.sh installs it)";
@@ -36,7 +37,7 @@ TEST(Unrtf, SamplesGiveTheSameText)
 TEST(Unrtf, PlainTextModeGivesTheSameLines)
 {
     // unrtf's own plain-text mode, line by line, on a note of ASCII text.
-    const QString path = QStringLiteral(SONAVEL_RTF_SAMPLES "/notes.rtf");
+    const QString path = testsupport::RtfSamples() + QStringLiteral("/notes.rtf");
     const std::optional<QString> theirs = rtftest::UnrtfPlainText(path);
     if (!theirs)
         FAIL() << "unrtf did not run (scripts/setup.sh installs it)";

@@ -3,6 +3,7 @@
 #include "app/common/Registry.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -191,7 +192,7 @@ TEST_F(EngineSettingsStore, ClassFilesFromTheRegistryOrTheProgramsFolder)
 // version the settings program checks, so it opens with the settings unlocked.
 TEST_F(EngineSettingsStore, TheProgramsFolderHoldsTheInstalledFiles)
 {
-    const QString folder = QStringLiteral(SONAVEL_PROGRAM_FOLDER);
+    const QString folder = testsupport::ProgramFolder();
     EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("GlissTweak"))).isExecutable());
     const InstalledFile engine = DescribeInstalled(QStringLiteral("Fluxtide"), EngineClassFile(folder));
     const InstalledFile glissey = DescribeInstalled(QStringLiteral("Glissey"), GlisseyClassFile(folder));

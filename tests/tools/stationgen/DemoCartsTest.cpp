@@ -18,6 +18,7 @@
 #include "platform/audio/WaveChunks.h"
 #include "platform/vbrt/OleDate.h"
 #include "tests/app/playout/StationDatabaseSupport.h"
+#include "tests/support/BuildPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -334,7 +335,7 @@ TEST_F(DemoCartsTest, TheProgramRefusesBadCartOptionsAndPresetsTheStartForGoodOn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         QProcess run;
-        run.start(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM),
+        run.start(testsupport::StationgenProgram(),
                   QStringList{"--songs", "20", "--links", "4"} + c.arguments + QStringList{made});
         ASSERT_TRUE(run.waitForFinished(120000));
         EXPECT_EQ(run.exitCode(), c.exitCode);
@@ -345,9 +346,8 @@ TEST_F(DemoCartsTest, TheProgramRefusesBadCartOptionsAndPresetsTheStartForGoodOn
 
     QProcess run;
     const QString carts = testsupport::TestPath("carts");
-    run.start(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM),
-              {"--songs", "20", "--links", "4", "--history-days", "1", "--carts", "8", "--cart-folder", carts,
-               "--first-start", made});
+    run.start(testsupport::StationgenProgram(), {"--songs", "20", "--links", "4", "--history-days", "1", "--carts", "8",
+                                                 "--cart-folder", carts, "--first-start", made});
     ASSERT_TRUE(run.waitForFinished(120000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromLocal8Bit(run.readAllStandardOutput()).contains("Cart store in " + carts + ": 8 carts"));

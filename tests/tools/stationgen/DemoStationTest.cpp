@@ -4,6 +4,7 @@
 // and readable on white.
 
 #include "GeneratorTestSupport.h"
+#include "tests/support/BuildPaths.h"
 
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
@@ -307,7 +308,7 @@ TEST_F(GeneratorTest, FirstStartAloneAndTheDemonstration)
         QDir().mkpath(folder);
         const QString made = folder + "/station.mdb";
         QProcess run;
-        run.start(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM),
+        run.start(testsupport::StationgenProgram(),
                   {"--songs", "40", "--links", "8", "--playout-path", folder + "/playout", c.option, made});
         ASSERT_TRUE(run.waitForFinished(120000));
         ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();

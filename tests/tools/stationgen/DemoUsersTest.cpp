@@ -3,6 +3,7 @@
 
 #include "platform/directory/Directory.h"
 #include "platform/jet/Database.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -33,7 +34,7 @@ Made RunGenerator(const QStringList& arguments, rlim_t limit = 0)
             const rlimit size{limit, limit};
             ::setrlimit(RLIMIT_FSIZE, &size);
         });
-    run.start(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM), arguments);
+    run.start(testsupport::StationgenProgram(), arguments);
     Made made;
     if (!run.waitForFinished(240000)) {
         run.kill();

@@ -3,6 +3,7 @@
 
 #include "app/common/Registry.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/tools/stationgen/GeneratorTestSupport.h"
 
 #include <QDir>
@@ -221,7 +222,7 @@ TEST_F(GeneratorTest, AnExistingFileIsRefused)
 
 TEST_F(GeneratorTest, CommandLineProgram)
 {
-    const QString program = QStringLiteral(SONAVEL_STATIONGEN_PROGRAM);
+    const QString program = testsupport::StationgenProgram();
     struct Case {
         QStringList arguments;
         int exitCode;
@@ -261,7 +262,7 @@ TEST_F(GeneratorTest, AFailedGenerationLeavesNoStation)
             const rlimit size{limit, limit};
             ::setrlimit(RLIMIT_FSIZE, &size);
         });
-        run.start(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM),
+        run.start(testsupport::StationgenProgram(),
                   {"--songs", "3000", "--links", "300", "--history-days", "30", made});
         ASSERT_TRUE(run.waitForFinished(120000));
         EXPECT_EQ(run.exitCode(), 1) << limit << "\n" << run.readAllStandardError().toStdString();
@@ -275,7 +276,7 @@ TEST_F(GeneratorTest, FirstStartPresetsTheFirstStartsAnswers)
     QProcess run;
     const QString made = testsupport::TestPath("data/demo.mdb");
     QDir().mkpath(testsupport::TestPath("data"));
-    run.start(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM), {"--songs", "20", "--links", "4", "--first-start", made});
+    run.start(testsupport::StationgenProgram(), {"--songs", "20", "--links", "4", "--first-start", made});
     ASSERT_TRUE(run.waitForFinished(120000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     const QString key = QStringLiteral("Software\\Veltrane\\Sonavel");

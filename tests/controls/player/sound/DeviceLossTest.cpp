@@ -3,6 +3,7 @@
 // again.
 
 #include "tests/controls/player/sound/SoundTestSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QString kScript = QStringLiteral(SONAVEL_SOURCE_DIR "/scripts/test-sound-server.sh");
+const QString kScript = testsupport::SourceDir() + QStringLiteral("/scripts/test-sound-server.sh");
 
 bool Server(const QString& mode, const QString& folder)
 {
