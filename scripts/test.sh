@@ -114,7 +114,7 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 # half), so that whichever ends first leaves its cores to the others and the machine stays busy to
 # the end of the longest. Each needs well under 1 GB a process.
 run_tests() {
-  TMPDIR=$testtmp ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || {
+  TMPDIR=$testtmp ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@" || {
     local status=$?
     # Each failing case by name, from the shards' output, and each sanitizer report (a shard that a
     # report ended runs no case after it; the report names the case's body).
@@ -127,7 +127,9 @@ run_tests() {
   }
 }
 half=$(((jobs + 1) / 2))
-background tests run_tests
+# The sound tests play and record in real time: they run in a stage of their own once the machine
+# is quiet (below), since a machine busy with the other stages starves the sound server itself.
+background tests run_tests -LE sound
 background fuzz-build env SONAVEL_JOBS=$half ./fuzz/build.sh
 
 failed=()
@@ -160,6 +162,9 @@ while [ ${#running[@]} -gt 0 ]; do
   fi
 done
 pids=()
+
+# The sound tests (the label "sound"), alone on the machine: about a minute of real-time playing.
+stage sound run_tests -L sound || failed+=(sound)
 
 # The installed tree: the g++ build installed into a temporary prefix and run from there by a user
 # who is not root, with the build folder moved away (no stage uses it any more).
