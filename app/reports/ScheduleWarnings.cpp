@@ -169,9 +169,8 @@ public:
     {
         if (!m_usable)
             return Read::ByCursor;
-        const vbrt::ErrObject pending = vbrt::Err();
         Read result = Read::Missing;
-        try {
+        const bool read = jet::UsedQuietly(m_row, [&] {
             m_row.Bind(1, key);
             if (m_row.Step()) {
                 result = Read::Found;
@@ -182,13 +181,8 @@ public:
                     }
                 }
             }
-            m_row.Reset();
-        } catch (const vbrt::VbError&) {
-            vbrt::IgnoringErrors([&] { m_row.Reset(); });
-            result = Read::ByCursor;
-        }
-        vbrt::Err() = pending;
-        return result;
+        });
+        return read ? result : Read::ByCursor;
     }
 
     const QVariant& value(int field) const { return m_values[size_t(field)]; }

@@ -54,10 +54,9 @@ bool DeckRowCopy::Next(int32_t category, int64_t from, int64_t& position, qint64
 
 bool DeckRowCopy::readPart(Rows& rows, int32_t category)
 {
-    const vbrt::ErrObject pending = vbrt::Err();
     std::vector<std::pair<int64_t, qint64>> part;
     bool plain = true;
-    try {
+    const bool read = jet::UsedQuietly(m_part, [&] {
         if (!m_part.IsValid())
             m_part = m_db.Prepare(QString::fromLatin1(kPartSql[m_link ? 1 : 0]));
         m_part.Bind(1, qint64(category));
@@ -67,14 +66,8 @@ bool DeckRowCopy::readPart(Rows& rows, int32_t category)
             plain = m_part.ColumnInt64(2) != 0;
             part.emplace_back(m_part.ColumnInt64(0), m_part.ColumnInt64(1));
         }
-        m_part.Reset();
-    } catch (const vbrt::VbError&) {
-        if (m_part.IsValid())
-            vbrt::IgnoringErrors([&] { m_part.Reset(); });
-        plain = false;
-    }
-    vbrt::Err() = pending;
-    if (!plain)
+    });
+    if (!read || !plain)
         return false;
     if (int64_t(part.size()) < kPartRows) {
         rows.Held.insert(rows.Held.end(), part.begin(), part.end());
@@ -96,13 +89,12 @@ void DeckRowCopy::Moved(int32_t itemNumber)
 {
     if (!m_usable || m_categories.empty())
         return;
-    const vbrt::ErrObject pending = vbrt::Err();
     bool found = false;
     bool plain = true;
     qint64 rowid = 0;
     int64_t category = 0;
     int64_t position = 0;
-    try {
+    const bool read = jet::UsedQuietly(m_row, [&] {
         if (!m_row.IsValid())
             m_row = m_db.Prepare(QString::fromLatin1(kRowSql[m_link ? 1 : 0]));
         m_row.Bind(1, qint64(itemNumber));
@@ -113,14 +105,9 @@ void DeckRowCopy::Moved(int32_t itemNumber)
             position = m_row.ColumnInt64(2);
             plain = m_row.ColumnInt64(3) != 0;
         }
-        m_row.Reset();
-    } catch (const vbrt::VbError&) {
-        if (m_row.IsValid())
-            vbrt::IgnoringErrors([&] { m_row.Reset(); });
-        plain = false;
-    }
-    vbrt::Err() = pending;
-    if (!plain || category < std::numeric_limits<int32_t>::min() || category > std::numeric_limits<int32_t>::max())
+    });
+    if (!read || !plain || category < std::numeric_limits<int32_t>::min() ||
+        category > std::numeric_limits<int32_t>::max())
         return stopUsing();
     if (!found)
         return; // no row of the item: nothing was written

@@ -222,9 +222,7 @@ void HistoryRowAdder::Flush()
 
 void HistoryRowAdder::writeBulk()
 {
-    bool written = false;
-    const vbrt::ErrObject pending = vbrt::Err();
-    try {
+    const bool written = jet::UsedQuietly(m_bulk, [&] {
         if (!m_bulk.IsValid()) {
             QString sql = QStringLiteral("INSERT INTO ") + jet::QuoteName(m_table) +
                           QStringLiteral(" (ItemNumber, Scheduled, Category, ExtraInfo, Reference) VALUES ");
@@ -247,12 +245,7 @@ void HistoryRowAdder::writeBulk()
             m_bulk.Bind(at + 5, row.Reference);
         }
         m_bulk.Execute();
-        written = true;
-    } catch (const vbrt::VbError&) {
-        if (m_bulk.IsValid())
-            vbrt::IgnoringErrors([&] { m_bulk.Reset(); });
-        vbrt::Err() = pending;
-    }
+    });
     if (!written)
         for (size_t i = 0; i < kBulkRows; ++i)
             writeOne(m_rows[i]);

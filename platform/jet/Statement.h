@@ -2,6 +2,8 @@
 // A prepared SQL statement (SQLite's dialect) that binds typed values and reports its own
 // failure with the statement's text and the names of its values (never the values).
 
+#include "platform/vbrt/Err.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -71,6 +73,26 @@ private:
     QString m_sql;
     detail::StatementEffect m_effect{}; // what running it may do to the database
 };
+
+// Runs `use` (which may prepare the statement, bind, step and read it) and resets the statement:
+// true when it ran; false when it raised, the statement then reset and its error dropped. The
+// caller's pending error is as it was either way. For a read or a write the caller can also do
+// another way (through a cursor, row by row).
+template <typename Use> bool UsedQuietly(Statement& statement, Use&& use)
+{
+    const vbrt::ErrObject pending = vbrt::Err();
+    bool ran = false;
+    try {
+        use();
+        statement.Reset();
+        ran = true;
+    } catch (const vbrt::VbError&) {
+        if (statement.IsValid())
+            vbrt::IgnoringErrors([&] { statement.Reset(); });
+    }
+    vbrt::Err() = pending;
+    return ran;
+}
 
 // Binds one value to a raw statement (the rules of Statement::Bind); returns SQLite's code.
 int BindValue(sqlite3_stmt* statement, int position, const QVariant& value);

@@ -74,6 +74,18 @@ protected:
         return rows;
     }
 
+    // One of a pair of runs over the rows `prepare` writes: inside a transaction (rolled back
+    // after), the settings loaded, in a run scope when `scoped`, the draws seeded alike.
+    void StartRun(bool scoped, const std::function<void()>& prepare)
+    {
+        Engine().BeginTrans();
+        prepare();
+        S().LoadSettings();
+        if (scoped)
+            Access::BeginRunScope(S());
+        Db().Random().Seed(3);
+    }
+
     // The walk of a song slot of category 1 on Wednesday 10:15 over the rows that prepare
     // writes: outside a run scope, then in one, each inside a transaction rolled back after.
     std::pair<Outcome, Outcome> Both(const std::function<void()>& prepare)
@@ -81,12 +93,7 @@ protected:
         Outcome outcomes[2];
         for (int scoped = 0; scoped < 2; ++scoped) {
             Outcome& o = outcomes[scoped];
-            Engine().BeginTrans();
-            prepare();
-            S().LoadSettings();
-            if (scoped == 1)
-                Access::BeginRunScope(S());
-            Db().Random().Seed(3);
+            StartRun(scoped == 1, prepare);
             vbrt::Err().Set(5, "earlier");
             LogEntry slot = Slot(false, 1, At(2024, 3, 6, 10, 15));
             o.found = Access::FindItemForSlot(S(), false, slot, LogEntry());
@@ -110,12 +117,7 @@ protected:
     {
         std::vector<Outcome> outcomes[2];
         for (int scoped = 0; scoped < 2; ++scoped) {
-            Engine().BeginTrans();
-            prepare();
-            S().LoadSettings();
-            if (scoped == 1)
-                Access::BeginRunScope(S());
-            Db().Random().Seed(3);
+            StartRun(scoped == 1, prepare);
             for (int n = 0; n < count; ++n) {
                 Outcome o;
                 LogEntry slot = Slot(false, 1, At(2024, 3, 6, 10 + (15 + 10 * n) / 60, (15 + 10 * n) % 60));
