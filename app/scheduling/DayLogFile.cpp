@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
@@ -506,17 +507,37 @@ bool DayLogRewrite::Commit()
         Discard();
         return m_unplaced.empty();
     }
+    // A damaged day that is rewritten (not one to remove) is first kept beside as a copy, under an
+    // id of this commit, as a journal writer keeps it.
+    m_kept.clear();
+    QString keptId;
     for (auto& [d, staged] : m_days) {
         if (staged->Unchanged)
             continue;
         staged->Done = true;
         const QString local = staged->Local;
+        const QFileInfo info(local);
+        if (staged->Read.Partial && !staged->Remove) {
+            if (keptId.isEmpty())
+                keptId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            const QString kept = KeptDamagedName(info.fileName(), keptId);
+            const int copied =
+                keepDamagedCopy(staged->Handle, QFile::encodeName(info.absolutePath() + QLatin1Char('/') + kept));
+            if (copied != 0) {
+                staged->Done = false;
+                m_failures.push_back(d);
+                m_failureErrors.push_back(paths::ErrorNumberOfErrno(copied));
+                continue;
+            }
+            m_kept[d] = kept;
+        }
         if (staged->Remove || staged->Entries.empty()) {
             if (::unlink(QFile::encodeName(local).constData()) == 0 || errno == ENOENT) {
                 m_replaced.push_back(d);
             } else {
                 m_failures.push_back(d);
                 m_failureErrors.push_back(paths::ErrorNumberOfErrno(errno));
+                dropKeptCopy(d, info.absolutePath());
             }
             continue;
         }
@@ -531,10 +552,20 @@ bool DayLogRewrite::Commit()
             m_failureErrors.push_back(paths::ErrorNumberOfErrno(error));
             if (!beside.isEmpty())
                 m_leftBeside.push_back(beside);
+            dropKeptCopy(d, info.absolutePath());
         }
     }
     Discard();
     return m_failures.empty();
+}
+
+void DayLogRewrite::dropKeptCopy(int32_t d, const QString& folder)
+{
+    // The day keeps its damaged file: the copy of it is not needed.
+    if (const auto kept = m_kept.find(d); kept != m_kept.end()) {
+        ::unlink(QFile::encodeName(folder + QLatin1Char('/') + kept->second).constData());
+        m_kept.erase(kept);
+    }
 }
 
 void DayLogRewrite::Discard()

@@ -13,6 +13,9 @@
 //   new), syncs it and renames it over the day file; a day staged for removal is deleted under
 //   its lock. A day that could not be put in place keeps its old file; its new file, when one
 //   was written, stays beside it; the day is listed in Failures() and Commit() returns false.
+//   A day file that is not a whole number of records and is rewritten (not removed) is first
+//   kept beside as a copy (KeptDamagedName with a fresh id of the commit, listed in Kept()); a
+//   day whose copy cannot be written is not put in place.
 // - Discard() (and the destructor) drop every staged day, leaving each day file as it was.
 //
 // A writer that changes the database with the days (a run, an un-scheduling, an edit) takes the
@@ -123,8 +126,8 @@ public:
         qint64 Bytes = 0;
     };
     const PrepareFailure& LastPrepareFailure() const { return m_prepareFailure; }
-    // The copies of damaged day files that the last Prepare() kept: day -> the copy's file name
-    // (in the day file's folder). They stay after the commit.
+    // The copies of damaged day files that the last Prepare(), or the last commit without one,
+    // kept: day -> the copy's file name (in the day file's folder). They stay after the commit.
     const std::map<int32_t, QString>& Kept() const { return m_kept; }
     bool IsPrepared() const { return m_journal != nullptr; }
 
@@ -148,6 +151,7 @@ private:
     struct Day;
     Day& day(int32_t day);
     const Day& day(int32_t day) const;
+    void dropKeptCopy(int32_t day, const QString& folder);
 
     QString m_kind;
     std::map<int32_t, std::unique_ptr<Day>> m_days;
