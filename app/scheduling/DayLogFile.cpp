@@ -53,7 +53,7 @@ std::vector<int> HoursLostByCut(const DayLogContents& contents, const std::array
     if (!contents.Partial)
         return lost;
     const std::vector<HourBlock> blocks = IndexHours(contents.Entries);
-    const int cutHour = blocks.empty() ? -1 : int(std::floor(blocks.back().Hour.seconds / 3600.0f));
+    const int cutHour = CutHour(contents);
     for (int h = 0; h < 24; ++h) {
         if (marks[size_t(h)] < 1 || marks[size_t(h)] > 5)
             continue;
@@ -61,6 +61,14 @@ std::vector<int> HoursLostByCut(const DayLogContents& contents, const std::array
             lost.push_back(h);
     }
     return lost;
+}
+
+int CutHour(const DayLogContents& contents)
+{
+    if (!contents.Partial)
+        return -1;
+    const std::vector<HourBlock> blocks = IndexHours(contents.Entries);
+    return blocks.empty() ? -1 : int(std::floor(blocks.back().Hour.seconds / 3600.0f));
 }
 
 std::vector<HourBlock> IndexHours(const std::vector<LogEntry>& entries)

@@ -57,6 +57,9 @@ DayLogContents ReadDayLog(const QString& path, int32_t* error = nullptr);
 // 5), each whose Hour Start is not among its whole records, and the hour of its last block, whose
 // end went with the cut. None for a whole file.
 std::vector<int> HoursLostByCut(const DayLogContents& contents, const std::array<int, 24>& marks);
+// The hour of the last block of a day file cut inside a record (Partial), whose end went with the
+// cut; -1 for a whole file or one without an Hour Start.
+int CutHour(const DayLogContents& contents);
 
 // One hour block of a day: its Hour Start record (0-based index into the entries) and the end
 // of the block (the next Hour Start, or the end of the entries).
