@@ -129,6 +129,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
+    // Destroyed without a close: the notices its parts raise as they go (the recorder closing its
+    // recording) must not reach the half-destroyed window.
+    MainWindow::MainServices& services = MainWindow::Services();
+    if (services.UnregisterPlayerNoticeForm)
+        services.UnregisterPlayerNoticeForm(this);
     if (!m_unloaded)
         Unload();
     for (const QString& name : m_installedCommands)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
@@ -52,7 +53,7 @@ std::vector<int> HoursLostByCut(const DayLogContents& contents, const std::array
     if (!contents.Partial)
         return lost;
     const std::vector<HourBlock> blocks = IndexHours(contents.Entries);
-    const int cutHour = blocks.empty() ? -1 : int(std::floor(blocks.back().Hour.seconds / 3600.0f));
+    const int cutHour = CutHour(contents);
     for (int h = 0; h < 24; ++h) {
         if (marks[size_t(h)] < 1 || marks[size_t(h)] > 5)
             continue;
@@ -60,6 +61,14 @@ std::vector<int> HoursLostByCut(const DayLogContents& contents, const std::array
             lost.push_back(h);
     }
     return lost;
+}
+
+int CutHour(const DayLogContents& contents)
+{
+    if (!contents.Partial)
+        return -1;
+    const std::vector<HourBlock> blocks = IndexHours(contents.Entries);
+    return blocks.empty() ? -1 : int(std::floor(blocks.back().Hour.seconds / 3600.0f));
 }
 
 std::vector<HourBlock> IndexHours(const std::vector<LogEntry>& entries)
@@ -506,17 +515,37 @@ bool DayLogRewrite::Commit()
         Discard();
         return m_unplaced.empty();
     }
+    // A damaged day that is rewritten (not one to remove) is first kept beside as a copy, under an
+    // id of this commit, as a journal writer keeps it.
+    m_kept.clear();
+    QString keptId;
     for (auto& [d, staged] : m_days) {
         if (staged->Unchanged)
             continue;
         staged->Done = true;
         const QString local = staged->Local;
+        const QFileInfo info(local);
+        if (staged->Read.Partial && !staged->Remove) {
+            if (keptId.isEmpty())
+                keptId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            const QString kept = KeptDamagedName(info.fileName(), keptId);
+            const int copied =
+                keepDamagedCopy(staged->Handle, QFile::encodeName(info.absolutePath() + QLatin1Char('/') + kept));
+            if (copied != 0) {
+                staged->Done = false;
+                m_failures.push_back(d);
+                m_failureErrors.push_back(paths::ErrorNumberOfErrno(copied));
+                continue;
+            }
+            m_kept[d] = kept;
+        }
         if (staged->Remove || staged->Entries.empty()) {
             if (::unlink(QFile::encodeName(local).constData()) == 0 || errno == ENOENT) {
                 m_replaced.push_back(d);
             } else {
                 m_failures.push_back(d);
                 m_failureErrors.push_back(paths::ErrorNumberOfErrno(errno));
+                dropKeptCopy(d, info.absolutePath());
             }
             continue;
         }
@@ -531,10 +560,20 @@ bool DayLogRewrite::Commit()
             m_failureErrors.push_back(paths::ErrorNumberOfErrno(error));
             if (!beside.isEmpty())
                 m_leftBeside.push_back(beside);
+            dropKeptCopy(d, info.absolutePath());
         }
     }
     Discard();
     return m_failures.empty();
+}
+
+void DayLogRewrite::dropKeptCopy(int32_t d, const QString& folder)
+{
+    // The day keeps its damaged file: the copy of it is not needed.
+    if (const auto kept = m_kept.find(d); kept != m_kept.end()) {
+        ::unlink(QFile::encodeName(folder + QLatin1Char('/') + kept->second).constData());
+        m_kept.erase(kept);
+    }
 }
 
 void DayLogRewrite::Discard()

@@ -13,6 +13,9 @@
 //   new), syncs it and renames it over the day file; a day staged for removal is deleted under
 //   its lock. A day that could not be put in place keeps its old file; its new file, when one
 //   was written, stays beside it; the day is listed in Failures() and Commit() returns false.
+//   A day file that is not a whole number of records and is rewritten (not removed) is first
+//   kept beside as a copy (KeptDamagedName with a fresh id of the commit, listed in Kept()); a
+//   day whose copy cannot be written is not put in place.
 // - Discard() (and the destructor) drop every staged day, leaving each day file as it was.
 //
 // A writer that changes the database with the days (a run, an un-scheduling, an edit) takes the
@@ -54,6 +57,9 @@ DayLogContents ReadDayLog(const QString& path, int32_t* error = nullptr);
 // 5), each whose Hour Start is not among its whole records, and the hour of its last block, whose
 // end went with the cut. None for a whole file.
 std::vector<int> HoursLostByCut(const DayLogContents& contents, const std::array<int, 24>& marks);
+// The hour of the last block of a day file cut inside a record (Partial), whose end went with the
+// cut; -1 for a whole file or one without an Hour Start.
+int CutHour(const DayLogContents& contents);
 
 // One hour block of a day: its Hour Start record (0-based index into the entries) and the end
 // of the block (the next Hour Start, or the end of the entries).
@@ -123,8 +129,8 @@ public:
         qint64 Bytes = 0;
     };
     const PrepareFailure& LastPrepareFailure() const { return m_prepareFailure; }
-    // The copies of damaged day files that the last Prepare() kept: day -> the copy's file name
-    // (in the day file's folder). They stay after the commit.
+    // The copies of damaged day files that the last Prepare(), or the last commit without one,
+    // kept: day -> the copy's file name (in the day file's folder). They stay after the commit.
     const std::map<int32_t, QString>& Kept() const { return m_kept; }
     bool IsPrepared() const { return m_journal != nullptr; }
 
@@ -148,6 +154,7 @@ private:
     struct Day;
     Day& day(int32_t day);
     const Day& day(int32_t day) const;
+    void dropKeptCopy(int32_t day, const QString& folder);
 
     QString m_kind;
     std::map<int32_t, std::unique_ptr<Day>> m_days;

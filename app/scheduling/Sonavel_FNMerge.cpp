@@ -64,6 +64,19 @@ void warnLocked(const QString& extension, const QString& path)
                ui::vbExclamation);
 }
 
+// Reports each damaged day file (not a whole number of records) that the commit of the set
+// rewrote, with the copy of it kept beside.
+void reportKeptDays(const DayLogRewrite& days)
+{
+    for (const auto& [day, kept] : days.Kept())
+        GeneralFunctions::ReportError(
+            QStringLiteral("merging into the log file ") + Sonavel_LogFiles::GetLogFilePath(day, days.Kind()) +
+                QStringLiteral(": it was not a whole number of its 256-byte records, so it was read as far as its "
+                               "last whole record. The damaged file is kept beside it as ") +
+                kept,
+            0, false);
+}
+
 } // namespace
 
 bool MergeIntoStagedDays(const std::vector<LogEntry>& work, DayLogRewrite& days, std::vector<int32_t>* merged)
@@ -137,6 +150,7 @@ bool MergeIntoDailyLogs(const std::vector<LogEntry>& work, const QString& extens
         *replaced = days.Replaced();
     if (!committed)
         ReportUnreplacedDays(days);
+    reportKeptDays(days);
     return mergedAll && committed && !merged.empty() && !lastEmpty;
 }
 
@@ -152,15 +166,20 @@ bool MergeIntoDailyLogs(const QString& workFile, const QString& extension, std::
         GeneralFunctions::ReportError(QStringLiteral("opening the work log ") + workFile, error, false);
         return false;
     }
-    std::vector<LogEntry> work;
+    Sonavel_LogFiles::DayLogContents work;
     try {
-        work = Sonavel_LogFiles::ReadDayLogEntries(file).Entries;
+        work = Sonavel_LogFiles::ReadDayLogEntries(file);
     } catch (const vbrt::VbError& failure) {
         GeneralFunctions::ReportError(QStringLiteral("reading the work log ") + workFile, failure.number(), false);
         return false;
     }
     file.Close();
-    return MergeIntoDailyLogs(work, extension, replaced);
+    // A part record at the end of the work log is no entry: the whole ones are merged.
+    if (work.Partial)
+        GeneralFunctions::ReportError(QStringLiteral("reading the work log ") + workFile +
+                                          QStringLiteral(": its last record was cut short and was left out"),
+                                      0, false);
+    return MergeIntoDailyLogs(work.Entries, extension, replaced) && !work.Partial;
 }
 
 } // namespace Sonavel_FN

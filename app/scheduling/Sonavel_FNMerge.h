@@ -35,9 +35,11 @@ bool MergeIntoStagedDays(const std::vector<LogEntry>& work, Sonavel_LogFiles::Da
 // and puts each merged day in place. True when the last day of the work log got its new day
 // file; False when the work log is missing or empty, when a day could not be locked (the days
 // before it are put in place, that day and later ones stay as they were), when a day could not
-// be put in place (reported; its new file stays beside it) or when the last day came out empty
-// (the day is then left without a file). `replaced` gets the days whose files were replaced or
-// removed.
+// be put in place (reported; its new file stays beside it), when the last day came out empty
+// (the day is then left without a file) or when the work file ends in a part record (reported;
+// its whole records are merged). A day file that is not a whole number of records is merged as
+// far as its last whole record, a copy of it kept beside (DayLogRewrite::Commit) and reported.
+// `replaced` gets the days whose files were replaced or removed.
 bool MergeIntoDailyLogs(const QString& workFile, const QString& extension, std::vector<int32_t>* replaced = nullptr);
 bool MergeIntoDailyLogs(const std::vector<LogEntry>& work, const QString& extension,
                         std::vector<int32_t>* replaced = nullptr);

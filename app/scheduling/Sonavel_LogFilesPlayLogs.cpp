@@ -86,6 +86,8 @@ bool CopyToPlayLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFu
             if (error != 0)
                 GeneralFunctions::ReportError(QStringLiteral("opening the Log file : ") + path, error, false);
             const std::vector<HourBlock> blocks = IndexHours(log.Entries);
+            // A log cut inside a record lost the end of its last hour: that hour is not copied.
+            const int cutHour = CutHour(log);
             std::vector<LogEntry> day;
             LogEntry startOfDay;
             startOfDay.Hour = {d.day, 0.0f};
@@ -100,6 +102,15 @@ bool CopyToPlayLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFu
                 const HourBlock* block = FindHour(blocks, h);
                 if (!block)
                     continue;
+                if (h == cutHour) {
+                    GeneralFunctions::ReportError(
+                        QStringLiteral("copying the Log file : ") + path +
+                            QStringLiteral(": it is not a whole number of its 256-byte records, so its hour ") +
+                            QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')) +
+                            QStringLiteral(", whose end went with the cut, was not copied"),
+                        0, false);
+                    continue;
+                }
                 day.insert(day.end(), log.Entries.begin() + qsizetype(block->First),
                            log.Entries.begin() + qsizetype(block->End));
                 hours.push_back(h);

@@ -114,4 +114,23 @@ TEST_F(RecorderStripMainTest, ARecordingFromTheNullInputSaysItRecordsSilence)
     }
 }
 
+// A main window destroyed without being closed (as when the program ends its objects on a way out
+// that skips the close) goes while a recording is open and players are loaded: the notices raised
+// as its parts go must not reach it any more.
+TEST_F(RecorderStripMainTest, AMainWindowDestroyedWithoutACloseHearsNoMoreNotices)
+{
+    auto main = std::make_unique<frmMain>();
+    Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK /Profile=Profile1";
+    ASSERT_TRUE(main->Load());
+    ASSERT_TRUE(Belvora_Audio::StartRecording(5, 44100, 2, 1, 0, 0));
+    for (int i = 0; i < 4; ++i) {
+        audio::AdvanceManualClock(50);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(main->picRecorder->isVisible());
+    // The recorder closes its recording as it goes with the window's children, raising its
+    // position notice (a call into the half-destroyed window would be the sanitizer's report).
+    main.reset();
+}
+
 } // namespace

@@ -172,11 +172,59 @@ TEST_F(MergeTest, AWorkFileWithAPartRecordAndOddTimesIsReadAsFarAsItGoes)
     work.back().Hour.seconds = std::nanf("");
     const QString path = testsupport::TestPath("work.tmp");
     WriteFile(path, work, QByteArray(100, '\x7f'));
-    EXPECT_TRUE(MergeIntoDailyLogs(path, "LOG"));
+    // The part record is left out, and said so: the merge did not take the whole work log.
+    EXPECT_FALSE(MergeIntoDailyLogs(path, "LOG"));
     const std::vector<LogEntry> day = ReadFile(LocalDayPath(kDay));
     ASSERT_EQ(day.size(), 5u);
     EXPECT_EQ(Shape({day.begin(), day.begin() + 4}), "98@6:0 7@6:601 98@7:0 7@7:701");
     EXPECT_TRUE(std::isnan(day[4].Hour.seconds));
+    const QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("its last record was cut short and was left out")) << boxes[0].toStdString();
+}
+
+// A day file cut inside a record is merged as far as its last whole record; the damaged file is
+// kept beside it byte for byte under a name no reader takes, and the box names it.
+TEST_F(MergeTest, ADamagedDayIsKeptBesideAndReported)
+{
+    struct Case {
+        const char* name;
+        std::vector<LogEntry> day;
+        std::vector<LogEntry> work;
+        bool result;
+        const char* expected; // the day file after; nullptr: the day has no file
+    };
+    const Case cases[] = {
+        {"merged into", Hour(kDay, 6, 1), Concat({{StartOfDay(kDay)}, Hour(kDay, 7, 1)}), true,
+         "98@6:0 7@6:601 98@7:0 7@7:701"},
+        {"left with no entry", {}, {StartOfDay(kDay)}, false, nullptr},
+    };
+    const QDir logs(testsupport::TestPath("station/LOGS"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : logs.entryList(QDir::Files))
+            QFile::remove(logs.filePath(name));
+        WriteFile(LocalDayPath(kDay), c.day, QByteArray(100, '\x5a'));
+        QFile original(LocalDayPath(kDay));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+
+        EXPECT_EQ(MergeIntoDailyLogs(c.work, "LOG"), c.result);
+        if (c.expected)
+            EXPECT_EQ(Shape(ReadFile(LocalDayPath(kDay))), c.expected);
+        else
+            EXPECT_FALSE(QFileInfo::exists(LocalDayPath(kDay)));
+        const QStringList copies = logs.entryList({"040315.LOG.*.CUT"}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        QFile copy(logs.filePath(copies[0]));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), before);
+        EXPECT_EQ(logs.entryList(QDir::Files).size(), c.expected ? 2 : 1);
+        const QStringList boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].contains("is kept beside it as " + copies[0])) << boxes[0].toStdString();
+    }
 }
 
 TEST_F(MergeTest, ADayThatCannotBePutInPlaceIsReportedWithItsNewFileBeside)

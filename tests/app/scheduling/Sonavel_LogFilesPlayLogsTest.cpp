@@ -125,6 +125,21 @@ TEST_F(PlayLogsTest, CopyMarksNothingForMissingLogsOrPlayLogsInUse)
     EXPECT_EQ(FileShape(kDay + 2, kPlayLogKind).toStdString(), Shape(Hour(kDay + 2, 4, 1)).toStdString());
 }
 
+// A scheduled log cut inside a record has lost the end of its last hour: that hour is not copied
+// (nor counted as copied), and the box says so; the whole hours before it are copied.
+TEST_F(PlayLogsTest, CopyLeavesOutTheHourACutLogLost)
+{
+    WriteFile(Local(kDay, kLogKind), Concat({Hour(kDay, 9, 1), Hour(kDay, 10, 2)}), QByteArray(100, '\x33'));
+    QString mask = Mask({9, 10});
+    ASSERT_TRUE(CopyToPlayLogs({kDay, 0}, {kDay, 86399}, mask));
+    EXPECT_EQ(Selected(mask), (QList<int>{9}));
+    EXPECT_EQ(FileShape(kDay, kPlayLogKind).toStdString(), Shape(Hour(kDay, 9, 1)).toStdString());
+    const QList<ui::ShownDialog> boxes = ui::TakeShownDialogs();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].text.contains("its hour 10:00, whose end went with the cut, was not copied"))
+        << boxes[0].text.toStdString();
+}
+
 struct RemoveCase {
     const char* what;
     int first, last;
