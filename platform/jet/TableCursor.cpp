@@ -187,7 +187,7 @@ public:
             return;
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
-        m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
+        m_batch = nextBatch(fresh, true);
         const RowView at = fresh ? keyView() : here();
         KeyValues key;
         Batch& rows = fetch(after(at, key), key.constData(), at.rowid, -1, fresh ? walkFields() : nullptr);
@@ -219,7 +219,7 @@ public:
             return;
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
-        m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
+        m_batch = nextBatch(fresh, false);
         const RowView at = fresh ? keyView() : here();
         KeyValues key;
         Batch& rows = fetch(before(at, key), key.constData(), at.rowid, -1, fresh ? walkFields() : nullptr);
@@ -625,6 +625,23 @@ private:
     }
 
     // Lets the buffer go; its row is no longer the current one (another takes its place, or none).
+    // The rows a move past the buffer reads. A buffer used up while the table stayed as it was
+    // read: twice as many as before, up to 1,024. One that a write to the table left stale: as
+    // many as were used of it before the write, so that a walk that writes each row it passes
+    // reads one row a move, not a batch; a stale buffer used up reads twice as many, up to 16.
+    int nextBatch(bool fresh, bool forward) const
+    {
+        if (fresh)
+            return std::min(m_batch * 2, 1024);
+        const qsizetype size = m_buffer.size();
+        const qsizetype used = forward ? m_pos + 1 : size - m_pos;
+        if (size > 0 && used >= 1 && used < size)
+            return static_cast<int>(used);
+        if (size == 1)
+            return 1;
+        return std::min(m_batch * 2, 16);
+    }
+
     void dropBuffer()
     {
         m_view = nullptr;

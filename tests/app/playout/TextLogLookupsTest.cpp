@@ -39,8 +39,9 @@ Found take(const FoundRow* row, const QStringList& fields)
     return f;
 }
 
-const QStringList kSongFields = {"HDReference",    "TitleNumber", "ArtistNumber1", "EndingType",
-                                 "OtherLocations", "IntroEnd",    "Year",          "NoSuchField"};
+const QStringList kSongFields = {"HDReference",    "TitleNumber",   "ArtistNumber1", "EndingType",
+                                 "OtherLocations", "IntroEnd",      "Notes",         "WebNotes",
+                                 "ArtistNumber2",  "ArtistNumber3", "Year",          "NoSuchField"};
 const QStringList kLinkFields = {"ItemTitle",   "OtherInformation", "OtherLocations",
                                  "HDReference", "LinkNotes",        "Category"};
 
@@ -59,6 +60,9 @@ protected:
             "VALUES (5, 2147483647, 2001, 'tail', 2.5)");
         Sql("INSERT INTO Songs (ItemNumber, TitleNumber, ArtistNumber1) VALUES (8, 4294968297, 2100), "
             "(9, 1001, 2999), (10, 1100, 2001)");
+        Sql("INSERT INTO Songs (ItemNumber, TitleNumber, ArtistNumber1, Notes, WebNotes, ArtistNumber2, "
+            "ArtistNumber3) VALUES (11, 1001, 2001, X'4e6f7465', 42, 4.5, 2100), (12, 1001, 2001, '', NULL, -1, "
+            "'x')");
         Sql("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (1100, 12345), (2147483647, 'Last')");
         Sql("INSERT INTO Artists (ArtistNumber, ArtistName) VALUES (2100, X'00')");
         AddLink(17, "Station Ident", "Long version", "J00017", "there", "a note");
@@ -85,6 +89,8 @@ TEST_F(TextLogLookupsTest, KeptReadsGiveWhatTheCursorsGive)
         {"a number below 1", [] { return take(FindSong(0), kSongFields); }},
         {"a number past 32 bits", [] { return take(FindSong(4294967297.0), kSongFields); }},
         {"a fraction", [] { return take(FindSong(1.75), kSongFields); }},
+        {"a song with notes and more artists", [] { return take(FindSong(11), kSongFields); }},
+        {"a song with those stored as other kinds", [] { return take(FindSong(12), kSongFields); }},
         {"a title",
          [] {
              return take(FindSongTitle(1001), {"ItemTitle", "TitleNumber"});
