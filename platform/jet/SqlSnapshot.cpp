@@ -88,7 +88,7 @@ RecordsetPtr MakeSqlSnapshot(const std::shared_ptr<Connection>& connection, cons
     const int extended = sqlite3_extended_errcode(connection->db);
     connection->giveBack(s);
     if (rc != SQLITE_DONE)
-        RaiseSqlite(connection->db, extended, QStringLiteral("snapshot: %1").arg(sql));
+        connection->raiseFailure(extended, QStringLiteral("snapshot: %1").arg(sql));
     for (Field& f : table->fields)
         if (f.Type < 0)
             f.Type = dbMemo;

@@ -132,7 +132,9 @@ void Statement::fail(int rc) const
     QString context = QStringLiteral("statement: %1").arg(m_sql);
     if (!names.isEmpty())
         context += QStringLiteral("; values: %1").arg(names.join(QStringLiteral(", ")));
-    RaiseSqlite(m_connection ? m_connection->db : nullptr, rc, context);
+    if (m_connection)
+        m_connection->raiseFailure(rc, context);
+    RaiseSqlite(nullptr, rc, context);
 }
 
 Statement& Statement::Bind(int position, const QVariant& value)
@@ -178,10 +180,14 @@ bool Statement::Step()
 {
     if (!m_statement)
         RaiseJet(errObjectInvalid);
-    if (m_effect != detail::StatementEffect::Read && m_connection && !sqlite3_stmt_busy(m_statement)) {
-        m_connection->changing();
-        if (m_effect == detail::StatementEffect::Structure)
-            ++m_connection->structureChanges;
+    if (m_connection && !sqlite3_stmt_busy(m_statement)) {
+        if (m_effect == detail::StatementEffect::Read) {
+            m_connection->checkTransaction();
+        } else {
+            m_connection->changing();
+            if (m_effect == detail::StatementEffect::Structure)
+                ++m_connection->structureChanges;
+        }
     }
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
