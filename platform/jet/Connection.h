@@ -190,10 +190,11 @@ struct Connection {
     void rollback();
 
     // A transaction the engine rolled back by itself (a full disk, an I/O error, no memory in the
-    // middle of a statement) while the caller still holds its levels: nothing may run on its own
-    // in its place, so every statement, savepoint, release and commit inside it raises the error
-    // that ended it, until the caller's rollbacks let its levels go. The test is cheap: the
-    // engine's own flag, asked only inside a transaction.
+    // middle of a statement) while the caller still holds its levels: nothing may change the file
+    // on its own in its place, so every change (changing()), savepoint, release and commit inside
+    // it raises the error that ended it, until the caller's rollbacks let its levels go; reads go
+    // on and see what the file holds. The test is cheap: the engine's own flag, asked only inside
+    // a transaction.
     void checkTransaction() const
     {
         if (txLevel > 0)

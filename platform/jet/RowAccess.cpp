@@ -202,8 +202,8 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
     if (ownSavepoint)
         m_c->exec(QStringLiteral("SAVEPOINT jet_write"));
     try {
-        sqlite3_stmt* statement = m_c->acquire(sql);
         m_c->changing();
+        sqlite3_stmt* statement = m_c->acquire(sql);
         int position = 1;
         const int count = fieldCount();
         const bool* given = changed.constData();
@@ -235,8 +235,8 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
 
 qint64 RowAccess::runWrite(int sql, const QVector<QVariant>* raw, const QVector<bool>* changed, qint64 rowid)
 {
-    sqlite3_stmt* statement = m_c->acquire(sql);
     m_c->changing();
+    sqlite3_stmt* statement = m_c->acquire(sql);
     int position = 1;
     if (raw) {
         for (int i = 0; i < fieldCount(); ++i) {

@@ -49,7 +49,12 @@ RecordsetPtr MakeSqlSnapshot(const std::shared_ptr<Connection>& connection, cons
         RaiseJet(errTooFewParameters, QString::number(sqlite3_bind_parameter_count(s) - values.size()));
     }
     if (const StatementEffect effect = EffectOf(s); effect != StatementEffect::Read) {
-        connection->changing();
+        try {
+            connection->changing(); // raises inside a transaction the engine rolled back
+        } catch (...) {
+            connection->giveBack(s);
+            throw;
+        }
         if (effect == StatementEffect::Structure)
             ++connection->structureChanges;
     }

@@ -277,7 +277,6 @@ sqlite3_stmt* Connection::acquire(const QString& sql)
 sqlite3_stmt* Connection::acquire(const QByteArray& utf8)
 {
     checkOpen();
-    checkTransaction();
     const std::string key(utf8.constData(), static_cast<size_t>(utf8.size()));
     const auto it = freeStatements.find(key);
     if (it != freeStatements.end()) {
@@ -337,7 +336,6 @@ int Connection::statementNumber(const QByteArray& utf8)
 sqlite3_stmt* Connection::acquire(int number)
 {
     checkOpen();
-    checkTransaction();
     std::vector<sqlite3_stmt*>& free = numbered[static_cast<size_t>(number)].free;
     if (!free.empty()) {
         sqlite3_stmt* statement = free.back();
@@ -380,8 +378,8 @@ std::shared_ptr<quint64> Connection::tableGeneration(const QString& table)
 
 qint64 Connection::run(const QString& sql, const QVariantList& values, bool touchAll)
 {
-    sqlite3_stmt* statement = acquire(sql);
     changing();
+    sqlite3_stmt* statement = acquire(sql);
     const int expected = sqlite3_bind_parameter_count(statement);
     if (expected != values.size()) {
         giveBack(statement);

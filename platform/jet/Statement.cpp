@@ -180,14 +180,10 @@ bool Statement::Step()
 {
     if (!m_statement)
         RaiseJet(errObjectInvalid);
-    if (m_connection && !sqlite3_stmt_busy(m_statement)) {
-        if (m_effect == detail::StatementEffect::Read) {
-            m_connection->checkTransaction();
-        } else {
-            m_connection->changing();
-            if (m_effect == detail::StatementEffect::Structure)
-                ++m_connection->structureChanges;
-        }
+    if (m_effect != detail::StatementEffect::Read && m_connection && !sqlite3_stmt_busy(m_statement)) {
+        m_connection->changing();
+        if (m_effect == detail::StatementEffect::Structure)
+            ++m_connection->structureChanges;
     }
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)

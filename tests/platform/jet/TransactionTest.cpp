@@ -31,6 +31,23 @@ protected:
 
     static void add(Database& d, int n) { d.Execute("INSERT INTO T(N) VALUES (?)", {n}); }
 
+    // Row 1 stored, then a transaction holding row 2 and a savepoint in which the disk fills (the
+    // file may grow by four pages): the engine rolls the whole transaction back by itself.
+    int fillTheDiskInASavepoint()
+    {
+        db->CreateTable(TableDef{"Big", {MakeField("B", dbMemo)}, {}});
+        add(*db, 1);
+        const int pages = db->OpenSnapshot("PRAGMA page_count")->Value(0).toInt();
+        db->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 4));
+        db->BeginTrans();
+        add(*db, 2);
+        db->BeginTrans();
+        return ErrorOf([&] {
+            for (int i = 0; i < 100; ++i)
+                db->Execute("INSERT INTO Big(B) VALUES (?)", {QString(4000, QLatin1Char('x'))});
+        });
+    }
+
     static QList<int> rows(Database& d)
     {
         QList<int> out;
@@ -178,18 +195,7 @@ TEST_F(TransactionTest, OneTransactionOverTwoDatabases)
 
 TEST_F(TransactionTest, AFullDiskEndsTheTransactionAndEachLevelIsLetGo)
 {
-    db->CreateTable(TableDef{"Big", {MakeField("B", dbMemo)}, {}});
-    add(*db, 1);
-    const int pages = db->OpenSnapshot("PRAGMA page_count")->Value(0).toInt();
-    db->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 4));
-    db->BeginTrans();
-    add(*db, 2);
-    db->BeginTrans();
-    const int error = ErrorOf([&] {
-        for (int i = 0; i < 100; ++i)
-            db->Execute("INSERT INTO Big(B) VALUES (?)", {QString(4000, QLatin1Char('x'))});
-    });
-    EXPECT_EQ(error, errNotEnoughSpace);
+    EXPECT_EQ(fillTheDiskInASavepoint(), errNotEnoughSpace);
     // SQLite has rolled the whole transaction back; both levels are let go without a failure.
     EXPECT_EQ(ErrorOf([&] { db->Rollback(); }), 0);
     EXPECT_EQ(db->TransactionLevel(), 1);
@@ -208,22 +214,10 @@ TEST_F(TransactionTest, AFullDiskEndsTheTransactionAndEachLevelIsLetGo)
 // follows may run on its own, each try is told why, and the file holds what it held before.
 TEST_F(TransactionTest, NothingRunsOnItsOwnInATransactionTheEngineRolledBack)
 {
-    db->CreateTable(TableDef{"Big", {MakeField("B", dbMemo)}, {}});
-    add(*db, 1);
-    const int pages = db->OpenSnapshot("PRAGMA page_count")->Value(0).toInt();
-    db->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 4));
-    db->BeginTrans();
-    add(*db, 2);
-    db->BeginTrans(); // a savepoint held when the disk fills
-    EXPECT_EQ(ErrorOf([&] {
-                  for (int i = 0; i < 100; ++i)
-                      db->Execute("INSERT INTO Big(B) VALUES (?)", {QString(4000, QLatin1Char('x'))});
-              }),
-              errNotEnoughSpace);
+    EXPECT_EQ(fillTheDiskInASavepoint(), errNotEnoughSpace);
 
     const std::vector<std::pair<const char*, std::function<void()>>> after = {
         {"the held savepoint's release", [&] { db->CommitTrans(); }},
-        {"a read", [&] { rows(*db); }},
         {"a statement", [&] { add(*db, 3); }},
         {"a cursor's write",
          [&] {
@@ -233,6 +227,7 @@ TEST_F(TransactionTest, NothingRunsOnItsOwnInATransactionTheEngineRolledBack)
              rs->Update();
          }},
         {"a prepared statement", [&] { db->Prepare("INSERT INTO T(N) VALUES (5)").Execute(); }},
+        {"a snapshot of a statement that may change the file", [&] { db->OpenSnapshot("PRAGMA max_page_count"); }},
         {"the next hour: a savepoint, a write and its release",
          [&] {
              Transaction hour(*db);
@@ -246,6 +241,7 @@ TEST_F(TransactionTest, NothingRunsOnItsOwnInATransactionTheEngineRolledBack)
         EXPECT_EQ(db->TransactionLevel(), 2);
     }
     EXPECT_TRUE(jettest::ErrorTextOf([&] { add(*db, 7); }).contains("rolled the transaction back"));
+    EXPECT_EQ(rows(*db), QList<int>{1});            // a read goes on and reads what the file holds
     EXPECT_EQ(ErrorOf([&] { db->Rollback(); }), 0); // the held savepoint is let go
     EXPECT_EQ(ErrorOf([&] { Transaction(*db).Commit(); }), errNotEnoughSpace);
     EXPECT_EQ(db->TransactionLevel(), 1);
