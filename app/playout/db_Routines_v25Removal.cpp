@@ -47,14 +47,26 @@ void setCaption(frmPlayoutProgress& window, const QString& text)
     }
 }
 
+// How an hour's removal went: removed, failed and rolled back to its savepoint, or not begun
+// because the day's transaction is gone (the engine rolled it back whole, so no later hour of the
+// day can be removed; its commit reports why).
+enum class HourRemoval { Removed, Failed, DayLost };
+
 // Deletes the rows of one hour, [lo, hi), in a savepoint of the day's transaction (begun here at
-// the day's first hour). False when it failed and was rolled back to its savepoint.
-bool removeHour(jet::Database& db, jet::Recordset& log, std::optional<jet::Transaction>& day, double lo, double hi)
+// the day's first hour).
+HourRemoval removeHour(jet::Database& db, jet::Recordset& log, std::optional<jet::Transaction>& day, double lo,
+                       double hi)
 {
+    std::optional<jet::Transaction> savepoint;
     try {
         if (!day)
             day.emplace(db);
-        jet::Transaction savepoint(db);
+        savepoint.emplace(db);
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        return db.TransactionLevel() > 0 ? HourRemoval::DayLost : HourRemoval::Failed;
+    }
+    try {
         db.Execute(QStringLiteral("DELETE FROM Log WHERE QIndex >= ? AND QIndex < ?"), {lo, hi});
         // Whatever row of the hour is still there (none, normally) goes through the index.
         log.Seek(QStringLiteral(">="), {lo});
@@ -62,11 +74,11 @@ bool removeHour(jet::Database& db, jet::Recordset& log, std::optional<jet::Trans
             log.Delete();
             log.MoveNext();
         }
-        savepoint.Commit();
-        return true;
+        savepoint->Commit();
+        return HourRemoval::Removed;
     } catch (const vbrt::VbError&) {
         vbrt::Err().Clear();
-        return false;
+        return HourRemoval::Failed;
     }
 }
 
@@ -165,9 +177,12 @@ bool RemoveStationLogEntries(const QString& path, const DateTimePair& rangeStart
                     continue;
                 const double lo = StationDayHourToDate(d, static_cast<float>(h * 3600));
                 const double hi = static_cast<double>(d - kStationDayOffset) + static_cast<double>(h + 1) / 24.0;
-                if (removeHour(*db, *log, day, lo, hi))
+                const HourRemoval removal = removeHour(*db, *log, day, lo, hi);
+                if (removal == HourRemoval::Removed)
                     continue;
                 failed = true;
+                if (removal == HourRemoval::DayLost)
+                    break;
                 progress.hide();
                 GeneralFunctions::ReportError(
                     QStringLiteral("removing the %1:00 hour on the ").arg(h, 2, 10, QLatin1Char('0')) +

@@ -158,6 +158,7 @@ struct Connection {
     std::vector<DeferredRead*> deferred;
     void changing()
     {
+        checkTransaction();
         ++epoch;
         if (!deferred.empty())
             readDeferred();
@@ -187,6 +188,24 @@ struct Connection {
     void begin();
     void commit();
     void rollback();
+
+    // A transaction the engine rolled back by itself (a full disk, an I/O error, no memory in the
+    // middle of a statement) while the caller still holds its levels: nothing may change the file
+    // on its own in its place, so every change (changing()), savepoint, release and commit inside
+    // it raises the error that ended it, until the caller's rollbacks let its levels go; reads go
+    // on and see what the file holds. The test is cheap: the engine's own flag, asked only inside
+    // a transaction.
+    void checkTransaction() const
+    {
+        if (txLevel > 0)
+            checkNotLost();
+    }
+    void checkNotLost() const;
+    [[noreturn]] void raiseLost() const;
+    // Raises a failed call of the engine, first noting whether it ended the transaction.
+    [[noreturn]] void raiseFailure(int extendedCode, const QString& context);
+    int lostError = 0; // the engine error that ended the transaction, 0 while none is known
+    QString lostMessage;
 
     // Reads held in one read transaction of the engine (Database::HoldReads): begun when the
     // first hold is taken while no transaction is open, ended when the last is given back or

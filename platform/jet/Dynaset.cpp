@@ -45,8 +45,7 @@ public:
         const int extended = sqlite3_extended_errcode(m_rows.c().db);
         m_rows.c().giveBack(s);
         if (rc != SQLITE_DONE)
-            RaiseSqlite(m_rows.c().db, extended,
-                        QStringLiteral("dynaset on %1: %2").arg(m_rows.t().def.Name, m_clause));
+            m_rows.c().raiseFailure(extended, QStringLiteral("dynaset on %1: %2").arg(m_rows.t().def.Name, m_clause));
         MoveFirst();
     }
 

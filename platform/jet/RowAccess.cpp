@@ -129,7 +129,7 @@ bool RowAccess::fetchByRowid(qint64 rowid, Row& row) const
     const int extended = sqlite3_extended_errcode(m_c->db);
     m_c->giveBack(m_t->fetchSql, s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        RaiseSqlite(m_c->db, extended, m_t->def.Name);
+        m_c->raiseFailure(extended, m_t->def.Name);
     return found;
 }
 
@@ -202,8 +202,8 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
     if (ownSavepoint)
         m_c->exec(QStringLiteral("SAVEPOINT jet_write"));
     try {
-        sqlite3_stmt* statement = m_c->acquire(sql);
         m_c->changing();
+        sqlite3_stmt* statement = m_c->acquire(sql);
         int position = 1;
         const int count = fieldCount();
         const bool* given = changed.constData();
@@ -215,7 +215,7 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
         const int extended = rc == SQLITE_DONE ? SQLITE_DONE : sqlite3_extended_errcode(m_c->db);
         m_c->giveBack(sql, statement);
         if (rc != SQLITE_DONE)
-            RaiseSqlite(m_c->db, extended, QStringLiteral("adding a row to %1").arg(m_t->def.Name));
+            m_c->raiseFailure(extended, QStringLiteral("adding a row to %1").arg(m_t->def.Name));
         written();
         const qint64 rowid = sqlite3_last_insert_rowid(m_c->db);
         if (counted)
@@ -235,8 +235,8 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
 
 qint64 RowAccess::runWrite(int sql, const QVector<QVariant>* raw, const QVector<bool>* changed, qint64 rowid)
 {
-    sqlite3_stmt* statement = m_c->acquire(sql);
     m_c->changing();
+    sqlite3_stmt* statement = m_c->acquire(sql);
     int position = 1;
     if (raw) {
         for (int i = 0; i < fieldCount(); ++i) {
@@ -258,8 +258,8 @@ qint64 RowAccess::runWrite(int sql, const QVector<QVariant>* raw, const QVector<
     const qint64 changes = sqlite3_changes64(m_c->db);
     m_c->giveBack(sql, statement);
     if (rc != SQLITE_DONE)
-        RaiseSqlite(m_c->db, extended,
-                    QStringLiteral("statement: %1").arg(QString::fromUtf8(m_c->numbered[size_t(sql)].sql)));
+        m_c->raiseFailure(extended,
+                          QStringLiteral("statement: %1").arg(QString::fromUtf8(m_c->numbered[size_t(sql)].sql)));
     return changes;
 }
 

@@ -49,7 +49,12 @@ RecordsetPtr MakeSqlSnapshot(const std::shared_ptr<Connection>& connection, cons
         RaiseJet(errTooFewParameters, QString::number(sqlite3_bind_parameter_count(s) - values.size()));
     }
     if (const StatementEffect effect = EffectOf(s); effect != StatementEffect::Read) {
-        connection->changing();
+        try {
+            connection->changing(); // raises inside a transaction the engine rolled back
+        } catch (...) {
+            connection->giveBack(s);
+            throw;
+        }
         if (effect == StatementEffect::Structure)
             ++connection->structureChanges;
     }
@@ -88,7 +93,7 @@ RecordsetPtr MakeSqlSnapshot(const std::shared_ptr<Connection>& connection, cons
     const int extended = sqlite3_extended_errcode(connection->db);
     connection->giveBack(s);
     if (rc != SQLITE_DONE)
-        RaiseSqlite(connection->db, extended, QStringLiteral("snapshot: %1").arg(sql));
+        connection->raiseFailure(extended, QStringLiteral("snapshot: %1").arg(sql));
     for (Field& f : table->fields)
         if (f.Type < 0)
             f.Type = dbMemo;

@@ -202,6 +202,8 @@ void Connection::close()
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         txLevel = 0;
     }
+    lostError = 0;
+    lostMessage.clear();
     // The last connection to close checkpoints the log and removes it, leaving one file.
     sqlite3_close_v2(db);
     db = nullptr;
@@ -363,7 +365,7 @@ void Connection::exec(const QString& sql)
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK)
-        RaiseSqlite(db, sqlite3_extended_errcode(db), QStringLiteral("statement: %1").arg(sql));
+        raiseFailure(sqlite3_extended_errcode(db), QStringLiteral("statement: %1").arg(sql));
 }
 
 std::shared_ptr<quint64> Connection::tableGeneration(const QString& table)
@@ -376,8 +378,8 @@ std::shared_ptr<quint64> Connection::tableGeneration(const QString& table)
 
 qint64 Connection::run(const QString& sql, const QVariantList& values, bool touchAll)
 {
-    sqlite3_stmt* statement = acquire(sql);
     changing();
+    sqlite3_stmt* statement = acquire(sql);
     const int expected = sqlite3_bind_parameter_count(statement);
     if (expected != values.size()) {
         giveBack(statement);
@@ -400,7 +402,7 @@ qint64 Connection::run(const QString& sql, const QVariantList& values, bool touc
     const bool readOnlyStatement = sqlite3_stmt_readonly(statement);
     giveBack(statement);
     if (rc != SQLITE_DONE)
-        RaiseSqlite(db, extended, QStringLiteral("statement: %1").arg(sql));
+        raiseFailure(extended, QStringLiteral("statement: %1").arg(sql));
     if (!readOnlyStatement && touchAll)
         touch();
     return changes;
@@ -622,6 +624,10 @@ void Connection::flushCounters()
 void Connection::begin()
 {
     checkOpen();
+    if (txLevel == 0) {
+        lostError = 0;
+        lostMessage.clear();
+    }
     if (readOnly && txLevel == 0) {
         exec(QStringLiteral("BEGIN"));
     } else if (txLevel == 0) {
@@ -668,6 +674,7 @@ void Connection::commit()
     checkOpen();
     if (txLevel == 0)
         RaiseJet(errCommitWithoutBegin);
+    checkTransaction(); // a transaction the engine rolled back commits nothing: its levels stay
     if (txLevel == 1) {
         flushCounters();
         exec(QStringLiteral("COMMIT"));
@@ -688,6 +695,8 @@ void Connection::rollback()
         if (--txLevel == 0) {
             counters.clear();
             dirtyCounters.clear();
+            lostError = 0;
+            lostMessage.clear();
         }
         invalidateSchema();
         return;
@@ -702,6 +711,33 @@ void Connection::rollback()
     }
     --txLevel;
     invalidateSchema();
+}
+
+void Connection::checkNotLost() const
+{
+    if (db && sqlite3_get_autocommit(db) != 0)
+        raiseLost();
+}
+
+void Connection::raiseLost() const
+{
+    // The error that ended it, when a call of the layer's met it; otherwise the engine gave it up
+    // on a failure of the disk (or of its lock) the layer did not see.
+    const int number = lostError != 0 ? lostError : errDiskOrNetwork;
+    const QString text =
+        number == errReservedError
+            ? QStringLiteral("The database engine rolled the transaction back (%1).").arg(lostMessage)
+            : JetErrorText(number) + QStringLiteral(" The database engine rolled the transaction back.");
+    vbrt::Raise(number, text, QStringLiteral("Database engine"));
+}
+
+void Connection::raiseFailure(int extendedCode, const QString& context)
+{
+    if (txLevel > 0 && lostError == 0 && db && sqlite3_get_autocommit(db) != 0) {
+        lostError = JetErrorForSqlite(extendedCode);
+        lostMessage = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    RaiseSqlite(db, extendedCode, context);
 }
 
 // ---- Opening ---------------------------------------------------------------------------------

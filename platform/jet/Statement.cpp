@@ -132,7 +132,9 @@ void Statement::fail(int rc) const
     QString context = QStringLiteral("statement: %1").arg(m_sql);
     if (!names.isEmpty())
         context += QStringLiteral("; values: %1").arg(names.join(QStringLiteral(", ")));
-    RaiseSqlite(m_connection ? m_connection->db : nullptr, rc, context);
+    if (m_connection)
+        m_connection->raiseFailure(rc, context);
+    RaiseSqlite(nullptr, rc, context);
 }
 
 Statement& Statement::Bind(int position, const QVariant& value)

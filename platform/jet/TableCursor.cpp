@@ -891,7 +891,7 @@ private:
         const int extended = rc == SQLITE_DONE ? 0 : sqlite3_extended_errcode(m_rows.c().db);
         m_rows.c().giveBack(statement, s);
         if (rc != SQLITE_DONE)
-            RaiseSqlite(m_rows.c().db, extended, m_rows.t().def.Name);
+            m_rows.c().raiseFailure(extended, m_rows.t().def.Name);
         return read;
     }
 

@@ -50,6 +50,19 @@ protected:
         db->Close();
         return out;
     }
+    // A trigger of the test's on deleting the row at `key`, raising `raise` (ABORT, or ROLLBACK of
+    // the whole transaction).
+    void refuseDeleting(double key, const char* raise)
+    {
+        int code = 0;
+        stationdb::Sqlite(path,
+                          QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Log WHEN old.QIndex = %1 "
+                                         "BEGIN SELECT RAISE(%2, 'no'); END")
+                              .arg(key, 0, 'g', 17)
+                              .arg(QLatin1String(raise)),
+                          &code);
+        ASSERT_EQ(code, 0);
+    }
     testsupport::ScriptedAnswerer answerer;
     QString path;
 };
@@ -178,18 +191,30 @@ TEST_F(StationHourRemovalTest, AFailedHourIsRolledBackAndTheOthersStillGo)
 {
     fill(wholeDays(kMonday, 1));
     // A row of 10:00 that cannot be deleted: the whole hour stays.
-    int code = 0;
-    stationdb::Sqlite(path,
-                      QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Log WHEN old.QIndex = %1 "
-                                     "BEGIN SELECT RAISE(ABORT, 'kept'); END")
-                          .arg(at(kMonday, 10, 1800), 0, 'g', 17),
-                      &code);
-    ASSERT_EQ(code, 0);
+    refuseDeleting(at(kMonday, 10, 1800), "ABORT");
     EXPECT_FALSE(RemoveStationLogEntries(path, {kMonday, 0}, {kMonday, 86399}, kEveryHour));
     EXPECT_EQ(keys(), std::vector<double>({at(kMonday, 10), at(kMonday, 10, 1800)}));
     const QStringList shown = testsupport::TakeBoxTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], "There was a problem removing the 10:00 hour on the " + vbrt::FormatDate(kMonday, "Long Date"));
+}
+
+TEST_F(StationHourRemovalTest, AnHourThatEndsTheDaysTransactionLeavesTheDayWhole)
+{
+    // Deleting a row of Monday's 10:00 makes the engine roll the whole day's transaction back, as a
+    // full disk in the middle of a statement does. Monday keeps every hour: those before it were
+    // rolled back with it and none after it is removed on its own. Tuesday goes as usual.
+    fill(wholeDays(kMonday, 2));
+    refuseDeleting(at(kMonday, 10, 1800), "ROLLBACK");
+    EXPECT_FALSE(RemoveStationLogEntries(path, {kMonday, 0}, {kMonday + 1, 86399}, kEveryHour));
+    EXPECT_EQ(keys(), wholeDays(kMonday, 1));
+    const QStringList shown = testsupport::TakeBoxTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(shown[0], "There was a problem removing the 10:00 hour on the " + vbrt::FormatDate(kMonday, "Long Date"));
+    EXPECT_TRUE(shown[1].startsWith("There was a problem removing the hours of the " +
+                                    vbrt::FormatDate(kMonday, "Long Date") + " from the Station Database : " + path))
+        << shown[1].toStdString();
+    EXPECT_EQ(stationdb::Integrity(path), "ok");
 }
 
 TEST_F(StationHourRemovalTest, ADiskThatFillsMidDayLeavesWholeDaysRemoved)

@@ -62,6 +62,17 @@ protected:
         bv3test::BelvoraV3Test::TearDown();
     }
 
+    // A day log of hours 6 to 8 whose hour 7 holds a row of kind 11, which the station's Log
+    // refuses (a trigger of the test's, raising `raise`: ABORT, or ROLLBACK of the transaction).
+    void WriteDayWithARefusedRowAtSeven(const char* raise)
+    {
+        Sqlite(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Log WHEN NEW.EntryType = 11 BEGIN SELECT "
+                              "RAISE(%1, 'no'); END")
+                   .arg(QLatin1String(raise)));
+        WriteDayLog(kDay, {HourStart(6), Entry(6, 2, 0, "42", 1), HourStart(7), Entry(7, 2, 0, "42", 1),
+                           Entry(7, 11, 0, "X", 1), HourStart(8), Entry(8, 2, 0, "43", 1)});
+    }
+
     // Sends through the update bracket; the mask handed back in `mask`.
     bool SendRange(double start, double end, QString& mask)
     {
@@ -395,10 +406,7 @@ TEST_F(BelvoraV3SendTest, AnHourRefusedInTheMiddleOfADayLeavesTheDaysOtherHoursW
 {
     // The day's hours are written together: hour 7 is refused between hours 6 and 8, which stay
     // with their timing (the Hour Start's estimated length is the sum of its carts' extros).
-    Sqlite("CREATE TRIGGER refuse BEFORE INSERT ON Log WHEN NEW.EntryType = 11 BEGIN SELECT RAISE(ABORT, 'no'); "
-           "END");
-    WriteDayLog(kDay, {HourStart(6), Entry(6, 2, 0, "42", 1), HourStart(7), Entry(7, 2, 0, "42", 1),
-                       Entry(7, 11, 0, "X", 1), HourStart(8), Entry(8, 2, 0, "43", 1)});
+    WriteDayWithARefusedRowAtSeven("ABORT");
     QString mask = Mask({6, 7, 8});
     ASSERT_TRUE(SendRange(At(kDay, 6), At(kDay, 8, 59), mask));
     EXPECT_EQ(mask, Mask({6, 8}));
@@ -414,6 +422,23 @@ TEST_F(BelvoraV3SendTest, AnHourRefusedInTheMiddleOfADayLeavesTheDaysOtherHoursW
     };
     EXPECT_NEAR(hourLength(6), cartstore::SampleCart(42).Extro, 0.01);
     EXPECT_NEAR(hourLength(8), cartstore::SampleCart(43).Extro, 0.01);
+}
+
+TEST_F(BelvoraV3SendTest, AnHourThatEndsTheDaysTransactionLeavesNoHourOfTheDayWritten)
+{
+    // A row of hour 7 makes the engine roll the day's transaction back (a trigger of the test's,
+    // as a full disk in the middle of a statement does): hour 6 goes with it, and hour 8 is not
+    // written on its own. The station holds nothing, and no hour is handed back as written.
+    WriteDayWithARefusedRowAtSeven("ROLLBACK");
+    QString mask = Mask({6, 7, 8});
+    EXPECT_FALSE(SendRange(At(kDay, 6), At(kDay, 8, 59), mask));
+    EXPECT_EQ(mask, QString(168, ' '));
+    EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM Log"), "0");
+    bool reported = false;
+    for (const ui::ShownDialog& d : ui::TakeShownDialogs())
+        reported = reported || d.text.contains("writing the hours of the " + vbrt::Format(double(kDay), "dddddd") +
+                                               " to the Station Database : ");
+    EXPECT_TRUE(reported);
 }
 
 TEST_F(BelvoraV3SendTest, ARangeOverTwoWeeksSendsEachWeek)

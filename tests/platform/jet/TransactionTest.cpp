@@ -5,6 +5,7 @@
 
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/Statement.h"
+#include "tests/support/SqliteTool.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,23 @@ protected:
     }
 
     static void add(Database& d, int n) { d.Execute("INSERT INTO T(N) VALUES (?)", {n}); }
+
+    // Row 1 stored, then a transaction holding row 2 and a savepoint in which the disk fills (the
+    // file may grow by four pages): the engine rolls the whole transaction back by itself.
+    int fillTheDiskInASavepoint()
+    {
+        db->CreateTable(TableDef{"Big", {MakeField("B", dbMemo)}, {}});
+        add(*db, 1);
+        const int pages = db->OpenSnapshot("PRAGMA page_count")->Value(0).toInt();
+        db->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 4));
+        db->BeginTrans();
+        add(*db, 2);
+        db->BeginTrans();
+        return ErrorOf([&] {
+            for (int i = 0; i < 100; ++i)
+                db->Execute("INSERT INTO Big(B) VALUES (?)", {QString(4000, QLatin1Char('x'))});
+        });
+    }
 
     static QList<int> rows(Database& d)
     {
@@ -177,18 +195,7 @@ TEST_F(TransactionTest, OneTransactionOverTwoDatabases)
 
 TEST_F(TransactionTest, AFullDiskEndsTheTransactionAndEachLevelIsLetGo)
 {
-    db->CreateTable(TableDef{"Big", {MakeField("B", dbMemo)}, {}});
-    add(*db, 1);
-    const int pages = db->OpenSnapshot("PRAGMA page_count")->Value(0).toInt();
-    db->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 4));
-    db->BeginTrans();
-    add(*db, 2);
-    db->BeginTrans();
-    const int error = ErrorOf([&] {
-        for (int i = 0; i < 100; ++i)
-            db->Execute("INSERT INTO Big(B) VALUES (?)", {QString(4000, QLatin1Char('x'))});
-    });
-    EXPECT_EQ(error, errNotEnoughSpace);
+    EXPECT_EQ(fillTheDiskInASavepoint(), errNotEnoughSpace);
     // SQLite has rolled the whole transaction back; both levels are let go without a failure.
     EXPECT_EQ(ErrorOf([&] { db->Rollback(); }), 0);
     EXPECT_EQ(db->TransactionLevel(), 1);
@@ -200,6 +207,56 @@ TEST_F(TransactionTest, AFullDiskEndsTheTransactionAndEachLevelIsLetGo)
     add(*db, 3);
     db->CommitTrans();
     EXPECT_EQ(rows(*db), (QList<int>{1, 3}));
+}
+
+// A caller that goes on after a full disk rolled the whole transaction back (one transaction a
+// day, a savepoint an hour: the failed hour rolled back, the next one tried): nothing of what
+// follows may run on its own, each try is told why, and the file holds what it held before.
+TEST_F(TransactionTest, NothingRunsOnItsOwnInATransactionTheEngineRolledBack)
+{
+    EXPECT_EQ(fillTheDiskInASavepoint(), errNotEnoughSpace);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> after = {
+        {"the held savepoint's release", [&] { db->CommitTrans(); }},
+        {"a statement", [&] { add(*db, 3); }},
+        {"a cursor's write",
+         [&] {
+             auto rs = db->OpenTable("T");
+             rs->AddNew();
+             rs->SetValue("N", 4);
+             rs->Update();
+         }},
+        {"a prepared statement", [&] { db->Prepare("INSERT INTO T(N) VALUES (5)").Execute(); }},
+        {"a snapshot of a statement that may change the file", [&] { db->OpenSnapshot("PRAGMA max_page_count"); }},
+        {"the next hour: a savepoint, a write and its release",
+         [&] {
+             Transaction hour(*db);
+             add(*db, 6);
+             hour.Commit();
+         }},
+    };
+    for (const auto& [name, call] : after) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ErrorOf(call), errNotEnoughSpace);
+        EXPECT_EQ(db->TransactionLevel(), 2);
+    }
+    EXPECT_TRUE(jettest::ErrorTextOf([&] { add(*db, 7); }).contains("rolled the transaction back"));
+    EXPECT_EQ(rows(*db), QList<int>{1});            // a read goes on and reads what the file holds
+    EXPECT_EQ(ErrorOf([&] { db->Rollback(); }), 0); // the held savepoint is let go
+    EXPECT_EQ(ErrorOf([&] { Transaction(*db).Commit(); }), errNotEnoughSpace);
+    EXPECT_EQ(db->TransactionLevel(), 1);
+    EXPECT_EQ(ErrorOf([&] { db->CommitTrans(); }), errNotEnoughSpace); // the day's commit is told
+    EXPECT_EQ(db->TransactionLevel(), 1);
+    EXPECT_EQ(ErrorOf([&] { db->Rollback(); }), 0);
+    EXPECT_EQ(db->TransactionLevel(), 0);
+    EXPECT_EQ(testsupport::SqliteRows(path, "SELECT N FROM T ORDER BY N"), QStringList{"1"});
+
+    // The next transaction is one of its own again.
+    db->Execute("PRAGMA max_page_count = 1000000");
+    Transaction day(*db);
+    add(*db, 8);
+    day.Commit();
+    EXPECT_EQ(testsupport::SqliteRows(path, "SELECT N FROM T ORDER BY N"), (QStringList{"1", "8"}));
 }
 
 // Held reads: one read of the file while the hold lasts (another connection's commits are seen
