@@ -269,6 +269,9 @@ void OnRecordingEndReached();
 void OnRecorderClosed();
 void OnRecordingPosition();
 void OnRecordingLevel(int16_t left, int16_t right);
+// The recorder's PlayerError: a capture device lost under an open recording ends it (the user is
+// told on the player strip's status line and asked whether to keep what was recorded).
+void OnRecorderError(int32_t code);
 
 // Connects the recorder's events to the operations above.
 std::vector<QMetaObject::Connection> ConnectRecorderEvents(GlissRecorder* recorder);

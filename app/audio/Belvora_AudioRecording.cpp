@@ -17,6 +17,8 @@
 #include "app/common/GeneralFunctionsProcess.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "controls/player/GlissRecorder.h"
+#include "platform/audio/FStreamRecord.h"
+#include "platform/audio/MultimediaAPI.h"
 #include "platform/audio/WaveChunks.h"
 #include "platform/directory/Directory.h"
 #include "platform/paths/Paths.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QObject>
+#include <QScopeGuard>
 
 namespace Belvora_Audio {
 
@@ -57,6 +60,13 @@ QString LoggedInUserName()
         if (VTDirectory::ContactPtr user = directory->CurrentUser())
             return user->FullName.trimmed().isEmpty() ? user->LoginName.trimmed() : user->FullName.trimmed();
     return {};
+}
+
+// Set while StopRecording runs.
+bool& Stopping()
+{
+    static bool stopping = false;
+    return stopping;
 }
 
 // The recorder's part of the state back to "no recording".
@@ -158,6 +168,16 @@ bool StartRecording(int32_t cart, int32_t rate, int16_t channels, int16_t format
         ResetRecordingState(state);
         return false;
     }
+    // A capture device that cannot be opened leaves the recording open on no stream: it is thrown
+    // away (the cart was not touched yet) and the start refused.
+    if (recorder->Engine()->StreamStatus() != 2) {
+        bool save = false;
+        recorder->CloseRecording(save);
+        ResetRecordingState(state);
+        ShowActionMessage(QStringLiteral("Cart ") + QString::number(cart) +
+                          QStringLiteral(" cannot be recorded: the sound device cannot be opened"));
+        return false;
+    }
 
     CartRecord record = BlankCart();
     const QString user = LoggedInUserName();
@@ -184,8 +204,11 @@ bool StopRecording(int16_t mode)
 {
     RecorderStateRecord& state = RecorderState();
     GlissRecorder* recorder = state.Recorder;
-    if (!recorder || state.RecorderStatus == rsClosed)
+    if (!recorder || state.RecorderStatus == rsClosed || Stopping())
         return false;
+    // The recorder's errors while it closes (its stream is stopped by then) are the stop's own.
+    Stopping() = true;
+    const auto stopped = qScopeGuard([] { Stopping() = false; });
     recorder->PauseRecording();
     const int32_t cart = state.RecordingCart;
     bool keep = mode == 1;
@@ -301,6 +324,22 @@ void OnRecordingPosition()
     BroadcastPlayerNotice(pnRecorderPosition, 0, 0);
 }
 
+void OnRecorderError(int32_t code)
+{
+    RecorderStateRecord& state = RecorderState();
+    GlissRecorder* recorder = state.Recorder;
+    // Only a capture stream that closed under an open recording: the device went away or failed.
+    // Errors of a start, a write or a close are told by their operation.
+    if (!recorder || code == 0 || state.RecorderStatus == rsClosed || Stopping() ||
+        recorder->Engine()->StreamStatus() == 2)
+        return;
+    // What was recorded up to the loss is kept or thrown away as at the end of a set length.
+    ShowActionMessage(QStringLiteral("The recorder stopped recording cart ") + QString::number(state.RecordingCart) +
+                      QStringLiteral(": the sound device failed (") + MultimediaAPI::PlatformErrorText(code) +
+                      QStringLiteral(")"));
+    StopRecording(2);
+}
+
 void OnRecordingLevel(int16_t left, int16_t right)
 {
     RecorderStateRecord& state = RecorderState();
@@ -324,6 +363,8 @@ std::vector<QMetaObject::Connection> ConnectRecorderEvents(GlissRecorder* record
         QObject::connect(recorder, &GlissRecorder::AudioPositionChanged, recorder, [] { OnRecordingPosition(); }));
     made.push_back(QObject::connect(recorder, &GlissRecorder::AudioLevelChanged, recorder,
                                     [](int16_t left, int16_t right) { OnRecordingLevel(left, right); }));
+    made.push_back(QObject::connect(recorder, &GlissRecorder::PlayerError, recorder,
+                                    [](int32_t& code) { OnRecorderError(code); }));
     return made;
 }
 

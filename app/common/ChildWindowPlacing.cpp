@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
@@ -147,6 +148,40 @@ void KeepInside(QMdiSubWindow* frame)
                    frame->minimumSizeHint().expandedTo(frame->minimumSize()).boundedTo(frame->geometry().size()), room);
     if (inside != frame->geometry())
         frame->setGeometry(inside);
+}
+
+namespace {
+
+// Watches an area's visible part for KeepInsideWhenAreaShrinks; a child of the frame it keeps.
+class ShrinkWatcher final : public QObject {
+public:
+    explicit ShrinkWatcher(QMdiSubWindow* frame) : QObject(frame), m_frame(frame) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Resize)
+            return false;
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().height() < resize->oldSize().height() || resize->size().width() < resize->oldSize().width())
+            QTimer::singleShot(0, m_frame, [frame = m_frame] { KeepInside(frame); });
+        return false;
+    }
+
+private:
+    QMdiSubWindow* m_frame;
+};
+
+} // namespace
+
+void KeepInsideWhenAreaShrinks(QMdiSubWindow* frame)
+{
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    static const char* const kWatched = "keptInsideWhenAreaShrinks";
+    if (!area || frame->property(kWatched).toBool())
+        return;
+    frame->setProperty(kWatched, true);
+    area->viewport()->installEventFilter(new ShrinkWatcher(frame));
 }
 
 void WidenToHeadings(QMdiSubWindow* frame)

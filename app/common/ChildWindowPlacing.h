@@ -71,6 +71,11 @@ QRect InsideArea(const QRect& frame, const QSize& minimum, const QSize& area);
 // InsideArea.
 void KeepInside(QMdiSubWindow* frame);
 
+// For a frame that keeps a fixed size: whenever the area's visible part gets smaller (a strip of
+// the main window appearing below it), the frame is put back inside it by KeepInside once the
+// area is laid out, so that a frame that still fits shows its bottom buttons.
+void KeepInsideWhenAreaShrinks(QMdiSubWindow* frame);
+
 // Widens a frame of an area (not minimised or maximised) as far as the widest of its window's
 // grid headings needs, within the area's visible width, and keeps it inside (KeepInside). A window
 // whose grid is filled once it is shown calls it when the grid's columns are set.

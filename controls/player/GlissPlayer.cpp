@@ -361,7 +361,10 @@ int32_t GlissPlayer::FindAudioData()
         WriteTraceLine(QStringLiteral("Find DATA Chunk"));
     media->DataChunk = audio::ChunkInfo();
     media->DataChunk.ckid = audio::kDataId;
-    const int32_t result = file.Descend(media->DataChunk, &media->RiffChunk, audio::MMIO_FINDCHUNK);
+    // The data chunk is searched from the form's first chunk, so one before "fmt " counts too.
+    const bool atFirstChunk = file.Seek(static_cast<int64_t>(media->RiffChunk.dwDataOffset) + 4, audio::kSeekSet) >= 0;
+    const int32_t result = atFirstChunk ? file.Descend(media->DataChunk, &media->RiffChunk, audio::MMIO_FINDCHUNK)
+                                        : int32_t(audio::MMIOERR_CHUNKNOTFOUND);
     if (result != 0)
         return FailOpen(QStringLiteral("The audio information could not be found in the wave file"), result);
     // Safety: a data chunk longer than the file ends at the file's end.

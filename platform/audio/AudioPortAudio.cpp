@@ -9,8 +9,13 @@
 
 #include <portaudio.h>
 
+#include <QTimer>
+
 #include <array>
 #include <atomic>
+#include <memory>
+#include <thread>
+#include <utility>
 
 namespace audio::portaudio {
 
@@ -22,6 +27,7 @@ bool g_failed = false;
 std::atomic<uint64_t> g_outputUnderflows{0};
 
 struct PaApi {
+    decltype(&::Pa_AbortStream) Pa_AbortStream = nullptr;
     decltype(&::Pa_CloseStream) Pa_CloseStream = nullptr;
     decltype(&::Pa_GetDefaultInputDevice) Pa_GetDefaultInputDevice = nullptr;
     decltype(&::Pa_GetDefaultOutputDevice) Pa_GetDefaultOutputDevice = nullptr;
@@ -41,6 +47,7 @@ const PaApi* Pa(QString* why = nullptr)
 {
     return late::Bound<PaApi>("libportaudio.so.2", "The PortAudio library", why, [](PaApi& pa) {
         return late::Entries{
+            {"Pa_AbortStream", pa.Pa_AbortStream},
             {"Pa_CloseStream", pa.Pa_CloseStream},
             {"Pa_GetDefaultInputDevice", pa.Pa_GetDefaultInputDevice},
             {"Pa_GetDefaultOutputDevice", pa.Pa_GetDefaultOutputDevice},
@@ -99,24 +106,85 @@ bool Accepts(PaDeviceIndex device, Direction direction, int channels, double rat
                                       rate) == paFormatIsSupported;
 }
 
+// A capture stream whose callbacks have stopped this long counts as a device that went away.
+constexpr int kCaptureStallMs = 3000;
+constexpr int kCaptureWatchMs = 250;
+
+// What PortAudio's thread reaches through a stream's callbacks; apart from the stream, since a
+// stalled stream's thread may outlive it.
+struct CallbackTarget {
+    std::atomic<bool> closing{false};
+    std::atomic<uint64_t> calls{0};
+    std::shared_ptr<PlayStream> play;
+    std::shared_ptr<RecordStream> record;
+    const DeviceStream* device = nullptr;
+};
+
+void Finished(void* user);
+
 class PortAudioStream final : public DeviceStream {
 public:
+    PortAudioStream() : m_target(new CallbackTarget) { m_target->device = this; }
     ~PortAudioStream() override { Close(); }
+    PortAudioStream(const PortAudioStream&) = delete;
+    PortAudioStream& operator=(const PortAudioStream&) = delete;
     void Tick(int64_t) override {}
     void Close() override
     {
-        m_closing = true;
-        if (m_stream != nullptr) {
-            Pa()->Pa_StopStream(m_stream);
-            Pa()->Pa_CloseStream(m_stream);
-            m_stream = nullptr;
+        if (m_target == nullptr) {
+            return;
+        }
+        m_target->closing = true;
+        m_watch.reset();
+        PaStream* stream = std::exchange(m_stream, nullptr);
+        CallbackTarget* target = std::exchange(m_target, nullptr);
+        if (stream == nullptr) {
+            delete target;
+        } else if (m_stalled) {
+            // A stalled capture thread may never come back to see a stop (ALSA's sound-server
+            // plugin keeps it polling a dead connection): it is stopped and closed on a thread of
+            // its own, so the program's thread never waits on it, and what it reaches stays until
+            // then.
+            std::thread([stream, target] {
+                Pa()->Pa_AbortStream(stream);
+                Pa()->Pa_CloseStream(stream);
+                delete target;
+            }).detach();
+        } else {
+            Pa()->Pa_StopStream(stream);
+            Pa()->Pa_CloseStream(stream);
+            delete target;
         }
     }
 
+    // A capture device that goes away does not always end its stream: with ALSA's sound-server
+    // plugin PortAudio's capture thread goes on polling a dead connection, no callback coming. A
+    // timer on the opening (the owner's) thread notices that no captured buffer came for
+    // kCaptureStallMs and reports the device stopped, as a stream that ended does.
+    void WatchCapture()
+    {
+        m_watch = std::make_unique<QTimer>();
+        m_watch->setInterval(kCaptureWatchMs);
+        QObject::connect(m_watch.get(), &QTimer::timeout, [this] {
+            if (m_target->calls.exchange(0, std::memory_order_relaxed) != 0) {
+                m_silentMs = 0;
+                return;
+            }
+            m_silentMs += kCaptureWatchMs;
+            if (m_silentMs >= kCaptureStallMs) {
+                m_watch->stop();
+                m_stalled = true;
+                Finished(m_target);
+            }
+        });
+        m_watch->start();
+    }
+
     PaStream* m_stream = nullptr;
-    std::atomic<bool> m_closing{false};
-    std::shared_ptr<PlayStream> m_play;
-    std::shared_ptr<RecordStream> m_record;
+    CallbackTarget* m_target;
+    int m_silentMs = 0;
+    bool m_stalled = false;
+    std::unique_ptr<QTimer> m_watch;
 };
 
 int OutputCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
@@ -125,17 +193,20 @@ int OutputCallback(const void*, void* output, unsigned long frames, const PaStre
     if ((flags & paOutputUnderflow) != 0) {
         g_outputUnderflows.fetch_add(1, std::memory_order_relaxed);
     }
-    auto* stream = static_cast<PortAudioStream*>(user);
-    stream->m_play->Pull(static_cast<int16_t*>(output), frames);
+    static_cast<CallbackTarget*>(user)->play->Pull(static_cast<int16_t*>(output), frames);
     return paContinue;
 }
 
 int InputCallback(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
                   PaStreamCallbackFlags, void* user)
 {
-    auto* stream = static_cast<PortAudioStream*>(user);
+    auto* target = static_cast<CallbackTarget*>(user);
+    target->calls.fetch_add(1, std::memory_order_relaxed);
+    if (target->closing) {
+        return paAbort;
+    }
     if (input != nullptr) {
-        stream->m_record->Push(static_cast<const int16_t*>(input), frames);
+        target->record->Push(static_cast<const int16_t*>(input), frames);
     }
     return paContinue;
 }
@@ -143,14 +214,14 @@ int InputCallback(const void* input, void*, unsigned long frames, const PaStream
 // The stream ended without being closed (the device went away or failed): the owner hears of it.
 void Finished(void* user)
 {
-    auto* stream = static_cast<PortAudioStream*>(user);
-    if (stream->m_closing) {
+    auto* target = static_cast<CallbackTarget*>(user);
+    if (target->closing) {
         return;
     }
-    if (stream->m_play) {
-        stream->m_play->PostDeviceStopped(MMSYSERR_ERROR, stream);
-    } else if (stream->m_record) {
-        stream->m_record->PostDeviceStopped(MMSYSERR_ERROR, stream);
+    if (target->play) {
+        target->play->PostDeviceStopped(MMSYSERR_ERROR, target->device);
+    } else if (target->record) {
+        target->record->PostDeviceStopped(MMSYSERR_ERROR, target->device);
     }
 }
 
@@ -170,7 +241,7 @@ int32_t Open(const DeviceEntry& entry, Direction direction, int rate, int channe
     const PaError opened =
         Pa()->Pa_OpenStream(&stream.m_stream, direction == Direction::Input ? &parameters : nullptr,
                             direction == Direction::Output ? &parameters : nullptr, rate, paFramesPerBufferUnspecified,
-                            paNoFlag, direction == Direction::Output ? OutputCallback : InputCallback, &stream);
+                            paNoFlag, direction == Direction::Output ? OutputCallback : InputCallback, stream.m_target);
     if (opened != paNoError) {
         stream.m_stream = nullptr;
         return opened == paInvalidSampleRate || opened == paInvalidChannelCount ? WAVERR_BADFORMAT : MMSYSERR_ALLOCATED;
@@ -235,7 +306,7 @@ int32_t OpenOutput(const DeviceEntry& entry, const std::shared_ptr<PlayStream>& 
                    std::unique_ptr<DeviceStream>& out)
 {
     auto device = std::make_unique<PortAudioStream>();
-    device->m_play = stream;
+    device->m_target->play = stream;
     const int32_t result = Open(entry, Direction::Output, rate, channels, *device);
     if (result == MMSYSERR_NOERROR) {
         out = std::move(device);
@@ -247,9 +318,10 @@ int32_t OpenInput(const DeviceEntry& entry, const std::shared_ptr<RecordStream>&
                   std::unique_ptr<DeviceStream>& out)
 {
     auto device = std::make_unique<PortAudioStream>();
-    device->m_record = stream;
+    device->m_target->record = stream;
     const int32_t result = Open(entry, Direction::Input, rate, channels, *device);
     if (result == MMSYSERR_NOERROR) {
+        device->WatchCapture();
         out = std::move(device);
     }
     return result;

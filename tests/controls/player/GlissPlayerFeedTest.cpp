@@ -113,6 +113,46 @@ TEST(GlissPlayerFeed, PcmOfEverySampleSizePlaysAsItsSixteenBitSamples)
     }
 }
 
+TEST(GlissPlayerFeed, ChunksInAnyOrderPlayTheDataChunksSamples)
+{
+    const Pcm16 source = ReadPcm16(MakeSource(QStringLiteral("source.wav"), 44100, 2, 0.5));
+    ASSERT_EQ(source.Frames(), 22050u);
+    QByteArray data;
+    for (const int16_t sample : source.samples)
+        PutLE16(data, static_cast<uint16_t>(sample));
+    const QByteArray format = Format::Pcm(2, 44100, 16).Bytes();
+    const QByteArray list = Chunk("LIST", QByteArray("INFOINAM\x05\0\0\0Tone\0", 17));
+    struct Case {
+        const char* name;
+        QList<QByteArray> chunks;
+    };
+    const Case cases[] = {
+        {"data before the format", {Chunk("data", data), Chunk("fmt ", format)}},
+        {"data, an odd list, the format", {Chunk("data", data), list, Chunk("fmt ", format)}},
+        {"the format last after a list", {list, Chunk("data", data), Chunk("fmt ", format)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScriptedAnswerer answerer;
+        const QString file = WriteFile(QStringLiteral("reordered.wav"), RiffWave(c.chunks));
+        // A valid WAV to a public reader: ffmpeg decodes its data chunk (sox and libsndfile want the
+        // format first).
+        EXPECT_EQ(RunTool(QStringLiteral("ffmpeg"),
+                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file,
+                           QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-")}),
+                  data);
+        PlayerRig rig;
+        ASSERT_EQ(rig.player->OpenAudio(file), 0) << answerer.BoxTexts().join('|').toStdString();
+        EXPECT_EQ(rig.player->TotalBlocks(), 22050);
+        EXPECT_TRUE(rig.PlayToEnd());
+        const Pcm16 played = rig.Played();
+        EXPECT_EQ(played.channels, 2);
+        EXPECT_EQ(played.samples, source.samples);
+        EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join('|').toStdString();
+        QFile::remove(PlayerRig::PlayedPath());
+    }
+}
+
 TEST(GlissPlayerFeed, OtherRatesAndChannelCountsAreConvertedToThePlaybackFormat)
 {
     struct Case {

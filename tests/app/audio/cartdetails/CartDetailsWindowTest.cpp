@@ -100,6 +100,20 @@ protected:
         return nullptr;
     }
 
+    // Opens the cart in the area, made the main window's and shown at that size; the window's frame
+    // there (null when it has none).
+    QMdiSubWindow* OpenInArea(QMdiArea& area, QSize size, frmEditHDItem*& window)
+    {
+        area.resize(size);
+        area.show();
+        State().MainMdiArea = &area;
+        window = Open();
+        if (!window)
+            return nullptr;
+        QCoreApplication::processEvents();
+        return qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    }
+
     CartRecord Stored(int32_t cart = kCart)
     {
         CartRecord record;
@@ -602,13 +616,8 @@ TEST_F(CartDetailsWindowTest, EditInformationBringsTheKindForward)
 TEST_F(CartDetailsWindowTest, EveryTabRenderedInTheMainWindowsArea)
 {
     QMdiArea area;
-    area.resize(1000, 800);
-    area.show();
-    State().MainMdiArea = &area;
-    frmEditHDItem* window = Open();
-    ASSERT_NE(window, nullptr);
-    QCoreApplication::processEvents();
-    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    frmEditHDItem* window = nullptr;
+    QMdiSubWindow* frame = OpenInArea(area, {1000, 800}, window);
     ASSERT_NE(frame, nullptr);
     // A fixed dialog border that holds the whole window.
     EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
@@ -622,6 +631,34 @@ TEST_F(CartDetailsWindowTest, EveryTabRenderedInTheMainWindowsArea)
         QCoreApplication::processEvents();
         testsupport::SaveWindowShot(*frame, QStringLiteral("frmEditHDItem-%1").arg(tab));
     }
+    delete window;
+    State().MainMdiArea = nullptr;
+}
+
+// The recorder strip appearing below the area (the area less its height) leaves the fixed window
+// that still fits wholly in view, its bottom buttons with it.
+TEST_F(CartDetailsWindowTest, AnAreaThatShrinksUnderTheWindowKeepsItsButtonsInView)
+{
+    QMdiArea area;
+    frmEditHDItem* window = nullptr;
+    QMdiSubWindow* frame = OpenInArea(area, {1000, 650}, window);
+    ASSERT_NE(frame, nullptr);
+    const int strip = 29;
+    ASSERT_LT(frame->height() + strip, area.viewport()->height());
+    // The window's bottom on the area's bottom.
+    frame->move(40, area.viewport()->height() - frame->height());
+    QCoreApplication::processEvents();
+    area.resize(1000, 650 - strip);
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    const QRect visible = area.viewport()->rect();
+    for (QWidget* control : std::initializer_list<QWidget*>{window->cmdOK, window->cmdCancel, window->cmdApply,
+                                                            window->cmdDelete, window->chkAutoPreview}) {
+        const QRect place(control->mapTo(area.viewport(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(visible.contains(place)) << control->objectName().toStdString() << " at " << place.y() << "+"
+                                             << place.height() << ", the area " << visible.height() << " high";
+    }
+    EXPECT_EQ(frame->x(), 40);
     delete window;
     State().MainMdiArea = nullptr;
 }

@@ -3,35 +3,24 @@
 // again.
 
 #include "tests/controls/player/sound/SoundTestSupport.h"
-#include "tests/support/BuildPaths.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "controls/player/GlissPlayer.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kScript = testsupport::SourceDir() + QStringLiteral("/scripts/test-sound-server.sh");
-
-bool Server(const QString& mode, const QString& folder)
-{
-    return soundtest::RunTool("bash", {kScript, mode, folder});
-}
-
 TEST(DeviceLoss, AStoppedServerStopsThePlayerAndTheDeviceServesAgainOnceBack)
 {
-    if (QStandardPaths::findExecutable("pulseaudio").isEmpty()) {
+    if (!soundtest::PulseAudioInstalled()) {
         GTEST_SKIP() << "no pulseaudio (scripts/setup.sh installs it)";
     }
     const QString folder = testsupport::TestPath("pulse");
-    ASSERT_TRUE(Server("--start-in", folder));
-    qputenv("PULSE_SERVER", QFile::encodeName("unix:" + folder + "/native"));
-    qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(folder + "/client.conf"));
+    ASSERT_TRUE(soundtest::OwnServer("--start-in", folder));
     soundtest::UseRealDevices();
 
     const QString path = soundtest::MakeCart("long", 44100, 2, 3.0, "pcm");
@@ -46,7 +35,7 @@ TEST(DeviceLoss, AStoppedServerStopsThePlayerAndTheDeviceServesAgainOnceBack)
     soundtest::WaitFor([] { return false; }, 600);
     ASSERT_EQ(player.Status(), epsPlaying);
 
-    ASSERT_TRUE(Server("--stop-in", folder));
+    ASSERT_TRUE(soundtest::OwnServer("--stop-in", folder));
     EXPECT_TRUE(soundtest::WaitFor([&] { return !errors.isEmpty() && player.Status() != epsPlaying; }, 5000))
         << "the player goes on as if playing: status " << player.Status() << ", errors " << errors.size();
     std::printf("device lost: status %d, errors %s\n", static_cast<int>(player.Status()), qUtf8Printable([&] {
@@ -58,7 +47,7 @@ TEST(DeviceLoss, AStoppedServerStopsThePlayerAndTheDeviceServesAgainOnceBack)
                 }()));
 
     // Back again: the next Play is heard.
-    ASSERT_TRUE(Server("--start-in", folder));
+    ASSERT_TRUE(soundtest::OwnServer("--start-in", folder));
     const soundtest::Samples source = soundtest::Decode(path);
     bool ended = false;
     QObject::connect(&player, &GlissPlayer::AudioEndReached, [&ended] { ended = true; });
@@ -89,7 +78,7 @@ TEST(DeviceLoss, AStoppedServerStopsThePlayerAndTheDeviceServesAgainOnceBack)
             EXPECT_GE(match.correlation, 0.98);
         });
     player.CloseAudio();
-    EXPECT_TRUE(Server("--stop-in", folder));
+    EXPECT_TRUE(soundtest::OwnServer("--stop-in", folder));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/controls/player/sound/SoundTestSupport.h"
 #include "tests/controls/player/PlayerTestSupport.h"
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "platform/audio/AudioDevices.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest-spi.h>
@@ -49,6 +51,23 @@ void OnDevice::SetUp()
         GTEST_SKIP() << why.toStdString();
     }
     UseRealDevices();
+}
+
+bool PulseAudioInstalled()
+{
+    return !QStandardPaths::findExecutable("pulseaudio").isEmpty();
+}
+
+bool OwnServer(const QString& mode, const QString& folder)
+{
+    if (!RunTool("bash", {testsupport::SourceDir() + QStringLiteral("/scripts/test-sound-server.sh"), mode, folder})) {
+        return false;
+    }
+    if (mode == QStringLiteral("--start-in")) {
+        qputenv("PULSE_SERVER", QFile::encodeName("unix:" + folder + "/native"));
+        qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(folder + "/client.conf"));
+    }
+    return true;
 }
 
 bool RunTool(const QString& program, const QStringList& arguments)

@@ -36,6 +36,14 @@ protected:
     void SetUp() override;
 };
 
+// Whether pulseaudio is installed: the cases with a sound server of their own skip without it.
+bool PulseAudioInstalled();
+
+// A sound server of the case's own in `folder` (scripts/test-sound-server.sh), for the cases that
+// take it away under a stream: `mode` "--start-in" starts it and points this process's clients at
+// it, "--stop-in" stops it. Whether that worked.
+bool OwnServer(const QString& mode, const QString& folder);
+
 // Runs a tool to its end; false (with its output as a test failure) when it failed.
 bool RunTool(const QString& program, const QStringList& arguments);
 
