@@ -59,6 +59,7 @@ TEST(RecorderDeviceLoss, ALostDeviceEndsTheRecordingWithAWholeCartAndTheRecorder
     if (!soundtest::PulseAudioInstalled()) {
         GTEST_SKIP() << "no pulseaudio (scripts/setup.sh installs it)";
     }
+    const soundtest::SoundLibraryLinesBounded bounded;
     const QString folder = testsupport::TestPath("pulse");
     ASSERT_TRUE(soundtest::OwnServer("--start-in", folder));
 

@@ -18,12 +18,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace soundtest {
 
@@ -68,6 +73,96 @@ bool OwnServer(const QString& mode, const QString& folder)
         qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(folder + "/client.conf"));
     }
     return true;
+}
+
+// The reader of standard error: the pipe's lines go on to the saved descriptor as they come,
+// but a failed-expression line only kFailedLines times in all.
+struct SoundLibraryLinesBounded::Reader {
+    static constexpr int kFailedLines = 20;
+    int saved = -1;
+    int readEnd = -1;
+    long long heldBack = 0;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    void pass(const std::string& line, int& failed)
+    {
+        if (line.rfind("Expression '", 0) == 0 && ++failed > kFailedLines) {
+            ++heldBack;
+            return;
+        }
+        size_t at = 0;
+        while (at < line.size()) {
+            const ssize_t n = ::write(saved, line.data() + at, line.size() - at);
+            if (n <= 0)
+                return;
+            at += static_cast<size_t>(n);
+        }
+    }
+
+    void run()
+    {
+        std::string pending;
+        int failed = 0;
+        char buffer[65536];
+        for (;;) {
+            // A process started meanwhile may hold the pipe open: the end is asked for, and what
+            // is left in the pipe then is read to its last byte.
+            pollfd ready{readEnd, POLLIN, 0};
+            const bool ending = stop.load();
+            if (::poll(&ready, 1, ending ? 0 : 100) <= 0) {
+                if (ending)
+                    break;
+                continue;
+            }
+            const ssize_t n = ::read(readEnd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            pending.append(buffer, static_cast<size_t>(n));
+            size_t start = 0;
+            for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', start)) {
+                pass(pending.substr(start, end + 1 - start), failed);
+                start = end + 1;
+            }
+            pending.erase(0, start);
+        }
+        if (!pending.empty())
+            pass(pending, failed);
+    }
+};
+
+SoundLibraryLinesBounded::SoundLibraryLinesBounded() : m_reader(std::make_unique<Reader>())
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    std::fflush(stderr);
+    m_reader->saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (m_reader->saved < 0 || ::dup2(ends[1], STDERR_FILENO) < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return;
+    }
+    ::close(ends[1]);
+    m_reader->readEnd = ends[0];
+    m_reader->thread = std::thread([reader = m_reader.get()] { reader->run(); });
+}
+
+SoundLibraryLinesBounded::~SoundLibraryLinesBounded()
+{
+    if (!m_reader->thread.joinable())
+        return;
+    // Standard error back on its own descriptor: a capture thread still polling writes there from
+    // now on.
+    std::fflush(stderr);
+    ::dup2(m_reader->saved, STDERR_FILENO);
+    m_reader->stop = true;
+    m_reader->thread.join();
+    ::close(m_reader->readEnd);
+    ::close(m_reader->saved);
+    if (m_reader->heldBack > 0)
+        std::fprintf(stderr, "(%lld more of the sound library's failed-expression lines held back)\n",
+                     m_reader->heldBack);
 }
 
 bool RunTool(const QString& program, const QStringList& arguments)

@@ -44,6 +44,22 @@ bool PulseAudioInstalled();
 // it, "--stop-in" stops it. Whether that worked.
 bool OwnServer(const QString& mode, const QString& folder);
 
+// While it lives, this process's standard error passes through a reader that lets the sound
+// library's failed-expression lines through only a few times each run: a capture thread left
+// polling a lost server writes one every turn, gigabytes in a minute. Every other line passes as
+// it comes; at the end the count of the lines held back is written.
+class SoundLibraryLinesBounded {
+public:
+    SoundLibraryLinesBounded();
+    ~SoundLibraryLinesBounded();
+    SoundLibraryLinesBounded(const SoundLibraryLinesBounded&) = delete;
+    SoundLibraryLinesBounded& operator=(const SoundLibraryLinesBounded&) = delete;
+
+private:
+    struct Reader;
+    std::unique_ptr<Reader> m_reader;
+};
+
 // Runs a tool to its end; false (with its output as a test failure) when it failed.
 bool RunTool(const QString& program, const QStringList& arguments);
 
