@@ -484,8 +484,14 @@ public:
     // While the object this returns lives (a scheduling run keeps one, and lets it go before the
     // database closes), the moves within a deck and the ...InDeck counters read and write through
     // statements prepared once instead of the deck cursors, with the same rows as the result.
+    // With holdCounters (a run's) the ...InDeck counters count in memory instead, each row read
+    // once, and return what they count; the rows counted are written by WriteHeldCounters, which
+    // the squash, the shuffle and a removal from a deck call first, and which a run calls before
+    // anything else writes or reads a deck row's counters. The counts not written go with the
+    // object (a run that fails writes none of them).
     struct DeckStatements;
-    std::shared_ptr<DeckStatements> KeepDeckStatements();
+    std::shared_ptr<DeckStatements> KeepDeckStatements(bool holdCounters = false);
+    void WriteHeldCounters();
 
     // Shows (or gives to Problems) the failures that waited for a transaction to end.
     void ShowPendingDeckReports(const DeckProblemSink& Problems = {});

@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace SVDecks {
 
@@ -231,6 +232,15 @@ struct clsSVDatabase::KeptDeck {
     jet::Statement move;  // the new position of an item's row
     jet::Statement read;  // an item's row and its counters
     jet::Statement write; // a row's counters
+    // The counters of the rows the run has counted, by item number: the row's rowid, the values
+    // as stored and as counted since (CurTimesTested, AvgTimesTestedBeforeSchedule,
+    // NumTimesInAverage; nothing for Null). Written by WriteHeldCounters.
+    struct HeldCounters {
+        qint64 row = 0;
+        std::array<std::optional<int64_t>, 3> stored;
+        std::array<std::optional<int64_t>, 3> counted;
+    };
+    std::unordered_map<int32_t, HeldCounters> counters;
 };
 
 struct clsSVDatabase::DeckStatements {
@@ -238,6 +248,7 @@ struct clsSVDatabase::DeckStatements {
     std::array<KeptDeck, 2> decks;         // songs, links
     bool settingsChecked = false;
     bool settingsUsable = false;
-    jet::Statement lastRead;  // a setting's row and value
-    jet::Statement lastWrite; // a setting's value
+    jet::Statement lastRead;   // a setting's row and value
+    jet::Statement lastWrite;  // a setting's value
+    bool holdCounters = false; // the counters count in memory (KeptDeck::counters)
 };

@@ -462,7 +462,7 @@ bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry&
         return false;
 
     if (m_run && !m_run->DeckStatements)
-        m_run->DeckStatements = db.KeepDeckStatements();
+        m_run->DeckStatements = db.KeepDeckStatements(DecksInMemory);
     DeckWalk walk{.Link = link,
                   .Category = category,
                   .Depth = depth,
@@ -606,7 +606,8 @@ clsAutoSchedule::DeckRowOutcome clsAutoSchedule::TestCollectionRow(DeckWalk& wal
     TestedItem& item = walk.Item;
     collections.Seek(QStringLiteral("="), {collectionNumber});
     if (collections.NoMatch()) {
-        // The deck cursor on the row, then the row goes.
+        // The deck cursor on the row, then the row goes (the counts held written first).
+        cDatabase->WriteHeldCounters();
         walk.Deck.SetIndex(QStringLiteral("Position"));
         walk.Deck.Seek(QStringLiteral(">="), {walk.Category, QVariant::fromValue<qlonglong>(from)});
         walk.Deck.Delete();
