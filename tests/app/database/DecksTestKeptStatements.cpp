@@ -403,8 +403,9 @@ TEST_F(DeckKeptStatementsTest, HeldCountersGiveWhatTheCursorsGive)
                     statements = db.KeepDeckStatements(true);
                 results[held ? 1 : 0] = count(links);
                 if (held) {
-                    if (!c.byCursor)
+                    if (!c.byCursor) {
                         EXPECT_EQ(Rows(), before) << "nothing is written before the counts are";
+                    }
                     db.WriteHeldCounters();
                 }
                 rows[held ? 1 : 0] = Rows();
@@ -412,8 +413,9 @@ TEST_F(DeckKeptStatementsTest, HeldCountersGiveWhatTheCursorsGive)
                 db.SVDatabase->Rollback();
             }
             EXPECT_EQ(rows[1], rows[0]);
-            if (!c.refused)
+            if (!c.refused) {
                 EXPECT_EQ(results[1], results[0]) << "the count returned";
+            }
         }
 }
 
