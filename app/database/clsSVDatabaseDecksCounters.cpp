@@ -183,7 +183,7 @@ bool writeCounters(jet::Database& db, jet::Statement& statement, const char* tab
 // The counters of an item's deck row through the kept statements, as IncreaseTimesTested and
 // UpdateAverageTimesTested (average) change them; nothing when the cursor is to do it. Where the
 // run holds the counters, the row's are read once and then counted in memory
-// (KeptDeck::counters) until WriteHeldCounters writes them.
+// (KeptDeck::counters) until WriteHeldDecks writes them.
 std::optional<int32_t> clsSVDatabase::countersByStatements(const DeckNames& names, int32_t itemNumber, bool average)
 {
     const std::shared_ptr<DeckStatements> kept = keptDeckStatements();
@@ -217,7 +217,7 @@ std::optional<int32_t> clsSVDatabase::countersByStatements(const DeckNames& name
             return std::nullopt;
         }
         read.counted = read.stored;
-        if (!kept->holdCounters) {
+        if (!kept->inMemory) {
             count(read.counted, average);
             if (read.counted != read.stored && !writeCounters(db, deck->write, names.deckTable, read.row, read.counted))
                 return std::nullopt;
@@ -231,7 +231,7 @@ std::optional<int32_t> clsSVDatabase::countersByStatements(const DeckNames& name
     return static_cast<int32_t>(held->second.counted[average ? 1 : 0].value_or(0));
 }
 
-void clsSVDatabase::WriteHeldCounters()
+void clsSVDatabase::WriteHeldDecks()
 {
     const std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
     if (!kept)
@@ -239,14 +239,15 @@ void clsSVDatabase::WriteHeldCounters()
     const bool usable = keptDeckStatements() != nullptr;
     for (size_t links = 0; links < kept->decks.size(); ++links) {
         KeptDeck& deck = kept->decks[links];
+        const DeckNames& names = links ? linkNames() : songNames();
         std::unordered_map<int32_t, KeptDeck::HeldCounters> counters;
         counters.swap(deck.counters);
         // A write the engine refuses leaves that row as it was, as a refused counter's write
         // did one at a time.
         for (const auto& [itemNumber, held] : counters)
             if (usable && held.counted != held.stored)
-                writeCounters(deckDatabase(), deck.write, (links ? linkNames() : songNames()).deckTable, held.row,
-                              held.counted);
+                writeCounters(deckDatabase(), deck.write, names.deckTable, held.row, held.counted);
+        writeHeldMoves(*kept, deck, names, usable);
     }
 }
 

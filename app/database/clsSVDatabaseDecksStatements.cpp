@@ -77,7 +77,7 @@ template <typename Check> bool definitionFits(Check&& check)
 
 } // namespace
 
-std::shared_ptr<clsSVDatabase::DeckStatements> clsSVDatabase::KeepDeckStatements(bool holdCounters)
+std::shared_ptr<clsSVDatabase::DeckStatements> clsSVDatabase::KeepDeckStatements(bool inMemory)
 {
     std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
     if (!kept || !SVDatabase || kept->database.lock() != SVDatabase) {
@@ -85,7 +85,7 @@ std::shared_ptr<clsSVDatabase::DeckStatements> clsSVDatabase::KeepDeckStatements
         kept->database = SVDatabase;
         m_deckStatements = kept;
     }
-    kept->holdCounters = kept->holdCounters || holdCounters;
+    kept->inMemory = kept->inMemory || inMemory;
     return kept;
 }
 

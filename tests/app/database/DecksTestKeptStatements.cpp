@@ -97,6 +97,19 @@ protected:
         PutSetting(LastKey(links, 3), "100");
         AddRow(links, 4, 5, 500);
     }
+    // Items 9 and 10 in category 1, item 10's counters as given and its writes refused with
+    // refused.
+    void CounterRows(bool links, const QVariantList& counters, bool refused)
+    {
+        AddRow(links, 1, 5, 9);
+        AddRow(links, 1, 10, 10);
+        Sql(QStringLiteral("UPDATE %1 SET CurTimesTested = ?, AvgTimesTestedBeforeSchedule = ?, "
+                           "NumTimesInAverage = ? WHERE ItemNumber = 10")
+                .arg(DeckTable(links)),
+            counters);
+        if (refused)
+            RefuseUpdatesOf(links, 10);
+    }
     // A row written as given, whatever its values' types.
     void RawRow(bool links, const QVariant& category, const QVariant& position, const QVariant& item)
     {
@@ -344,14 +357,7 @@ TEST_F(DeckKeptStatementsTest, CountersGiveWhatTheCursorsGive)
             for (const CounterCase& c : counterCases()) {
                 const auto [byCursor, kept] = Both(
                     [&] {
-                        AddRow(links, 1, 5, 9);
-                        AddRow(links, 1, 10, 10);
-                        Sql(QStringLiteral("UPDATE %1 SET CurTimesTested = ?, AvgTimesTestedBeforeSchedule = ?, "
-                                           "NumTimesInAverage = ? WHERE ItemNumber = 10")
-                                .arg(DeckTable(links)),
-                            {c.current, c.average, c.count});
-                        if (c.refused)
-                            RefuseUpdatesOf(links, 10);
+                        CounterRows(links, {c.current, c.average, c.count}, c.refused);
                     },
                     [&] {
                         return average ? db.UpdateAverageTimesTestedInDeck(links, 10)
@@ -362,7 +368,7 @@ TEST_F(DeckKeptStatementsTest, CountersGiveWhatTheCursorsGive)
             }
 }
 
-// A run's counts held in memory: the table keeps its rows until WriteHeldCounters, which leaves
+// A run's counts held in memory: the table keeps its rows until WriteHeldDecks, which leaves
 // them as counting one at a time does; let go without it, nothing is written.
 TEST_F(DeckKeptStatementsTest, HeldCountersGiveWhatTheCursorsGive)
 {
@@ -382,14 +388,7 @@ TEST_F(DeckKeptStatementsTest, HeldCountersGiveWhatTheCursorsGive)
             int32_t results[2] = {};
             for (const bool held : {false, true}) {
                 db.SVDatabase->BeginTrans();
-                AddRow(links, 1, 5, 9);
-                AddRow(links, 1, 10, 10);
-                Sql(QStringLiteral("UPDATE %1 SET CurTimesTested = ?, AvgTimesTestedBeforeSchedule = ?, "
-                                   "NumTimesInAverage = ? WHERE ItemNumber = 10")
-                        .arg(DeckTable(links)),
-                    {c.current, c.average, c.count});
-                if (c.refused)
-                    RefuseUpdatesOf(links, 10);
+                CounterRows(links, {c.current, c.average, c.count}, c.refused);
                 const QStringList before = Rows();
                 std::shared_ptr<clsSVDatabase::DeckStatements> statements;
                 if (held && !c.byCursor) {
@@ -406,7 +405,7 @@ TEST_F(DeckKeptStatementsTest, HeldCountersGiveWhatTheCursorsGive)
                     if (!c.byCursor) {
                         EXPECT_EQ(Rows(), before) << "nothing is written before the counts are";
                     }
-                    db.WriteHeldCounters();
+                    db.WriteHeldDecks();
                 }
                 rows[held ? 1 : 0] = Rows();
                 statements.reset();

@@ -103,7 +103,7 @@ protected:
             o.skipDetail = slot.SkipDetail;
             o.nextDraw = Db().Random().Next();
             // The counts a run scope holds are written first, as the run's squash writes them.
-            Db().WriteHeldCounters();
+            Db().WriteHeldDecks();
             o.rows = Rows();
             Access::EndRunScope(S());
             Engine().Rollback();
@@ -130,7 +130,7 @@ protected:
                 o.nextDraw = Db().Random().Next();
                 outcomes[scoped].push_back(o);
             }
-            Db().WriteHeldCounters();
+            Db().WriteHeldDecks();
             outcomes[scoped].back().rows = Rows();
             Access::EndRunScope(S());
             Engine().Rollback();

@@ -1,8 +1,9 @@
-// A run keeps its deck rows' times-tested counters in memory and writes them before its closing
-// squash; with that off each count is written as it is made. Both leave the same day logs,
-// tested-item files, decks, counters, last positions and histories, on a station whose songs
-// are refused, counted and thrown slot after slot, also where counters hold values only the
-// cursors read (a fraction, a text, a number past 32 bits) and where items share no row.
+// A run counts its deck rows' times-tested counters and throws its rows in memory and writes
+// them before its closing squash; with that off each count and throw is written as it is made.
+// Both leave the same day logs, tested-item files, decks, counters, last positions and
+// histories, on a station whose songs are refused, counted and thrown slot after slot, also
+// where counters, positions or last positions hold values only the cursors read (a fraction, a
+// text, a number past 32 bits) and where a last position is not stored.
 
 #include "tests/app/scheduling/GeneratedStationTestSupport.h"
 
@@ -44,6 +45,14 @@ TEST_F(GeneratedStationDecks, DecksInMemoryAndThroughTheEngineScheduleAlike)
           "UPDATE SongDeck SET AvgTimesTestedBeforeSchedule = 'x' WHERE ItemNumber % 4 = 1",
           "UPDATE SongDeck SET NumTimesInAverage = 4294967297 WHERE ItemNumber % 4 = 2",
           "UPDATE LinkDeck SET CurTimesTested = NULL, AvgTimesTestedBeforeSchedule = NULL"}},
+        {"last positions not stored, behind the decks or of other kinds",
+         {"DELETE FROM Settings WHERE Item = 'Song.Category1.LastPosition'",
+          "UPDATE Settings SET Value = '7' WHERE Item = 'Song.Category2.LastPosition'",
+          "UPDATE Settings SET Value = ' 12abc' WHERE Item = 'Song.Category3.LastPosition'",
+          "UPDATE Settings SET Value = 40 WHERE Item = 'Link.Category1.LastPosition'"}},
+        {"positions of other kinds",
+         {"UPDATE SongDeck SET Position = Position + 0.5 WHERE Category = 2 AND ItemNumber % 5 = 0",
+          "UPDATE LinkDeck SET Position = 'x' WHERE ItemNumber % 4 = 0"}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
