@@ -484,8 +484,20 @@ public:
     // While the object this returns lives (a scheduling run keeps one, and lets it go before the
     // database closes), the moves within a deck and the ...InDeck counters read and write through
     // statements prepared once instead of the deck cursors, with the same rows as the result.
+    // With inMemory (a run's) the ...InDeck counters count in memory instead, each row read
+    // once, and return what they count; and the moves within a deck move its rows in memory,
+    // each category's rows read whole at its first move, where the kept statements would do
+    // the move (the cursors still do the rest, the held rows written first). WriteHeldDecks
+    // writes what was held: the squash, the shuffle and a removal from a deck call it first, and
+    // a run calls it before anything else writes or reads a deck's rows. What is not written
+    // goes with the object (a run that fails writes none of it).
     struct DeckStatements;
-    std::shared_ptr<DeckStatements> KeepDeckStatements();
+    std::shared_ptr<DeckStatements> KeepDeckStatements(bool inMemory = false);
+    void WriteHeldDecks();
+    // The rows of a category that the moves hold in memory, (position, rowid) from position 1
+    // on in the Position index's order; null when they are not held. Valid until the next
+    // change to the decks.
+    const std::vector<std::pair<int64_t, qint64>>* HeldDeckRows(bool Links, int32_t Category);
 
     // Shows (or gives to Problems) the failures that waited for a transaction to end.
     void ShowPendingDeckReports(const DeckProblemSink& Problems = {});
@@ -527,6 +539,11 @@ private:
     bool keptSettingsUsable(DeckStatements& kept);
     ThrowOutcome throwByStatements(DeckStatements& kept, const DeckNames& names, int16_t category, int32_t itemNumber,
                                    int16_t percentage);
+    ThrowOutcome throwInMemory(DeckStatements& kept, const DeckNames& names, int16_t category, int32_t itemNumber,
+                               int16_t percentage);
+    bool readHeldItems(KeptDeck& deck, const DeckNames& names);
+    bool readHeldCategory(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, int16_t category);
+    void writeHeldMoves(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, bool usable);
     std::optional<int32_t> countersByStatements(const DeckNames& names, int32_t itemNumber, bool average);
     // IncreaseTimesTestedInDeck, or UpdateAverageTimesTestedInDeck (average).
     int32_t countersInDeck(bool links, int32_t itemNumber, bool average);

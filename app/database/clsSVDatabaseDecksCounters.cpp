@@ -115,51 +115,21 @@ void clsSVDatabase::ResetTimesTested(jet::Recordset* deck, int32_t ItemNumber)
     finishCounters(*deck, kCurTimesTested);
 }
 
-// The counters of an item's deck row through the kept statements, as IncreaseTimesTested and
-// UpdateAverageTimesTested (average) change them; nothing when the cursor is to do it.
-std::optional<int32_t> clsSVDatabase::countersByStatements(const DeckNames& names, int32_t itemNumber, bool average)
-{
-    const std::shared_ptr<DeckStatements> kept = keptDeckStatements();
-    KeptDeck* deck = kept ? keptDeck(*kept, names) : nullptr;
-    if (!deck)
-        return std::nullopt;
-    jet::Database& db = deckDatabase();
-    const vbrt::ErrObject pending = vbrt::Err();
-    // CurTimesTested, AvgTimesTestedBeforeSchedule, NumTimesInAverage as stored, and as written.
-    std::array<QVariant, 3> stored;
-    qint64 row = 0;
-    try {
-        Reading read(prepared(db, deck->read,
-                              "SELECT rowid, CurTimesTested, AvgTimesTestedBeforeSchedule, NumTimesInAverage FROM %1 "
-                              "WHERE ItemNumber = ?1 ORDER BY rowid LIMIT 1",
-                              names.deckTable));
-        read->Bind(1, qint64(itemNumber));
-        if (!read->Step())
-            return 0;
-        row = read->ColumnInt64(0);
-        for (size_t i = 0; i < stored.size(); ++i) {
-            stored[i] = read->Column(static_cast<int>(i) + 1);
-            if (stored[i].isValid() && !plainWhole(stored[i]))
-                return std::nullopt;
-        }
-    } catch (const vbrt::VbError&) {
-        vbrt::Err() = pending;
-        return std::nullopt;
-    }
+namespace {
 
-    const auto counter = [&](size_t i) -> std::optional<int64_t> {
-        if (!stored[i].isValid())
-            return std::nullopt;
-        return stored[i].toLongLong();
-    };
-    std::array<QVariant, 3> written = stored;
+using Counters = std::array<std::optional<int64_t>, 3>;
+
+// CurTimesTested, AvgTimesTestedBeforeSchedule, NumTimesInAverage as IncreaseTimesTested and
+// UpdateAverageTimesTested (average) change them (nothing: Null).
+void count(Counters& values, bool average)
+{
     // A value that does not fit the field is not written, and the field keeps what it holds.
     const auto set = [&](size_t i, int64_t value) {
         if (fits32(value))
-            written[i] = qint64(value);
+            values[i] = value;
     };
-    const std::optional<int64_t> current = counter(0);
-    const std::optional<int64_t> averageNow = counter(1);
+    const std::optional<int64_t> current = values[0];
+    const std::optional<int64_t> averageNow = values[1];
     if (!average) {
         if (!current) {
             set(0, 1);
@@ -173,33 +143,112 @@ std::optional<int32_t> clsSVDatabase::countersByStatements(const DeckNames& name
         set(1, 1);
         set(2, 1);
     } else {
-        const int64_t count = std::max<int64_t>(counter(2).value_or(0), 0);
+        const int64_t count = std::max<int64_t>(values[2].value_or(0), 0);
         const double sum = static_cast<double>(count) * static_cast<double>(*averageNow) +
                            static_cast<double>(current.value_or(0)) + 1.0;
-        vbrt::IgnoringErrors([&] { written[1] = qint64(vbrt::CLng(sum / static_cast<double>(count + 1))); });
+        vbrt::IgnoringErrors([&] { values[1] = vbrt::CLng(sum / static_cast<double>(count + 1)); });
         set(2, count + 1 > kAverageCountLimit ? kAverageCountAfterLimit : count + 1);
         set(0, 0);
     }
+}
 
-    if (written != stored) {
+QVariant storedValue(const std::optional<int64_t>& value)
+{
+    return value ? QVariant(qint64(*value)) : QVariant();
+}
+
+// Writes the row's counters as counted; false (the pending error as it was) when the engine
+// refuses the write.
+bool writeCounters(jet::Database& db, jet::Statement& statement, const char* table, qint64 row, const Counters& counted)
+{
+    const vbrt::ErrObject pending = vbrt::Err();
+    try {
+        jet::Statement& write = prepared(db, statement,
+                                         "UPDATE %1 SET CurTimesTested = ?1, AvgTimesTestedBeforeSchedule = ?2, "
+                                         "NumTimesInAverage = ?3 WHERE rowid = ?4",
+                                         table);
+        for (size_t i = 0; i < counted.size(); ++i)
+            write.Bind(static_cast<int>(i) + 1, storedValue(counted[i]));
+        write.Bind(4, row);
+        if (write.Execute() == 1)
+            return true;
+    } catch (const vbrt::VbError&) {
+    }
+    vbrt::Err() = pending;
+    return false;
+}
+
+} // namespace
+
+// The counters of an item's deck row through the kept statements, as IncreaseTimesTested and
+// UpdateAverageTimesTested (average) change them; nothing when the cursor is to do it. Where the
+// run holds the counters, the row's are read once and then counted in memory
+// (KeptDeck::counters) until WriteHeldDecks writes them.
+std::optional<int32_t> clsSVDatabase::countersByStatements(const DeckNames& names, int32_t itemNumber, bool average)
+{
+    const std::shared_ptr<DeckStatements> kept = keptDeckStatements();
+    KeptDeck* deck = kept ? keptDeck(*kept, names) : nullptr;
+    if (!deck)
+        return std::nullopt;
+    jet::Database& db = deckDatabase();
+    auto held = deck->counters.find(itemNumber);
+    if (held == deck->counters.end()) {
+        const vbrt::ErrObject pending = vbrt::Err();
+        KeptDeck::HeldCounters read;
         try {
-            jet::Statement& write = prepared(db, deck->write,
-                                             "UPDATE %1 SET CurTimesTested = ?1, AvgTimesTestedBeforeSchedule = ?2, "
-                                             "NumTimesInAverage = ?3 WHERE rowid = ?4",
-                                             names.deckTable);
-            for (size_t i = 0; i < written.size(); ++i)
-                write.Bind(static_cast<int>(i) + 1, written[i]);
-            write.Bind(4, row);
-            if (write.Execute() != 1)
-                return std::nullopt;
+            Reading row(
+                prepared(db, deck->read,
+                         "SELECT rowid, CurTimesTested, AvgTimesTestedBeforeSchedule, NumTimesInAverage FROM %1 "
+                         "WHERE ItemNumber = ?1 ORDER BY rowid LIMIT 1",
+                         names.deckTable));
+            row->Bind(1, qint64(itemNumber));
+            if (!row->Step())
+                return 0; // no row: nothing is counted (a row added later is read then)
+            read.row = row->ColumnInt64(0);
+            for (size_t i = 0; i < read.stored.size(); ++i) {
+                const QVariant stored = row->Column(static_cast<int>(i) + 1);
+                if (stored.isValid() && !plainWhole(stored))
+                    return std::nullopt;
+                if (stored.isValid())
+                    read.stored[i] = stored.toLongLong();
+            }
         } catch (const vbrt::VbError&) {
             vbrt::Err() = pending;
             return std::nullopt;
         }
+        read.counted = read.stored;
+        if (!kept->inMemory) {
+            count(read.counted, average);
+            if (read.counted != read.stored && !writeCounters(db, deck->write, names.deckTable, read.row, read.counted))
+                return std::nullopt;
+            vbrt::Err().Clear();
+            return static_cast<int32_t>(read.counted[average ? 1 : 0].value_or(0));
+        }
+        held = deck->counters.emplace(itemNumber, read).first;
     }
+    count(held->second.counted, average);
     vbrt::Err().Clear();
-    const QVariant& result = written[average ? 1 : 0];
-    return result.isValid() ? static_cast<int32_t>(result.toLongLong()) : 0;
+    return static_cast<int32_t>(held->second.counted[average ? 1 : 0].value_or(0));
+}
+
+void clsSVDatabase::WriteHeldDecks()
+{
+    const std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
+    if (!kept)
+        return;
+    const bool usable = keptDeckStatements() != nullptr;
+    for (size_t links = 0; links < kept->decks.size(); ++links) {
+        KeptDeck& deck = kept->decks[links];
+        const DeckNames& names = links ? linkNames() : songNames();
+        std::unordered_map<int32_t, KeptDeck::HeldCounters> counters;
+        counters.swap(deck.counters);
+        // A write the engine refuses leaves that row as it was, as a refused counter's write
+        // did one at a time.
+        for (const auto& [itemNumber, held] : counters)
+            if (usable && held.counted != held.stored)
+                writeCounters(deckDatabase(), deck.write, names.deckTable, held.row, held.counted);
+        writeHeldMoves(*kept, deck, names, usable);
+    }
 }
 
 int32_t clsSVDatabase::countersInDeck(bool links, int32_t itemNumber, bool average)

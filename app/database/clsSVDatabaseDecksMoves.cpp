@@ -6,6 +6,8 @@
 #include "platform/vbrt/Conversions.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_map>
 
 using namespace SVDecks;
 
@@ -16,10 +18,6 @@ enum class clsSVDatabase::ThrowOutcome {
 };
 
 namespace {
-
-// The first row of a category after the given one, as the cursor's seek past the category's own
-// rows finds it: none, one of another category, or one whose category the cursor would convert.
-enum class LaterRow { None, OtherCategory, Converted };
 
 LaterRow laterRow(jet::Statement& later, int16_t category)
 {
@@ -45,6 +43,24 @@ int64_t storedPosition(const QString& text)
     return vbrt::CLng(vbrt::Val(text));
 }
 
+// The stored last position of the category and its setting's row (0: none); false when the
+// value is one the cursor would convert.
+bool readLastSetting(jet::Database& db, jet::Statement& statement, const char* prefix, int16_t category,
+                     qint64& settingRow, int64_t& last)
+{
+    Reading setting(
+        prepared(db, statement, "SELECT rowid, Value FROM \"Settings\" WHERE Item = ?1 ORDER BY Item, rowid LIMIT 1"));
+    setting->Bind(1, settingKey(prefix, category));
+    if (setting->Step()) {
+        const QVariant value = setting->Column(1);
+        if (value.isValid() && value.typeId() != QMetaType::QString)
+            return false;
+        settingRow = setting->ColumnInt64(0);
+        last = storedPosition(value.toString());
+    }
+    return true;
+}
+
 // Where a throw of the percentage sends an entry, in a deck whose top position is first (empty: the
 // deck has no row) and whose stored last position is last.
 int64_t throwTarget(int16_t percentage, int64_t first, int64_t last, bool empty)
@@ -60,6 +76,48 @@ int64_t throwTarget(int16_t percentage, int64_t first, int64_t last, bool empty)
     if (target < 1)
         target = 1;
     return target;
+}
+
+// What the next of a category's positions in order is: one (a whole number), none (the
+// category's end) or one that the cursor would convert.
+enum class NextPosition { Row, End, Converted };
+
+// The position a throw gives from its target on: past the positions the category holds from the
+// target (next gives them in order), into the first gap or below the bottom row (later tells
+// what follows the category; last is the stored last position). Nothing where the cursor must
+// decide.
+template <typename Next, typename Later>
+std::optional<int64_t> pastHeldPositions(int64_t target, int64_t last, Next&& next, Later&& later)
+{
+    // The first tells whether the target is held; past it the cursor seeks beyond the target
+    // again and again, and the rows it finds are the next ones in turn.
+    int64_t p = 0;
+    NextPosition step = next(p);
+    if (step == NextPosition::Converted)
+        return std::nullopt;
+    if (step == NextPosition::End || p != target)
+        return target;
+    for (;;) {
+        step = next(p);
+        if (step == NextPosition::Converted)
+            return std::nullopt;
+        if (step == NextPosition::End)
+            break;
+        if (p <= target)
+            continue; // a row at the position just passed
+        if (p > target + 1)
+            return target + (p - target) / 2;
+        target = p;
+    }
+    switch (later()) {
+    case LaterRow::None:
+        return target + 5;
+    case LaterRow::OtherCategory:
+        return std::max(last, target) + 5;
+    case LaterRow::Converted:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -99,68 +157,36 @@ clsSVDatabase::ThrowOutcome clsSVDatabase::throwByStatements(DeckStatements& kep
         if (empty && laterRow(later, category) == LaterRow::Converted)
             return ThrowOutcome::ByCursor;
 
-        {
-            Reading setting(
-                prepared(db, kept.lastRead,
-                         "SELECT rowid, Value FROM \"Settings\" WHERE Item = ?1 ORDER BY Item, rowid LIMIT 1"));
-            setting->Bind(1, settingKey(names.settingPrefix, category));
-            if (setting->Step()) {
-                const QVariant value = setting->Column(1);
-                if (value.isValid() && value.typeId() != QMetaType::QString)
-                    return ThrowOutcome::ByCursor;
-                settingRow = setting->ColumnInt64(0);
-                last = storedPosition(value.toString());
-            }
-        }
+        if (!readLastSetting(db, kept.lastRead, names.settingPrefix, category, settingRow, last))
+            return ThrowOutcome::ByCursor;
 
         int64_t target = throwTarget(percentage, first, last, empty);
         if (!fits32(target))
             return ThrowOutcome::ByCursor;
 
         {
-            // The category's positions from the target on. The first tells whether the target is
-            // held; past it the cursor seeks beyond the target again and again, and the rows it
-            // finds are the next ones in turn.
+            // The category's positions from the target on.
             Reading rows(prepared(db, deck->from,
                                   "SELECT Position FROM %1 WHERE Category = ?1 AND Position >= ?2 "
                                   "ORDER BY Position, rowid",
                                   table));
             rows->Bind(1, qint64(category));
             rows->Bind(2, qint64(target));
-            bool held = false;
-            if (rows->Step()) {
-                const QVariant at = rows->Column(0);
-                if (!plainWhole(at))
-                    return ThrowOutcome::ByCursor;
-                held = at.toLongLong() == target;
-            }
-            bool gap = false;
-            while (held && rows->Step()) {
-                const QVariant next = rows->Column(0);
-                if (!plainWhole(next))
-                    return ThrowOutcome::ByCursor;
-                const int64_t p = next.toLongLong();
-                if (p <= target)
-                    continue; // a row at the position just passed
-                if (p > target + 1) {
-                    target += (p - target) / 2;
-                    gap = true;
-                    break;
-                }
-                target = p;
-            }
-            if (held && !gap) {
-                switch (laterRow(later, category)) {
-                case LaterRow::None:
-                    target += 5;
-                    break;
-                case LaterRow::OtherCategory:
-                    target = std::max(last, target) + 5;
-                    break;
-                case LaterRow::Converted:
-                    return ThrowOutcome::ByCursor;
-                }
-            }
+            const std::optional<int64_t> free = pastHeldPositions(
+                target, last,
+                [&](int64_t& p) {
+                    if (!rows->Step())
+                        return NextPosition::End;
+                    const QVariant at = rows->Column(0);
+                    if (!plainWhole(at))
+                        return NextPosition::Converted;
+                    p = at.toLongLong();
+                    return NextPosition::Row;
+                },
+                [&] { return laterRow(later, category); });
+            if (!free)
+                return ThrowOutcome::ByCursor;
+            target = *free;
         }
         if (!fits32(target))
             return ThrowOutcome::ByCursor;
@@ -200,6 +226,177 @@ clsSVDatabase::ThrowOutcome clsSVDatabase::throwByStatements(DeckStatements& kep
     return ThrowOutcome::Moved;
 }
 
+// ---- The moves of a run held in memory ---------------------------------------------------------
+
+bool clsSVDatabase::readHeldItems(KeptDeck& deck, const DeckNames& names)
+{
+    if (deck.itemsRead)
+        return deck.itemsUsable;
+    deck.itemsRead = true;
+    deck.items.clear();
+    jet::Statement rows = deckDatabase().Prepare(
+        QStringLiteral("SELECT ItemNumber, rowid, Category, Position, typeof(ItemNumber) = 'integer', "
+                       "typeof(Category) = 'integer' AND typeof(Position) = 'integer' FROM \"%1\" "
+                       "WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber, rowid")
+            .arg(QString::fromLatin1(names.deckTable)));
+    while (rows.Step()) {
+        // An item number the kept statements would not find as it stands: the table answers.
+        if (rows.ColumnInt64(4) == 0)
+            return false;
+        const int64_t item = rows.ColumnInt64(0);
+        if (!fits32(item))
+            continue;
+        KeptDeck::ItemRow row;
+        row.rowid = rows.ColumnInt64(1);
+        row.category = rows.ColumnInt64(2);
+        row.position = rows.ColumnInt64(3);
+        row.plain = rows.ColumnInt64(5) != 0 && fits32(row.category) && fits32(row.position);
+        deck.items.emplace(static_cast<int32_t>(item), row); // the first by rowid stays
+    }
+    deck.itemsUsable = true;
+    return true;
+}
+
+bool clsSVDatabase::readHeldCategory(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, int16_t category)
+{
+    const auto found = deck.categories.find(category);
+    if (found != deck.categories.end())
+        return found->second.usable;
+    KeptDeck::HeldCategory& held = deck.categories[category];
+    jet::Database& db = deckDatabase();
+    if (!readLastSetting(db, kept.lastRead, names.settingPrefix, category, held.settingRow, held.last) ||
+        held.settingRow == 0)
+        return false; // a new setting is the cursor's to write
+    jet::Statement all = db.Prepare(QStringLiteral("SELECT Position, rowid FROM \"%1\" WHERE Category = ?1 AND "
+                                                   "Position >= 1 ORDER BY Position, rowid")
+                                        .arg(QString::fromLatin1(names.deckTable)));
+    all.Bind(1, qint64(category));
+    while (all.Step()) {
+        const QVariant p = all.Column(0);
+        if (!plainWhole(p)) {
+            held.rows.clear();
+            return false;
+        }
+        held.rows.emplace_back(p.toLongLong(), all.ColumnInt64(1));
+    }
+    held.usable = true;
+    return true;
+}
+
+clsSVDatabase::ThrowOutcome clsSVDatabase::throwInMemory(DeckStatements& kept, const DeckNames& names, int16_t category,
+                                                         int32_t itemNumber, int16_t percentage)
+{
+    KeptDeck* deck = keptDeck(kept, names);
+    if (!deck || !keptSettingsUsable(kept))
+        return ThrowOutcome::ByCursor;
+    const vbrt::ErrObject pending = vbrt::Err();
+    try {
+        if (!readHeldItems(*deck, names))
+            return ThrowOutcome::ByCursor;
+        // The item's row (the first by the Main index), of the category thrown in.
+        const auto item = deck->items.find(itemNumber);
+        if (item == deck->items.end() || !item->second.plain || item->second.category != category ||
+            !readHeldCategory(kept, *deck, names, category))
+            return ThrowOutcome::ByCursor;
+        KeptDeck::HeldCategory& held = deck->categories[category];
+        jet::Database& db = deckDatabase();
+        const auto laterRowOnce = [&] {
+            if (!held.later)
+                held.later = laterRow(prepared(db, deck->later,
+                                               "SELECT Category FROM %1 WHERE Category > ?1 "
+                                               "ORDER BY Category, Position, rowid LIMIT 1",
+                                               names.deckTable),
+                                      category);
+            return *held.later;
+        };
+        std::vector<std::pair<int64_t, qint64>>& rows = held.rows;
+        const bool empty = rows.empty();
+        if (empty && laterRowOnce() == LaterRow::Converted)
+            return ThrowOutcome::ByCursor;
+        const int64_t target = throwTarget(percentage, empty ? 1 : rows.front().first, held.last, empty);
+        if (!fits32(target))
+            return ThrowOutcome::ByCursor;
+        auto at =
+            std::lower_bound(rows.begin(), rows.end(), std::make_pair(target, std::numeric_limits<qint64>::min()));
+        const std::optional<int64_t> free = pastHeldPositions(
+            target, held.last,
+            [&](int64_t& p) {
+                if (at == rows.end())
+                    return NextPosition::End;
+                p = (at++)->first;
+                return NextPosition::Row;
+            },
+            laterRowOnce);
+        if (!free || !fits32(*free))
+            return ThrowOutcome::ByCursor;
+
+        // The row takes its new place.
+        KeptDeck::ItemRow& row = item->second;
+        const std::pair<int64_t, qint64> old{row.position, row.rowid};
+        if (const auto was = std::lower_bound(rows.begin(), rows.end(), old); was != rows.end() && *was == old)
+            rows.erase(was);
+        const std::pair<int64_t, qint64> now{*free, row.rowid};
+        rows.insert(std::lower_bound(rows.begin(), rows.end(), now), now);
+        row.position = *free;
+        deck->moved[row.rowid] = static_cast<int32_t>(*free);
+        if (*free > held.last) {
+            held.last = *free;
+            held.lastChanged = true;
+        }
+    } catch (const vbrt::VbError&) {
+        vbrt::Err() = pending;
+        return ThrowOutcome::ByCursor;
+    }
+    return ThrowOutcome::Moved;
+}
+
+void clsSVDatabase::writeHeldMoves(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, bool usable)
+{
+    std::unordered_map<qint64, int32_t> moved;
+    moved.swap(deck.moved);
+    std::unordered_map<int16_t, KeptDeck::HeldCategory> categories;
+    categories.swap(deck.categories);
+    deck.items.clear();
+    deck.itemsRead = false;
+    if (!usable)
+        return;
+    jet::Database& db = deckDatabase();
+    // A refused write of a row raises, as the move's own write did.
+    jet::Statement& place = prepared(db, deck.place, "UPDATE %1 SET Position = ?1 WHERE rowid = ?2", names.deckTable);
+    for (const auto& [rowid, position] : moved) {
+        place.Bind(1, qint64(position));
+        place.Bind(2, rowid);
+        place.Execute();
+    }
+    const vbrt::ErrObject pending = vbrt::Err();
+    for (const auto& [category, held] : categories) {
+        if (!held.lastChanged)
+            continue;
+        bool stored = false;
+        try {
+            jet::Statement& write = prepared(db, kept.lastWrite, "UPDATE \"Settings\" SET Value = ?1 WHERE rowid = ?2");
+            write.Bind(1, QString::number(held.last));
+            write.Bind(2, held.settingRow);
+            stored = write.Execute() == 1;
+        } catch (const vbrt::VbError&) {
+            vbrt::Err() = pending;
+        }
+        // A write that failed: the cursor stores it (and reports its failure).
+        if (!stored)
+            updateLastPosition(names, category, static_cast<int32_t>(held.last));
+    }
+}
+
+const std::vector<std::pair<int64_t, qint64>>* clsSVDatabase::HeldDeckRows(bool Links, int32_t Category)
+{
+    const std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
+    if (!kept || Category < kFirstCategory || Category > kLastCategory)
+        return nullptr;
+    const KeptDeck& deck = kept->decks[Links ? 1 : 0];
+    const auto held = deck.categories.find(static_cast<int16_t>(Category));
+    return held != deck.categories.end() && held->second.usable ? &held->second.rows : nullptr;
+}
+
 // ---- Moving an entry within its deck ----------------------------------------------------------
 
 void clsSVDatabase::moveInDeck(const DeckNames& names, int16_t category, int32_t itemNumber, int16_t percentage,
@@ -210,7 +407,15 @@ void clsSVDatabase::moveInDeck(const DeckNames& names, int16_t category, int32_t
         vbrt::Raise(vbrt::errObjectNotSet);
     if (const std::shared_ptr<DeckStatements> kept = keptDeckStatements()) {
         // The pending error is cleared as the cursor's closing clears it.
-        switch (throwByStatements(*kept, names, category, itemNumber, percentage)) {
+        ThrowOutcome outcome = ThrowOutcome::ByCursor;
+        if (kept->inMemory)
+            outcome = throwInMemory(*kept, names, category, itemNumber, percentage);
+        if (outcome == ThrowOutcome::ByCursor) {
+            // Whatever else does the move reads the table, with the moves held written first.
+            WriteHeldDecks();
+            outcome = throwByStatements(*kept, names, category, itemNumber, percentage);
+        }
+        switch (outcome) {
         case ThrowOutcome::Moved:
             vbrt::Err().Clear();
             if (redraw && DeckWindowsRefresher)

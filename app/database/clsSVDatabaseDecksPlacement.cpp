@@ -403,6 +403,7 @@ int16_t clsSVDatabase::AddLinkToDeck(int32_t ItemNumber, int32_t Category, bool 
 
 int16_t clsSVDatabase::removeFromDeck(const DeckNames& names, int32_t itemNumber)
 {
+    WriteHeldDecks();
     if (itemNumber <= 0)
         return 0;
     jet::RecordsetPtr& deck = names.links ? tbLinkDeck : tbSongDeck;

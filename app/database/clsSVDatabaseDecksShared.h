@@ -14,6 +14,9 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace SVDecks {
 
@@ -221,6 +224,14 @@ struct clsSVDatabase::DeckNames {
 // statements assume, or where the engine fails, nothing has been written yet and the
 // row-at-a-time code does the whole step instead, as before.
 
+namespace SVDecks {
+
+// The first row of a category after the given one, as the cursor's seek past the category's own
+// rows finds it: none, one of another category, or one whose category the cursor would convert.
+enum class LaterRow { None, OtherCategory, Converted };
+
+} // namespace SVDecks
+
 // The statements of one deck table.
 struct clsSVDatabase::KeptDeck {
     bool checked = false;
@@ -231,6 +242,38 @@ struct clsSVDatabase::KeptDeck {
     jet::Statement move;  // the new position of an item's row
     jet::Statement read;  // an item's row and its counters
     jet::Statement write; // a row's counters
+    // The counters of the rows the run has counted, by item number: the row's rowid, the values
+    // as stored and as counted since (CurTimesTested, AvgTimesTestedBeforeSchedule,
+    // NumTimesInAverage; nothing for Null). Written by WriteHeldDecks.
+    struct HeldCounters {
+        qint64 row = 0;
+        std::array<std::optional<int64_t>, 3> stored;
+        std::array<std::optional<int64_t>, 3> counted;
+    };
+    std::unordered_map<int32_t, HeldCounters> counters;
+    // The rows a run's throws move in memory. A category's rows are read whole at its first
+    // throw; each item's first row by rowid once, for the whole table. The rows moved and the
+    // last positions changed are written by WriteHeldDecks.
+    struct HeldCategory {
+        bool usable = false;
+        std::vector<std::pair<int64_t, qint64>> rows; // (position, rowid) from position 1 on, in order
+        std::optional<SVDecks::LaterRow> later;       // the row after the category, once read
+        qint64 settingRow = 0;                        // the stored last position's row
+        int64_t last = 0;
+        bool lastChanged = false;
+    };
+    struct ItemRow {
+        qint64 rowid = 0;
+        int64_t category = 0;
+        int64_t position = 0;
+        bool plain = false; // its category and position are whole numbers of 32 bits
+    };
+    std::unordered_map<int16_t, HeldCategory> categories;
+    bool itemsRead = false;
+    bool itemsUsable = false;
+    std::unordered_map<int32_t, ItemRow> items;
+    std::unordered_map<qint64, int32_t> moved; // the new positions by rowid
+    jet::Statement place;                      // a row's position, written
 };
 
 struct clsSVDatabase::DeckStatements {
@@ -240,4 +283,5 @@ struct clsSVDatabase::DeckStatements {
     bool settingsUsable = false;
     jet::Statement lastRead;  // a setting's row and value
     jet::Statement lastWrite; // a setting's value
+    bool inMemory = false;    // the counters and throws work in memory (KeptDeck)
 };

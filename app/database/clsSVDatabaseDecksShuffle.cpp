@@ -95,6 +95,7 @@ bool clsSVDatabase::shuffleDeck(const DeckNames& names, int16_t category, int16_
 
 void clsSVDatabase::shuffleDecks(const DeckNames& names, int16_t percentage, int16_t category, bool silent)
 {
+    WriteHeldDecks();
     percentage = std::clamp<int16_t>(percentage, 0, 100);
     jet::Database& db = deckDatabase();
     jet::RecordsetPtr& sharedDeck = names.links ? tbLinkDeck : tbSongDeck;

@@ -259,6 +259,7 @@ bool clsSVDatabase::squashWithFreshIndexes(const DeckNames& names, const std::ve
 
 void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckProblemSink& problems)
 {
+    WriteHeldDecks();
     jet::Database& db = deckDatabase();
     ui::SetMousePointer(ui::vbHourglass);
     const size_t firstReport = m_pendingDeckReports.size();

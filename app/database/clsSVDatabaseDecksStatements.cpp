@@ -77,14 +77,15 @@ template <typename Check> bool definitionFits(Check&& check)
 
 } // namespace
 
-std::shared_ptr<clsSVDatabase::DeckStatements> clsSVDatabase::KeepDeckStatements()
+std::shared_ptr<clsSVDatabase::DeckStatements> clsSVDatabase::KeepDeckStatements(bool inMemory)
 {
     std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
-    if (kept && SVDatabase && kept->database.lock() == SVDatabase)
-        return kept;
-    kept = std::make_shared<DeckStatements>();
-    kept->database = SVDatabase;
-    m_deckStatements = kept;
+    if (!kept || !SVDatabase || kept->database.lock() != SVDatabase) {
+        kept = std::make_shared<DeckStatements>();
+        kept->database = SVDatabase;
+        m_deckStatements = kept;
+    }
+    kept->inMemory = kept->inMemory || inMemory;
     return kept;
 }
 

@@ -1,5 +1,6 @@
 #include "app/scheduling/DeckRowCopy.h"
 
+#include "app/database/clsSVDatabase.h"
 #include "platform/jet/Database.h"
 #include "platform/vbrt/Err.h"
 
@@ -30,26 +31,37 @@ bool beforeRow(const std::pair<int64_t, qint64>& row, int64_t position)
 
 } // namespace
 
-bool DeckRowCopy::Next(int32_t category, int64_t from, int64_t& position, qint64& rowid)
+DeckRowCopy::Row DeckRowCopy::Next(int32_t category, int64_t from, int64_t& position, qint64& rowid)
 {
-    if (!m_usable || from < 1 || from > std::numeric_limits<int32_t>::max())
-        return false;
+    if (from < 1)
+        return Row::Unknown;
+    if (const std::vector<std::pair<int64_t, qint64>>* whole = m_database.HeldDeckRows(m_link, category)) {
+        m_categories.erase(category);
+        const auto at = std::lower_bound(whole->begin(), whole->end(), from, beforeRow);
+        if (at == whole->end())
+            return Row::None;
+        position = at->first;
+        rowid = at->second;
+        return Row::Found;
+    }
+    if (!m_usable || from > std::numeric_limits<int32_t>::max())
+        return Row::Unknown;
     Rows& rows = m_categories[category];
     while (rows.Usable) {
         const auto at = std::lower_bound(rows.Held.begin(), rows.Held.end(), from, beforeRow);
         if (at != rows.Held.end()) {
             position = at->first;
             rowid = at->second;
-            return true;
+            return Row::Found;
         }
         if (rows.Bound == kEveryRow)
-            return false;
+            return Row::Unknown;
         if (!readPart(rows, category)) {
             rows.Usable = false;
             rows.Held.clear();
         }
     }
-    return false;
+    return Row::Unknown;
 }
 
 bool DeckRowCopy::readPart(Rows& rows, int32_t category)
@@ -85,8 +97,12 @@ bool DeckRowCopy::readPart(Rows& rows, int32_t category)
     return true;
 }
 
-void DeckRowCopy::Moved(int32_t itemNumber)
+void DeckRowCopy::Moved(int32_t itemNumber, int32_t thrownIn)
 {
+    if (m_database.HeldDeckRows(m_link, thrownIn)) {
+        m_categories.erase(thrownIn);
+        return;
+    }
     if (!m_usable || m_categories.empty())
         return;
     bool found = false;

@@ -12,6 +12,10 @@
 // Anything else that writes a deck's rows within a run scope must drop the copy (ForgetAll). A
 // position or category not stored as a whole number leaves the category (or the whole kind) to
 // the table, as the walk read it before; so does any failure.
+//
+// A category whose rows the database's throws hold in memory (clsSVDatabase::HeldDeckRows) is
+// read there instead, whole: its rows in the table wait for the held moves to be written, and
+// its end is the end of its rows.
 
 #include "platform/jet/Statement.h"
 
@@ -20,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+class clsSVDatabase;
 namespace jet {
 class Database;
 } // namespace jet
@@ -29,14 +34,17 @@ public:
     // The rows read at a time.
     static constexpr int64_t kPartRows = 64;
 
-    DeckRowCopy(jet::Database& db, bool link) : m_db(db), m_link(link) {}
+    DeckRowCopy(clsSVDatabase& database, jet::Database& db, bool link) : m_database(database), m_db(db), m_link(link) {}
 
+    // What Next tells: the row, that there is none, or that the copy cannot tell (the table
+    // answers then, also at the end of the rows of a category the copy read itself).
+    enum class Row { Found, None, Unknown };
     // The first row of the category at or after from (1 or more), by (position, rowid): its
-    // position and rowid. False when the copy cannot tell (the table answers then), also at the
-    // end of the category's rows.
-    bool Next(int32_t category, int64_t from, int64_t& position, qint64& rowid);
-    // The item was thrown: its first row by rowid is read again and takes its new place.
-    void Moved(int32_t itemNumber);
+    // position and rowid.
+    Row Next(int32_t category, int64_t from, int64_t& position, qint64& rowid);
+    // The item was thrown in the category: its first row by rowid is read again and takes its
+    // new place (a category held by the database's throws has it there already).
+    void Moved(int32_t itemNumber, int32_t thrownIn);
     // A row of the category was deleted.
     void Forget(int32_t category) { m_categories.erase(category); }
     void ForgetAll() { m_categories.clear(); }
@@ -52,6 +60,7 @@ private:
     bool readPart(Rows& rows, int32_t category);
     void stopUsing();
 
+    clsSVDatabase& m_database;
     jet::Database& m_db;
     bool m_link;
     bool m_usable = true;

@@ -151,6 +151,10 @@ public:
     // the run where that reads what the card cursor would; false has the cursor read them, with
     // the same results (the tests compare).
     static inline bool ChosenCardStatements = true;
+    // Within a run the deck rows' times-tested counters are counted and the throws move the rows
+    // in memory, written before the closing squash; false has each count and throw written as it
+    // is made, with the same results (the tests compare).
+    static inline bool DecksInMemory = true;
     // Song and link slots left empty by the last run; 0 at the start of each run.
     int32_t NoUnscheduledSongs = 0;
     int32_t NoUnscheduledLinks = 0;

@@ -205,11 +205,12 @@ public:
         m_open = false;
     }
 
-    // The first row of the category at or after from; false when the steps cannot tell.
-    bool Next(int32_t category, int64_t from, int64_t& position, int32_t& itemNumber)
+    // The first row of the category at or after from, that there is none, or that the steps
+    // cannot tell.
+    DeckRowCopy::Row Next(int32_t category, int64_t from, int64_t& position, int32_t& itemNumber)
     {
         if (!m_statement || from > std::numeric_limits<int32_t>::max())
-            return false;
+            return DeckRowCopy::Row::Unknown;
         if (m_open && (category != m_category || from <= m_last))
             Stop();
         const vbrt::ErrObject pending = vbrt::Err();
@@ -217,12 +218,16 @@ public:
             // The rows the run holds in memory answer first (DeckRowCopy).
             qint64 rowid = 0;
             int64_t held = 0;
-            if (m_copy && m_copy->Next(category, from, held, rowid)) {
+            const DeckRowCopy::Row copied =
+                m_copy ? m_copy->Next(category, from, held, rowid) : DeckRowCopy::Row::Unknown;
+            if (copied != DeckRowCopy::Row::Unknown) {
                 Stop();
+                if (copied == DeckRowCopy::Row::None)
+                    return copied;
                 if (!itemOf(rowid, itemNumber))
-                    return false;
+                    return DeckRowCopy::Row::Unknown;
                 position = held;
-                return true;
+                return copied;
             }
             if (!m_open) {
                 if (!m_statement->IsValid())
@@ -242,13 +247,13 @@ public:
                     break;
                 m_last = p.toLongLong();
                 position = m_last;
-                return true;
+                return DeckRowCopy::Row::Found;
             }
         } catch (const vbrt::VbError&) {
             vbrt::Err() = pending;
         }
         Stop();
-        return false;
+        return DeckRowCopy::Row::Unknown;
     }
 
 private:
@@ -323,6 +328,9 @@ void showTask(iScheduleCallback* progress, const char* text)
 bool clsAutoSchedule::NextDeckRow(bool link, int32_t category, int64_t from, int64_t& position, int32_t& itemNumber)
 {
     clsSVDatabase& db = *cDatabase;
+    // The rows the moves hold in memory are written before the table is read.
+    if (db.HeldDeckRows(link, category))
+        db.WriteHeldDecks();
     jet::Recordset& deck = link ? *db.tbLinkDeck : *db.tbSongDeck;
     // Outside a run scope, and for a position past the field's range or a row whose numbers are
     // not stored as whole numbers, the deck's own cursor reads it (and raises what it raises).
@@ -369,7 +377,7 @@ DeckRowCopy* clsAutoSchedule::HeldDeckRows(bool link)
         return nullptr;
     std::unique_ptr<DeckRowCopy>& held = m_run->HeldDecks[link ? 1 : 0];
     if (!held)
-        held = std::make_unique<DeckRowCopy>(*cDatabase->SVDatabase, link);
+        held = std::make_unique<DeckRowCopy>(*cDatabase, *cDatabase->SVDatabase, link);
     return held.get();
 }
 
@@ -462,7 +470,7 @@ bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry&
         return false;
 
     if (m_run && !m_run->DeckStatements)
-        m_run->DeckStatements = db.KeepDeckStatements();
+        m_run->DeckStatements = db.KeepDeckStatements(DecksInMemory);
     DeckWalk walk{.Link = link,
                   .Category = category,
                   .Depth = depth,
@@ -511,7 +519,7 @@ bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry&
     link ? db.MoveItemInLinkDeck(slot.Category, walk.ChosenRow, throwPercent, false)
          : db.MoveItemInSongDeck(slot.Category, walk.ChosenRow, throwPercent, false);
     if (DeckRowCopy* held = HeldDeckRows(link))
-        held->Moved(walk.ChosenRow);
+        held->Moved(walk.ChosenRow, slot.Category);
 
     WriteItemHistories(link, slot, item);
     slot.SkipReasons = 0;
@@ -558,8 +566,10 @@ void clsAutoSchedule::WalkDeck(DeckWalk& walk, LogEntry& slot, const LogEntry& n
             item.ClearForCandidate();
             int64_t position = 0;
             int32_t deckItem = 0;
-            if (!steps.Next(walk.Category, nextPosition, position, deckItem) &&
-                !NextDeckRow(walk.Link, walk.Category, nextPosition, position, deckItem)) {
+            const DeckRowCopy::Row row = steps.Next(walk.Category, nextPosition, position, deckItem);
+            if (row == DeckRowCopy::Row::None ||
+                (row == DeckRowCopy::Row::Unknown &&
+                 !NextDeckRow(walk.Link, walk.Category, nextPosition, position, deckItem))) {
                 AddTestFailure(item, RuleRecords::RulesList, walk.Link ? kForceLinkCategory : kForceSongCategory,
                                ofLeaveAtTop, srZeroSearchDepth, 0, 0);
                 break;
@@ -606,7 +616,8 @@ clsAutoSchedule::DeckRowOutcome clsAutoSchedule::TestCollectionRow(DeckWalk& wal
     TestedItem& item = walk.Item;
     collections.Seek(QStringLiteral("="), {collectionNumber});
     if (collections.NoMatch()) {
-        // The deck cursor on the row, then the row goes.
+        // The deck cursor on the row, then the row goes (the counts held written first).
+        cDatabase->WriteHeldDecks();
         walk.Deck.SetIndex(QStringLiteral("Position"));
         walk.Deck.Seek(QStringLiteral(">="), {walk.Category, QVariant::fromValue<qlonglong>(from)});
         walk.Deck.Delete();
@@ -693,7 +704,7 @@ void clsAutoSchedule::MoveRefusedRows(const DeckWalk& walk)
         walk.Link ? db.MoveItemInLinkDeck(int16_t(walk.Category), move.Item, percentage, false)
                   : db.MoveItemInSongDeck(int16_t(walk.Category), move.Item, percentage, false);
         if (DeckRowCopy* held = HeldDeckRows(walk.Link))
-            held->Moved(move.Item);
+            held->Moved(move.Item, walk.Category);
     }
 }
 

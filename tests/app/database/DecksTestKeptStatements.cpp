@@ -97,6 +97,19 @@ protected:
         PutSetting(LastKey(links, 3), "100");
         AddRow(links, 4, 5, 500);
     }
+    // Items 9 and 10 in category 1, item 10's counters as given and its writes refused with
+    // refused.
+    void CounterRows(bool links, const QVariantList& counters, bool refused)
+    {
+        AddRow(links, 1, 5, 9);
+        AddRow(links, 1, 10, 10);
+        Sql(QStringLiteral("UPDATE %1 SET CurTimesTested = ?, AvgTimesTestedBeforeSchedule = ?, "
+                           "NumTimesInAverage = ? WHERE ItemNumber = 10")
+                .arg(DeckTable(links)),
+            counters);
+        if (refused)
+            RefuseUpdatesOf(links, 10);
+    }
     // A row written as given, whatever its values' types.
     void RawRow(bool links, const QVariant& category, const QVariant& position, const QVariant& item)
     {
@@ -301,15 +314,20 @@ TEST_F(DeckKeptStatementsTest, ThrowsInARowGiveWhatTheCursorsGive)
     EXPECT_EQ(kept, byCursor);
 }
 
-TEST_F(DeckKeptStatementsTest, CountersGiveWhatTheCursorsGive)
+namespace {
+
+// Counters of item 10's row as stored before a count.
+struct CounterCase {
+    const char* what;
+    QVariant current, average, count;
+    bool refused = false;  // its writes are refused
+    bool byCursor = false; // values the kept statements leave to the cursor
+};
+
+const std::vector<CounterCase>& counterCases()
 {
-    struct Case {
-        const char* what;
-        QVariant current, average, count;
-        bool refused = false;
-    };
     const QVariant null;
-    const Case cases[] = {
+    static const std::vector<CounterCase> cases = {
         {"all Null", null, null, null},
         {"a count and an average", 5, 3, 4},
         {"a count of 0 left by the last scheduling", 0, 2, 2},
@@ -322,24 +340,24 @@ TEST_F(DeckKeptStatementsTest, CountersGiveWhatTheCursorsGive)
         {"a current count at the top of 32 bits", 2147483647, 5, 1},
         {"an average past 32 bits after the fold", 2147483647, 2147483647, 1},
         {"a count at the top of 32 bits", 1, 1, 2147483647},
-        {"counters with fractions", 2.5, 3.5, 1.5},
-        {"counters stored as text", "two", "3", "x"},
-        {"counters past 32 bits", qint64(5000000000), qint64(-5000000000), qint64(4294967297)},
+        {"counters with fractions", 2.5, 3.5, 1.5, false, true},
+        {"counters stored as text", "two", "3", "x", false, true},
+        {"counters past 32 bits", qint64(5000000000), qint64(-5000000000), qint64(4294967297), false, true},
         {"a refused write", 3, 2, 1, true},
     };
+    return cases;
+}
+
+} // namespace
+
+TEST_F(DeckKeptStatementsTest, CountersGiveWhatTheCursorsGive)
+{
     for (const bool links : {false, true})
         for (const bool average : {false, true})
-            for (const Case& c : cases) {
+            for (const CounterCase& c : counterCases()) {
                 const auto [byCursor, kept] = Both(
                     [&] {
-                        AddRow(links, 1, 5, 9);
-                        AddRow(links, 1, 10, 10);
-                        Sql(QStringLiteral("UPDATE %1 SET CurTimesTested = ?, AvgTimesTestedBeforeSchedule = ?, "
-                                           "NumTimesInAverage = ? WHERE ItemNumber = 10")
-                                .arg(DeckTable(links)),
-                            {c.current, c.average, c.count});
-                        if (c.refused)
-                            RefuseUpdatesOf(links, 10);
+                        CounterRows(links, {c.current, c.average, c.count}, c.refused);
                     },
                     [&] {
                         return average ? db.UpdateAverageTimesTestedInDeck(links, 10)
@@ -348,6 +366,56 @@ TEST_F(DeckKeptStatementsTest, CountersGiveWhatTheCursorsGive)
                 EXPECT_EQ(kept, byCursor)
                     << c.what << (links ? " (links)" : " (songs)") << (average ? " average" : " increase");
             }
+}
+
+// A run's counts held in memory: the table keeps its rows until WriteHeldDecks, which leaves
+// them as counting one at a time does; let go without it, nothing is written.
+TEST_F(DeckKeptStatementsTest, HeldCountersGiveWhatTheCursorsGive)
+{
+    // Counts of items 10 (twice up, its average, up again), 9 (its average) and 11 (no row).
+    const auto count = [this](bool links) {
+        db.IncreaseTimesTestedInDeck(links, 10);
+        db.IncreaseTimesTestedInDeck(links, 10);
+        db.UpdateAverageTimesTestedInDeck(links, 9);
+        db.UpdateAverageTimesTestedInDeck(links, 10);
+        db.IncreaseTimesTestedInDeck(links, 11);
+        return db.IncreaseTimesTestedInDeck(links, 10);
+    };
+    for (const bool links : {false, true})
+        for (const CounterCase& c : counterCases()) {
+            SCOPED_TRACE(std::string(c.what) + (links ? " (links)" : " (songs)"));
+            QStringList rows[2];
+            int32_t results[2] = {};
+            for (const bool held : {false, true}) {
+                db.SVDatabase->BeginTrans();
+                CounterRows(links, {c.current, c.average, c.count}, c.refused);
+                const QStringList before = Rows();
+                std::shared_ptr<clsSVDatabase::DeckStatements> statements;
+                if (held && !c.byCursor) {
+                    // Let go without being written: a run that fails.
+                    statements = db.KeepDeckStatements(true);
+                    count(links);
+                    statements.reset();
+                    EXPECT_EQ(Rows(), before) << "the counts let go are not written";
+                }
+                if (held)
+                    statements = db.KeepDeckStatements(true);
+                results[held ? 1 : 0] = count(links);
+                if (held) {
+                    if (!c.byCursor) {
+                        EXPECT_EQ(Rows(), before) << "nothing is written before the counts are";
+                    }
+                    db.WriteHeldDecks();
+                }
+                rows[held ? 1 : 0] = Rows();
+                statements.reset();
+                db.SVDatabase->Rollback();
+            }
+            EXPECT_EQ(rows[1], rows[0]);
+            if (!c.refused) {
+                EXPECT_EQ(results[1], results[0]) << "the count returned";
+            }
+        }
 }
 
 TEST_F(DeckKeptStatementsTest, CountersOfAMissingRowOrCursor)

@@ -102,6 +102,8 @@ protected:
             o.skipReasons = slot.SkipReasons;
             o.skipDetail = slot.SkipDetail;
             o.nextDraw = Db().Random().Next();
+            // The counts a run scope holds are written first, as the run's squash writes them.
+            Db().WriteHeldDecks();
             o.rows = Rows();
             Access::EndRunScope(S());
             Engine().Rollback();
@@ -128,6 +130,7 @@ protected:
                 o.nextDraw = Db().Random().Next();
                 outcomes[scoped].push_back(o);
             }
+            Db().WriteHeldDecks();
             outcomes[scoped].back().rows = Rows();
             Access::EndRunScope(S());
             Engine().Rollback();
