@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Sonavel_LogFiles {
 
@@ -342,31 +343,46 @@ bool HistoryTimeSetter::loadHeld(int32_t reference)
     m_held.clear();
     ++m_loads;
     bool whole = true;
+    // Where the run's rows are known, the rows of the reference's block alone are wanted: the
+    // walks of its references take nothing past it, and no row past it could read as one of
+    // them (Know made sure).
+    const qint64 below = m_written ? (qint64(WrittenPlays::BlockOf(reference)) + 1) * WrittenPlays::kBlock
+                                   : std::numeric_limits<qint64>::max();
+    jet::Statement& load = m_written ? m_loadWithin : m_load;
     try {
-        m_load.Bind(1, qint64(reference));
-        m_load.Bind(2, qint64(kHeldRun));
-        while (m_load.Step()) {
-            if (m_load.ColumnInt64(2) == 0) {
+        if (m_written && !m_loadWithin.IsValid())
+            m_loadWithin = m_db.Prepare(QStringLiteral("SELECT rowid, Reference, typeof(Reference) = 'integer', "
+                                                       "Scheduled, typeof(Scheduled) = 'real' FROM ") +
+                                        jet::QuoteName(m_table) +
+                                        QStringLiteral(" WHERE Reference >= ?1 AND Reference < ?3 ORDER BY "
+                                                       "Reference, rowid LIMIT ?2"));
+        load.Bind(1, qint64(reference));
+        load.Bind(2, qint64(kHeldRun));
+        if (m_written)
+            load.Bind(3, below);
+        while (load.Step()) {
+            if (load.ColumnInt64(2) == 0) {
                 whole = false;
                 break;
             }
             HeldRow row;
-            row.rowid = m_load.ColumnInt64(0);
-            row.reference = m_load.ColumnInt64(1);
-            row.real = m_load.ColumnInt64(4) != 0;
-            row.scheduled = row.real ? m_load.ColumnDouble(3) : 0;
+            row.rowid = load.ColumnInt64(0);
+            row.reference = load.ColumnInt64(1);
+            row.real = load.ColumnInt64(4) != 0;
+            row.scheduled = row.real ? load.ColumnDouble(3) : 0;
             m_held.push_back(row);
         }
     } catch (const vbrt::VbError&) {
         whole = false;
     }
-    m_load.Reset();
+    load.Reset();
     if (!whole) {
         m_held.clear();
         return false;
     }
     m_heldToEnd = m_held.size() < size_t(kHeldRun);
     m_heldFrom = reference;
+    m_heldBelow = below;
     m_heldValid = true;
     return true;
 }
@@ -394,7 +410,7 @@ HistoryTimeSetter::Held HistoryTimeSetter::setFromHeld(int32_t reference, double
     if (!HoldRows)
         return Held::NotHeld;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (m_heldValid && qint64(reference) >= m_heldFrom) {
+        if (m_heldValid && qint64(reference) >= m_heldFrom && qint64(reference) < m_heldBelow) {
             const auto first = std::lower_bound(m_held.begin(), m_held.end(), qint64(reference),
                                                 [](const HeldRow& row, qint64 value) { return row.reference < value; });
             m_heldTaken.clear();

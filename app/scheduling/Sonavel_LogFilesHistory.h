@@ -168,14 +168,17 @@ private:
     jet::Statement m_holds;
     jet::Statement m_move;
     jet::Statement m_load;
+    jet::Statement m_loadWithin; // m_load's rows below a reference
     std::vector<qint64> m_rowids;
     std::vector<size_t> m_heldTaken;
-    // The rows of the Reference index from m_heldFrom on, all of whole-number references;
-    // m_heldToEnd when they reach the end of the index.
+    // The rows of the Reference index from m_heldFrom on (below m_heldBelow, past which nothing
+    // is held), all of whole-number references; m_heldToEnd when they reach the end of the index
+    // or m_heldBelow.
     std::vector<HeldRow> m_held;
     bool m_heldValid = false;
     bool m_heldToEnd = false;
     qint64 m_heldFrom = 0;
+    qint64 m_heldBelow = 0;
     int m_loads = 0;   // held runs read
     int m_answers = 0; // references they answered
     jet::Database& m_db;
