@@ -2,7 +2,7 @@
 // and reads only the others. With that knowledge or without it (every row read) a run leaves
 // the same day logs, tested-item files and history rows, also where the retime moves rows (a
 // playout system that gives other lengths than the cards) and where the table holds rows under
-// the references the run gives that the run did not write.
+// the references the run gives that the run did not write, or a trigger that moves them.
 
 #include "tests/app/scheduling/GeneratedStationTestSupport.h"
 
@@ -74,6 +74,10 @@ TEST_F(GeneratedStationRetime, TheRunsOwnTimesAndTheRowsReadRetimeAlike)
         {"a playout system's lengths move the rows", true, {}},
         {"earlier rows under the run's references", false, EarlierRowsUnderTheNextReferences()},
         {"earlier rows, and the rows move", true, EarlierRowsUnderTheNextReferences()},
+        {"a trigger that moves the rows as they are written",
+         false,
+         {"CREATE TRIGGER later AFTER INSERT ON ArtistHistory BEGIN UPDATE ArtistHistory SET Scheduled = "
+          "Scheduled + 0.0001 WHERE rowid = NEW.rowid; END"}},
     };
     std::vector<QStringList> rows;
     for (size_t i = 0; i < cases.size(); ++i) {
