@@ -112,6 +112,7 @@ public:
                 return Outcome::ByCursor;
             }
             if (const auto known = table.read.find(int32_t(number)); known != table.read.end()) {
+                vbrt::Err() = pending;
                 out = known->second.times;
                 table.owed = cards;
                 table.owedNumber = int32_t(number);
