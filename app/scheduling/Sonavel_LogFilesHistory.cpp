@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Sonavel_LogFiles {
 
@@ -192,7 +193,46 @@ bool readsAs(const QVariant& stored, int32_t reference)
 
 } // namespace
 
-HistoryRowAdder::HistoryRowAdder(jet::Database& db, const QString& table) : m_table(table), m_db(db)
+void WrittenPlays::Note(size_t table, int32_t reference, double scheduled)
+{
+    Table& t = m_tables[table];
+    Block& block = t.blocks[BlockOf(reference)];
+    ++block.rows;
+    block.referenceSum += reference;
+    // The tables' rows of one entry come one after another: the time is kept once.
+    if (!m_times.empty() && m_times.back().reference == reference && m_times.back().scheduled == scheduled)
+        return;
+    m_times.push_back({reference, scheduled});
+    m_sorted = false;
+}
+
+const double* WrittenPlays::TimeOf(int32_t reference) const
+{
+    if (!m_sorted) {
+        // By reference; a reference given more than one time (or a time that equals no time,
+        // which is stored as no value) is dropped.
+        std::stable_sort(m_times.begin(), m_times.end(),
+                         [](const Time& a, const Time& b) { return a.reference < b.reference; });
+        size_t kept = 0;
+        for (size_t i = 0; i < m_times.size();) {
+            size_t next = i + 1;
+            bool one = m_times[i].scheduled == m_times[i].scheduled;
+            for (; next < m_times.size() && m_times[next].reference == m_times[i].reference; ++next)
+                one = one && m_times[next].scheduled == m_times[i].scheduled;
+            if (one)
+                m_times[kept++] = m_times[i];
+            i = next;
+        }
+        m_times.resize(kept);
+        m_sorted = true;
+    }
+    const auto at = std::lower_bound(m_times.begin(), m_times.end(), reference,
+                                     [](const Time& t, int32_t value) { return t.reference < value; });
+    return at != m_times.end() && at->reference == reference ? &at->scheduled : nullptr;
+}
+
+HistoryRowAdder::HistoryRowAdder(jet::Database& db, const QString& table, WrittenPlays* written, size_t writtenTable)
+    : m_table(table), m_db(db), m_written(written), m_writtenTable(writtenTable)
 {
     m_insert = db.Prepare(QStringLiteral("INSERT INTO ") + jet::QuoteName(table) +
                           QStringLiteral(" (ItemNumber, Scheduled, Category, ExtraInfo, Reference) "
@@ -206,6 +246,8 @@ bool HistoryRowAdder::Add(const GeneralFunctions::DateTimePair& scheduled, int32
     if (itemNumber == 0 || scheduled.day == 0)
         return false;
     m_rows.push_back({GeneralFunctions::DayTimeToDate(scheduled), itemNumber, reference, category, extraInfo});
+    if (m_written)
+        m_written->Note(m_writtenTable, reference, m_rows.back().Scheduled);
     if (m_rows.size() >= kBulkRows)
         writeBulk();
     return true;
@@ -263,11 +305,13 @@ void HistoryRowAdder::writeOne(const Row& row)
         m_insert.Execute();
     } catch (const vbrt::VbError& failure) {
         m_insert.Reset();
+        if (m_written)
+            m_written->Refused(m_writtenTable);
         ReportUnsavedHistoryRow(m_table, row.ItemNumber, failure.number());
     }
 }
 
-HistoryTimeSetter::HistoryTimeSetter(jet::Database& db, const QString& table)
+HistoryTimeSetter::HistoryTimeSetter(jet::Database& db, const QString& table) : m_db(db), m_table(table)
 {
     // The rows of the Reference index from the reference on, in its order: read from the index
     // alone, so that the row after the last one taken costs no read of the table.
@@ -299,31 +343,46 @@ bool HistoryTimeSetter::loadHeld(int32_t reference)
     m_held.clear();
     ++m_loads;
     bool whole = true;
+    // Where the run's rows are known, the rows of the reference's block alone are wanted: the
+    // walks of its references take nothing past it, and no row past it could read as one of
+    // them (Know made sure).
+    const qint64 below = m_written ? (qint64(WrittenPlays::BlockOf(reference)) + 1) * WrittenPlays::kBlock
+                                   : std::numeric_limits<qint64>::max();
+    jet::Statement& load = m_written ? m_loadWithin : m_load;
     try {
-        m_load.Bind(1, qint64(reference));
-        m_load.Bind(2, qint64(kHeldRun));
-        while (m_load.Step()) {
-            if (m_load.ColumnInt64(2) == 0) {
+        if (m_written && !m_loadWithin.IsValid())
+            m_loadWithin = m_db.Prepare(QStringLiteral("SELECT rowid, Reference, typeof(Reference) = 'integer', "
+                                                       "Scheduled, typeof(Scheduled) = 'real' FROM ") +
+                                        jet::QuoteName(m_table) +
+                                        QStringLiteral(" WHERE Reference >= ?1 AND Reference < ?3 ORDER BY "
+                                                       "Reference, rowid LIMIT ?2"));
+        load.Bind(1, qint64(reference));
+        load.Bind(2, qint64(kHeldRun));
+        if (m_written)
+            load.Bind(3, below);
+        while (load.Step()) {
+            if (load.ColumnInt64(2) == 0) {
                 whole = false;
                 break;
             }
             HeldRow row;
-            row.rowid = m_load.ColumnInt64(0);
-            row.reference = m_load.ColumnInt64(1);
-            row.real = m_load.ColumnInt64(4) != 0;
-            row.scheduled = row.real ? m_load.ColumnDouble(3) : 0;
+            row.rowid = load.ColumnInt64(0);
+            row.reference = load.ColumnInt64(1);
+            row.real = load.ColumnInt64(4) != 0;
+            row.scheduled = row.real ? load.ColumnDouble(3) : 0;
             m_held.push_back(row);
         }
     } catch (const vbrt::VbError&) {
         whole = false;
     }
-    m_load.Reset();
+    load.Reset();
     if (!whole) {
         m_held.clear();
         return false;
     }
     m_heldToEnd = m_held.size() < size_t(kHeldRun);
     m_heldFrom = reference;
+    m_heldBelow = below;
     m_heldValid = true;
     return true;
 }
@@ -331,6 +390,7 @@ bool HistoryTimeSetter::loadHeld(int32_t reference)
 bool HistoryTimeSetter::move(qint64 rowid, double when)
 {
     bool moved = true;
+    ++m_writes;
     try {
         m_move.Bind(1, rowid);
         m_move.Bind(2, when);
@@ -350,7 +410,7 @@ HistoryTimeSetter::Held HistoryTimeSetter::setFromHeld(int32_t reference, double
     if (!HoldRows)
         return Held::NotHeld;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (m_heldValid && qint64(reference) >= m_heldFrom) {
+        if (m_heldValid && qint64(reference) >= m_heldFrom && qint64(reference) < m_heldBelow) {
             const auto first = std::lower_bound(m_held.begin(), m_held.end(), qint64(reference),
                                                 [](const HeldRow& row, qint64 value) { return row.reference < value; });
             m_heldTaken.clear();
@@ -389,6 +449,94 @@ HistoryTimeSetter::Held HistoryTimeSetter::setFromHeld(int32_t reference, double
     return Held::NotHeld;
 }
 
+namespace {
+
+// Whether a value bound as a real number is stored as one in a column of the declared type (a
+// column of real or of no affinity, by the engine's rules for the declared type).
+bool storesReals(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    for (const char* other : {"INT", "CHAR", "CLOB", "TEXT"})
+        if (t.contains(QLatin1String(other)))
+            return false;
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return true;
+    return t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"));
+}
+
+} // namespace
+
+void HistoryTimeSetter::Know(const WrittenPlays& written, size_t writtenTable)
+{
+    m_written = nullptr;
+    m_writtenBlocks.clear();
+    m_setSince.clear();
+    const WrittenPlays::Table& table = written.TableOf(writtenTable);
+    if (table.blocks.empty() || table.refused || m_db.Kind() != jet::DatabaseKind::SQLite)
+        return;
+    std::vector<int32_t> blocks;
+    blocks.reserve(table.blocks.size());
+    for (const auto& [block, rows] : table.blocks)
+        blocks.push_back(block);
+    std::sort(blocks.begin(), blocks.end());
+    const vbrt::ErrObject pending = vbrt::Err();
+    try {
+        // A trigger could write the rows after the run (the layer's own only count writes).
+        jet::Statement triggers = m_db.Prepare(QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, length(?1)) <> ?1"));
+        triggers.Bind(1, QStringLiteral("MSysJetWatch_"));
+        jet::Statement type = m_db.Prepare(QStringLiteral("SELECT type FROM pragma_table_info(?1) WHERE name = "
+                                                          "'Scheduled' COLLATE NOCASE"));
+        type.Bind(1, m_table);
+        // Nor where references beyond 32 bits or stored as texts or bytes (which sort after
+        // every number) could read as one of the run's.
+        jet::Statement texts = m_db.Prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + jet::QuoteName(m_table) +
+                                            QStringLiteral(" WHERE Reference > 2147483647)"));
+        if (!triggers.Step() || triggers.ColumnInt64(0) != 0 || !type.Step() || !storesReals(type.ColumnText(0)) ||
+            !texts.Step() || texts.ColumnInt64(0) != 0) {
+            vbrt::Err() = pending;
+            return;
+        }
+        // A block of references holds only the run's rows when they are as many and their
+        // references add up alike (all whole numbers: a sum of anything else is not). Every row
+        // a reference's walk can take lies in its block (it takes those that round to it).
+        const QString rows = QStringLiteral("SELECT count(*), sum(Reference), typeof(sum(Reference)) = 'integer' "
+                                            "FROM ") +
+                             jet::QuoteName(m_table) + QStringLiteral(" WHERE Reference >= ?1");
+        jet::Statement within = m_db.Prepare(rows + QStringLiteral(" AND Reference < ?2"));
+        jet::Statement onward = m_db.Prepare(rows);
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const bool last = i + 1 == blocks.size();
+            jet::Statement& count = last ? onward : within;
+            const qint64 from = qint64(blocks[i]) * WrittenPlays::kBlock;
+            count.Bind(1, from);
+            if (!last)
+                count.Bind(2, from + WrittenPlays::kBlock);
+            const WrittenPlays::Block& block = table.blocks.at(blocks[i]);
+            if (count.Step() && count.ColumnInt64(0) == block.rows && count.ColumnInt64(2) != 0 &&
+                count.ColumnInt64(1) == block.referenceSum)
+                m_writtenBlocks.insert(blocks[i]);
+            count.Reset();
+        }
+    } catch (const vbrt::VbError&) {
+        m_writtenBlocks.clear();
+    }
+    vbrt::Err() = pending;
+    if (!m_writtenBlocks.empty())
+        m_written = &written;
+}
+
+// Whether the rows of the reference are all the run's and hold the time already, as the run gave
+// it and the statements have not moved them since.
+bool HistoryTimeSetter::holdsWritten(int32_t reference, double when) const
+{
+    if (!m_written || when == 0 || m_writtenBlocks.count(WrittenPlays::BlockOf(reference)) == 0 ||
+        m_setSince.count(reference) != 0)
+        return false;
+    const double* given = m_written->TimeOf(reference);
+    return given && *given == when;
+}
+
 bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimePair& scheduled)
 {
     if (reference == 0)
@@ -396,6 +544,10 @@ bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimeP
     bool ok = true;
     m_rowids.clear();
     const double when = GeneralFunctions::DayTimeToDate(scheduled);
+    if (holdsWritten(reference, when))
+        return true;
+    if (m_written)
+        m_setSince.insert(reference);
     if (setFromHeld(reference, when, ok) == Held::Answered) {
         if (!ok)
             vbrt::Err().Clear();

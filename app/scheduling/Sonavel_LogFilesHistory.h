@@ -12,7 +12,10 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace jet {
@@ -48,6 +51,39 @@ bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::Dat
                             int32_t itemNumber, int32_t reference, int32_t category, int32_t extraInfo,
                             int32_t reconcileReference, bool& added);
 
+// What a run's adders wrote into the five history tables (in the order SongHistory,
+// SongTitleHistory, ArtistHistory, ArtistGroupHistory, LinkHistory), for the retime after it: by
+// reference the time its rows were given (a reference given different times is not known), and
+// by table and block of kBlock references the rows written and the sum of their references, and
+// whether a row was refused.
+class WrittenPlays {
+public:
+    static constexpr qint64 kBlock = 64;
+    static int32_t BlockOf(int32_t reference) { return int32_t(qint64(reference) >> 6); }
+    struct Block {
+        qint64 rows = 0;
+        qint64 referenceSum = 0;
+    };
+    struct Table {
+        std::unordered_map<int32_t, Block> blocks;
+        bool refused = false;
+    };
+    void Note(size_t table, int32_t reference, double scheduled);
+    void Refused(size_t table) { m_tables[table].refused = true; }
+    const Table& TableOf(size_t table) const { return m_tables[table]; }
+    // The time the reference's rows were given, or nullptr.
+    const double* TimeOf(int32_t reference) const;
+
+private:
+    struct Time {
+        int32_t reference = 0;
+        double scheduled = 0;
+    };
+    std::array<Table, 5> m_tables;
+    mutable std::vector<Time> m_times;
+    mutable bool m_sorted = true;
+};
+
 // The rows UpdateHistoryEntry adds, for a caller that knows the item has no row at that time: many
 // rows of one table (of the five's layout), with the columns and values the cursor stores and
 // failures reported as it reports them. The rows are kept and written in bulk, in the order they
@@ -59,7 +95,8 @@ class HistoryRowAdder {
 public:
     static constexpr size_t kBulkRows = 64;
 
-    HistoryRowAdder(jet::Database& db, const QString& table);
+    // written (when given) is told of every row, as table number writtenTable.
+    HistoryRowAdder(jet::Database& db, const QString& table, WrittenPlays* written = nullptr, size_t writtenTable = 0);
     // Keeps the row; false (nothing kept) for one without an item or a day.
     bool Add(const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber, int32_t reference, int32_t category,
              int32_t extraInfo);
@@ -80,6 +117,8 @@ private:
 
     QString m_table;
     jet::Database& m_db;
+    WrittenPlays* m_written = nullptr;
+    size_t m_writtenTable = 0;
     jet::Statement m_insert;
     jet::Statement m_bulk;
     std::vector<Row> m_rows;
@@ -99,8 +138,18 @@ public:
     HistoryTimeSetter(jet::Database& db, const QString& table);
     bool Set(int32_t reference, const GeneralFunctions::DateTimePair& scheduled);
 
+    // Takes the times of a run's rows from what its adders wrote (table number writtenTable of
+    // it, which must outlive the setter) where the table stores the times as real numbers, the
+    // database has no triggers but the layer's counting ones, and a block of references holds
+    // exactly the rows the adders wrote there: a reference of such a block whose rows hold the
+    // time already is then not read. Every other reference's rows are read.
+    void Know(const WrittenPlays& written, size_t writtenTable);
+
     // False: every reference is read by the statements (the tests compare both ways).
     bool HoldRows = true;
+
+    // The writes the setter has made to the table.
+    size_t Writes() const { return m_writes; }
 
 private:
     struct HeldRow {
@@ -110,6 +159,7 @@ private:
         double scheduled = 0;
     };
     enum class Held { Answered, NotHeld };
+    bool holdsWritten(int32_t reference, double when) const;
     Held setFromHeld(int32_t reference, double when, bool& ok);
     bool loadHeld(int32_t reference);
     bool move(qint64 rowid, double when);
@@ -118,16 +168,25 @@ private:
     jet::Statement m_holds;
     jet::Statement m_move;
     jet::Statement m_load;
+    jet::Statement m_loadWithin; // m_load's rows below a reference
     std::vector<qint64> m_rowids;
     std::vector<size_t> m_heldTaken;
-    // The rows of the Reference index from m_heldFrom on, all of whole-number references;
-    // m_heldToEnd when they reach the end of the index.
+    // The rows of the Reference index from m_heldFrom on (below m_heldBelow, past which nothing
+    // is held), all of whole-number references; m_heldToEnd when they reach the end of the index
+    // or m_heldBelow.
     std::vector<HeldRow> m_held;
     bool m_heldValid = false;
     bool m_heldToEnd = false;
     qint64 m_heldFrom = 0;
+    qint64 m_heldBelow = 0;
     int m_loads = 0;   // held runs read
     int m_answers = 0; // references they answered
+    jet::Database& m_db;
+    QString m_table;
+    const WrittenPlays* m_written = nullptr;
+    std::unordered_set<int32_t> m_writtenBlocks; // the blocks that hold only the run's rows
+    std::unordered_set<int32_t> m_setSince;      // references set by the statements since Know
+    size_t m_writes = 0;
 };
 
 } // namespace Sonavel_LogFiles

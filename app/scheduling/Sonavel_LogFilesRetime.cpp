@@ -23,6 +23,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 namespace Sonavel_LogFiles {
 
@@ -87,7 +88,8 @@ struct CardTimes {
 // index and not in an edit, and values stored as the fields' own kinds; otherwise the cursor
 // reads the card, as before. The cursor is then left where the seeks would have left it: the
 // last seek a statement stood in for is made before the walk calls out (the playout system, a
-// report) and when it ends.
+// report) and when it ends. Until then nothing writes the cards, and a card read once is not
+// read again.
 class CardReader {
 public:
     enum class Outcome { Found, Missing, ByCursor };
@@ -109,6 +111,13 @@ public:
                 vbrt::Err() = pending;
                 return Outcome::ByCursor;
             }
+            if (const auto known = table.read.find(int32_t(number)); known != table.read.end()) {
+                vbrt::Err() = pending;
+                out = known->second.times;
+                table.owed = cards;
+                table.owedNumber = int32_t(number);
+                return known->second.found ? Outcome::Found : Outcome::Missing;
+            }
             if (!table.row.IsValid())
                 table.row = db.SVDatabase->Prepare(
                     link ? QStringLiteral("SELECT HDReference, Extro, Length FROM \"Links\" WHERE ItemNumber = ?1 "
@@ -128,6 +137,7 @@ public:
             vbrt::Err() = pending;
             if (!plain)
                 return Outcome::ByCursor;
+            table.read.emplace(int32_t(number), Known{found, out});
             table.owed = cards;
             table.owedNumber = int32_t(number);
             return found ? Outcome::Found : Outcome::Missing;
@@ -141,10 +151,18 @@ public:
     // The cursor of the kind seeks by itself: no seek is owed to it.
     void Sought(bool link) { m_tables[link ? 1 : 0].owed = nullptr; }
 
+    // Reads every card again from the next on.
+    void Forget()
+    {
+        for (Table& table : m_tables)
+            table.read.clear();
+    }
+
     // Makes the seeks still owed, as the cursor path would have made them (its failure is
-    // passed over as there).
+    // passed over as there), and reads every card again from the next on.
     void Settle()
     {
+        Forget();
         for (Table& table : m_tables) {
             jet::Recordset* cards = table.owed;
             table.owed = nullptr;
@@ -154,6 +172,10 @@ public:
     }
 
 private:
+    struct Known {
+        bool found = false;
+        CardTimes times;
+    };
     struct Table {
         bool checked = false;
         bool usable = false;
@@ -163,6 +185,7 @@ private:
         jet::Statement row;
         jet::Recordset* owed = nullptr; // the cursor whose last seek is still to be made
         int32_t owedNumber = 0;
+        std::unordered_map<int32_t, Known> read; // the cards read since the walk last called out
     };
 
     static bool usable(clsSVDatabase& db, Table& table, bool link)
@@ -253,14 +276,17 @@ struct Walker {
         }
         if (!updateHistories || e.EntryReference == 0)
             return;
-        if (e.Kind == kEntrySong) {
-            for (HistoryTimeSetter* table :
-                 {history.songs.get(), history.titles.get(), history.artists.get(), history.groups.get()}) {
-                if (table)
-                    table->Set(e.EntryReference, e.StartTime);
-            }
-        } else if (history.links) {
-            history.links->Set(e.EntryReference, e.StartTime);
+        const std::array<HistoryTimeSetter*, 4> songTables = {history.songs.get(), history.titles.get(),
+                                                              history.artists.get(), history.groups.get()};
+        const std::array<HistoryTimeSetter*, 4> linkTables = {history.links.get(), nullptr, nullptr, nullptr};
+        for (HistoryTimeSetter* table : e.Kind == kEntrySong ? songTables : linkTables) {
+            if (!table)
+                continue;
+            const size_t writes = table->Writes();
+            table->Set(e.EntryReference, e.StartTime);
+            // The engine may write the cards along with the rows (a trigger): they are read again.
+            if (table->Writes() != writes)
+                cards.Forget();
         }
     }
 
@@ -364,7 +390,8 @@ void SetUsePlayoutTiming(bool on)
 }
 
 float RetimeDailyLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFunctions::DateTimePair& End,
-                      bool WriteBack, bool UpdateHistories, bool AllHours, DayLogRewrite* days)
+                      bool WriteBack, bool UpdateHistories, bool AllHours, DayLogRewrite* days,
+                      const WrittenPlays* written)
 {
     Walker walker;
     walker.updateHistories = UpdateHistories;
@@ -375,6 +402,17 @@ float RetimeDailyLogs(const GeneralFunctions::DateTimePair& Start, const General
         walker.history.artists = openHistory(walker.db, "ArtistHistory");
         walker.history.groups = openHistory(walker.db, "ArtistGroupHistory");
         walker.history.links = openHistory(walker.db, "LinkHistory");
+        if (written && RetimeWrittenPlays) {
+            // In the order of the run's tables.
+            size_t table = 0;
+            for (HistoryTimeSetter* setter :
+                 {walker.history.songs.get(), walker.history.titles.get(), walker.history.artists.get(),
+                  walker.history.groups.get(), walker.history.links.get()}) {
+                if (setter)
+                    setter->Know(*written, table);
+                ++table;
+            }
+        }
     }
     DayLogRewrite own(kLogKind);
     DayLogRewrite* set = days ? days : &own;

@@ -521,6 +521,8 @@ private:
         SlotHour HourRead;
         // The rows the run adds where its index tells they are new, kept and written in bulk.
         std::array<std::unique_ptr<Sonavel_LogFiles::HistoryRowAdder>, 5> PlayAdders;
+        // What the adders wrote, for the retime after the merge.
+        Sonavel_LogFiles::WrittenPlays Written;
         // The deck walk's next row of a category at or after a position ([0] songs, [1] links).
         std::array<jet::Statement, 2> DeckFrom;
         // The same rows stepped through one after another within a level of a walk.

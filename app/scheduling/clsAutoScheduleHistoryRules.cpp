@@ -318,8 +318,8 @@ void clsAutoSchedule::LoadPlayIndexes(const DateTimePair& rangeStart)
     for (size_t t = 0; t < kHistoryTables.size(); ++t) {
         WriteKeptPlays(t);
         m_run->Plays[t] = std::make_unique<PlayIndex>(*cDatabase->SVDatabase, kHistoryTables[t], first);
-        m_run->PlayAdders[t] =
-            std::make_unique<Sonavel_LogFiles::HistoryRowAdder>(*cDatabase->SVDatabase, kHistoryTables[t]);
+        m_run->PlayAdders[t] = std::make_unique<Sonavel_LogFiles::HistoryRowAdder>(
+            *cDatabase->SVDatabase, kHistoryTables[t], &m_run->Written, t);
     }
 }
 

@@ -312,7 +312,7 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         progress->SetCurrentProcessProgressPercent(25);
         progress->SetCurrentTaskName(QStringLiteral("Setting Item Start Times and updating Histories.."));
     }
-    Sonavel_LogFiles::RetimeDailyLogs(RangeStart, RangeEnd, true, true, false, &days);
+    Sonavel_LogFiles::RetimeDailyLogs(RangeStart, RangeEnd, true, true, false, &days, &m_run->Written);
 
     if (progress) {
         progress->SetCurrentProcessName(QStringLiteral("Squashing Decks.."));
