@@ -62,12 +62,6 @@ TEST_F(GeneratedStationCards, KeptStatementsAndCardCursorsScheduleAlike)
         const QString folder = QStringLiteral("case%1").arg(i);
         const Outcome kept = MakeAndSchedule(folder + QStringLiteral("kept"), false, cases[i].changes);
         const Outcome byCursor = MakeAndSchedule(folder + QStringLiteral("cursor"), true, cases[i].changes);
-        ASSERT_EQ(kept.logs.size(), 2u);
-        for (size_t d = 0; d < kept.logs.size(); ++d) {
-            EXPECT_GT(kept.logs[d].size(), 0) << "day " << d << " was scheduled";
-            EXPECT_TRUE(kept.logs[d] == byCursor.logs[d]) << "day log " << d << " differs";
-            EXPECT_TRUE(kept.tested[d] == byCursor.tested[d]) << "tested-item file " << d << " differs";
-        }
-        EXPECT_EQ(kept.rows, byCursor.rows);
+        ExpectSameOutcome(kept, byCursor);
     }
 }

@@ -59,12 +59,6 @@ TEST_F(GeneratedStationDecks, DecksInMemoryAndThroughTheEngineScheduleAlike)
         const QString folder = QStringLiteral("case%1").arg(i);
         const Outcome held = MakeAndSchedule(folder + QStringLiteral("held"), true, cases[i].changes);
         const Outcome written = MakeAndSchedule(folder + QStringLiteral("written"), false, cases[i].changes);
-        ASSERT_EQ(held.logs.size(), 2u);
-        for (size_t d = 0; d < held.logs.size(); ++d) {
-            EXPECT_GT(held.logs[d].size(), 0) << "day " << d << " was scheduled";
-            EXPECT_TRUE(held.logs[d] == written.logs[d]) << "day log " << d << " differs";
-            EXPECT_TRUE(held.tested[d] == written.tested[d]) << "tested-item file " << d << " differs";
-        }
-        EXPECT_EQ(held.rows, written.rows);
+        ExpectSameOutcome(held, written);
     }
 }

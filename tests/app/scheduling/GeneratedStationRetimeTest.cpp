@@ -85,13 +85,7 @@ TEST_F(GeneratedStationRetime, TheRunsOwnTimesAndTheRowsReadRetimeAlike)
         const QString folder = QStringLiteral("retime%1").arg(i);
         const Outcome knowing = MakeAndSchedule(folder + QStringLiteral("knowing"), true, cases[i]);
         const Outcome reading = MakeAndSchedule(folder + QStringLiteral("reading"), false, cases[i]);
-        ASSERT_EQ(knowing.logs.size(), 2u);
-        for (size_t d = 0; d < knowing.logs.size(); ++d) {
-            EXPECT_GT(knowing.logs[d].size(), 0) << "day " << d << " was scheduled";
-            EXPECT_TRUE(knowing.logs[d] == reading.logs[d]) << "day log " << d << " differs";
-            EXPECT_TRUE(knowing.tested[d] == reading.tested[d]) << "tested-item file " << d << " differs";
-        }
-        EXPECT_EQ(knowing.rows, reading.rows);
+        ExpectSameOutcome(knowing, reading);
         rows.push_back(knowing.rows);
     }
     // The playout system's lengths did move rows.

@@ -204,6 +204,20 @@ protected:
         QStringList rows;
     };
 
+    // Two runs of the same days one way and the other: each day scheduled, their day logs,
+    // tested-item files and rows alike.
+    static void ExpectSameOutcome(const Outcome& one, const Outcome& other)
+    {
+        ASSERT_EQ(one.logs.size(), 2u);
+        ASSERT_EQ(other.logs.size(), one.logs.size());
+        for (size_t d = 0; d < one.logs.size(); ++d) {
+            EXPECT_GT(one.logs[d].size(), 0) << "day " << d << " was scheduled";
+            EXPECT_TRUE(one.logs[d] == other.logs[d]) << "day log " << d << " differs";
+            EXPECT_TRUE(one.tested[d] == other.tested[d]) << "tested-item file " << d << " differs";
+        }
+        EXPECT_EQ(one.rows, other.rows);
+    }
+
     // Schedules the first day and the first half of the next (seeds 5 and 6) and reads back what
     // the run left; the scheduler and the program's database are let go after.
     Outcome ScheduleDayAndAHalf()
