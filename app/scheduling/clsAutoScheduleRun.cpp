@@ -307,7 +307,8 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         progress->SetCurrentProcessProgressPercent(15);
         progress->SetCurrentTaskName(QStringLiteral("Deleting Temporary Files.."));
     }
-    m_work.clear();
+    // The work log's memory goes back before the retime and the squash, not with the scheduler.
+    std::vector<LogEntry>().swap(m_work);
     if (progress) {
         progress->SetCurrentProcessProgressPercent(25);
         progress->SetCurrentTaskName(QStringLiteral("Setting Item Start Times and updating Histories.."));
