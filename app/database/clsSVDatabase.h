@@ -541,7 +541,7 @@ private:
                                    int16_t percentage);
     ThrowOutcome throwInMemory(DeckStatements& kept, const DeckNames& names, int16_t category, int32_t itemNumber,
                                int16_t percentage);
-    bool readHeldItems(KeptDeck& deck, const DeckNames& names);
+    void readHeldItem(KeptDeck& deck, const DeckNames& names, int32_t itemNumber);
     bool readHeldCategory(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, int16_t category);
     void writeHeldMoves(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, bool usable);
     std::optional<int32_t> countersByStatements(const DeckNames& names, int32_t itemNumber, bool average);

@@ -228,33 +228,26 @@ clsSVDatabase::ThrowOutcome clsSVDatabase::throwByStatements(DeckStatements& kep
 
 // ---- The moves of a run held in memory ---------------------------------------------------------
 
-bool clsSVDatabase::readHeldItems(KeptDeck& deck, const DeckNames& names)
+void clsSVDatabase::readHeldItem(KeptDeck& deck, const DeckNames& names, int32_t itemNumber)
 {
-    if (deck.itemsRead)
-        return deck.itemsUsable;
-    deck.itemsRead = true;
-    deck.items.clear();
-    jet::Statement rows = deckDatabase().Prepare(
-        QStringLiteral("SELECT ItemNumber, rowid, Category, Position, typeof(ItemNumber) = 'integer', "
-                       "typeof(Category) = 'integer' AND typeof(Position) = 'integer' FROM \"%1\" "
-                       "WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber, rowid")
-            .arg(QString::fromLatin1(names.deckTable)));
-    while (rows.Step()) {
-        // An item number the kept statements would not find as it stands: the table answers.
-        if (rows.ColumnInt64(4) == 0)
-            return false;
-        const int64_t item = rows.ColumnInt64(0);
-        if (!fits32(item))
-            continue;
-        KeptDeck::ItemRow row;
-        row.rowid = rows.ColumnInt64(1);
-        row.category = rows.ColumnInt64(2);
-        row.position = rows.ColumnInt64(3);
-        row.plain = rows.ColumnInt64(5) != 0 && fits32(row.category) && fits32(row.position);
-        deck.items.emplace(static_cast<int32_t>(item), row); // the first by rowid stays
+    if (deck.items.count(itemNumber) != 0)
+        return;
+    // The row the kept statements' move would take, as they find it.
+    KeptDeck::ItemRow row;
+    Reading first(prepared(deckDatabase(), deck.first,
+                           "SELECT rowid, Category, Position, typeof(ItemNumber) = 'integer' AND "
+                           "typeof(Category) = 'integer' AND typeof(Position) = 'integer' FROM %1 "
+                           "WHERE ItemNumber = ?1 ORDER BY rowid LIMIT 1",
+                           names.deckTable));
+    first->Bind(1, qint64(itemNumber));
+    if (first->Step()) {
+        row.found = true;
+        row.rowid = first->ColumnInt64(0);
+        row.category = first->ColumnInt64(1);
+        row.position = first->ColumnInt64(2);
+        row.plain = first->ColumnInt64(3) != 0 && fits32(row.category) && fits32(row.position);
     }
-    deck.itemsUsable = true;
-    return true;
+    deck.items.emplace(itemNumber, row);
 }
 
 bool clsSVDatabase::readHeldCategory(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, int16_t category)
@@ -291,11 +284,10 @@ clsSVDatabase::ThrowOutcome clsSVDatabase::throwInMemory(DeckStatements& kept, c
         return ThrowOutcome::ByCursor;
     const vbrt::ErrObject pending = vbrt::Err();
     try {
-        if (!readHeldItems(*deck, names))
-            return ThrowOutcome::ByCursor;
         // The item's row (the first by the Main index), of the category thrown in.
+        readHeldItem(*deck, names, itemNumber);
         const auto item = deck->items.find(itemNumber);
-        if (item == deck->items.end() || !item->second.plain || item->second.category != category ||
+        if (!item->second.found || !item->second.plain || item->second.category != category ||
             !readHeldCategory(kept, *deck, names, category))
             return ThrowOutcome::ByCursor;
         KeptDeck::HeldCategory& held = deck->categories[category];
@@ -357,7 +349,6 @@ void clsSVDatabase::writeHeldMoves(DeckStatements& kept, KeptDeck& deck, const D
     std::unordered_map<int16_t, KeptDeck::HeldCategory> categories;
     categories.swap(deck.categories);
     deck.items.clear();
-    deck.itemsRead = false;
     if (!usable)
         return;
     jet::Database& db = deckDatabase();

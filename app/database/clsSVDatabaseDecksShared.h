@@ -252,7 +252,7 @@ struct clsSVDatabase::KeptDeck {
     };
     std::unordered_map<int32_t, HeldCounters> counters;
     // The rows a run's throws move in memory. A category's rows are read whole at its first
-    // throw; each item's first row by rowid once, for the whole table. The rows moved and the
+    // throw; an item's first row by rowid at the item's first throw. The rows moved and the
     // last positions changed are written by WriteHeldDecks.
     struct HeldCategory {
         bool usable = false;
@@ -266,14 +266,16 @@ struct clsSVDatabase::KeptDeck {
         qint64 rowid = 0;
         int64_t category = 0;
         int64_t position = 0;
-        bool plain = false; // its category and position are whole numbers of 32 bits
+        // Its item number is stored as an integer, its category and position as whole numbers
+        // of 32 bits.
+        bool plain = false;
+        bool found = false; // the item has a row
     };
     std::unordered_map<int16_t, HeldCategory> categories;
-    bool itemsRead = false;
-    bool itemsUsable = false;
-    std::unordered_map<int32_t, ItemRow> items;
-    std::unordered_map<qint64, int32_t> moved; // the new positions by rowid
-    jet::Statement place;                      // a row's position, written
+    std::unordered_map<int32_t, ItemRow> items; // by item number, as read
+    jet::Statement first;                       // an item's first row by rowid
+    std::unordered_map<qint64, int32_t> moved;  // the new positions by rowid
+    jet::Statement place;                       // a row's position, written
 };
 
 struct clsSVDatabase::DeckStatements {
