@@ -150,40 +150,6 @@ void KeepInside(QMdiSubWindow* frame)
         frame->setGeometry(inside);
 }
 
-namespace {
-
-// Watches an area's visible part for KeepInsideWhenAreaShrinks; a child of the frame it keeps.
-class ShrinkWatcher final : public QObject {
-public:
-    explicit ShrinkWatcher(QMdiSubWindow* frame) : QObject(frame), m_frame(frame) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::Resize)
-            return false;
-        const auto* resize = static_cast<QResizeEvent*>(event);
-        if (resize->size().height() < resize->oldSize().height() || resize->size().width() < resize->oldSize().width())
-            QTimer::singleShot(0, m_frame, [frame = m_frame] { KeepInside(frame); });
-        return false;
-    }
-
-private:
-    QMdiSubWindow* m_frame;
-};
-
-} // namespace
-
-void KeepInsideWhenAreaShrinks(QMdiSubWindow* frame)
-{
-    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
-    static const char* const kWatched = "keptInsideWhenAreaShrinks";
-    if (!area || frame->property(kWatched).toBool())
-        return;
-    frame->setProperty(kWatched, true);
-    area->viewport()->installEventFilter(new ShrinkWatcher(frame));
-}
-
 void WidenToHeadings(QMdiSubWindow* frame)
 {
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
@@ -227,8 +193,19 @@ void TakeMadeSize(QMdiSubWindow* frame, const QSize& shown)
         frame->resize(size + chrome);
 }
 
-// Watches an area's viewport for new frames, and each frame for its showing and for its window
-// leaving it.
+// The area's shown frames (not minimised or maximised) that fit its visible part, each put inside
+// it by KeepInside (which then only moves them).
+void KeepFittingFramesInside(QMdiArea* area)
+{
+    const QSize room = area->viewport()->size();
+    for (QMdiSubWindow* frame : area->subWindowList())
+        if (frame->isVisible() && !frame->isMinimized() && !frame->isMaximized() && frame->width() <= room.width() &&
+            frame->height() <= room.height())
+            KeepInside(frame);
+}
+
+// Watches an area's viewport for new frames and for its getting smaller, and each frame for its
+// showing and for its window leaving it.
 class InsideKeeper : public QObject {
 public:
     explicit InsideKeeper(QMdiArea* area) : QObject(area)
@@ -238,10 +215,21 @@ public:
             frame->installEventFilter(this);
     }
 
+private:
+    QMdiArea* area() const { return static_cast<QMdiArea*>(parent()); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ChildAdded && qobject_cast<QMdiSubWindow*>(watched)) {
+        if (event->type() == QEvent::Resize && watched == area()->viewport()) {
+            // The visible part got smaller (a strip of the main window appearing below it): every
+            // frame that still fits is moved back inside once the area is laid out, so that its
+            // bottom buttons show; one that no longer fits keeps its place and the scroll bars.
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->size().height() < resize->oldSize().height() ||
+                resize->size().width() < resize->oldSize().width())
+                QTimer::singleShot(0, area(), [area = area()] { KeepFittingFramesInside(area); });
+        } else if (event->type() == QEvent::ChildAdded && qobject_cast<QMdiSubWindow*>(watched)) {
             // A window coming into its frame still has the size its maker gave it.
             QObject* child = static_cast<QChildEvent*>(event)->child();
             if (auto* window = qobject_cast<QWidget*>(child); window && window->testAttribute(Qt::WA_Resized))

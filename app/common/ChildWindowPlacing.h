@@ -71,11 +71,6 @@ QRect InsideArea(const QRect& frame, const QSize& minimum, const QSize& area);
 // InsideArea.
 void KeepInside(QMdiSubWindow* frame);
 
-// For a frame that keeps a fixed size: whenever the area's visible part gets smaller (a strip of
-// the main window appearing below it), the frame is put back inside it by KeepInside once the
-// area is laid out, so that a frame that still fits shows its bottom buttons.
-void KeepInsideWhenAreaShrinks(QMdiSubWindow* frame);
-
 // Widens a frame of an area (not minimised or maximised) as far as the widest of its window's
 // grid headings needs, within the area's visible width, and keeps it inside (KeepInside). A window
 // whose grid is filled once it is shown calls it when the grid's columns are set.
@@ -83,8 +78,9 @@ void WidenToHeadings(QMdiSubWindow* frame);
 
 // Keeps every child window of the area inside its visible part: each frame is placed by
 // KeepInside each time it is shown (after the window's own placing, a saved place included, and
-// once more when the event loop next runs), and the area shows scroll bars for a window that is
-// still larger. On a frame's first showing its window takes the size it was made at (the size its
+// once more when the event loop next runs), and again, when it still fits, whenever the visible
+// part gets smaller (a strip of the main window appearing below it); the area shows scroll bars
+// for a window that is still larger. On a frame's first showing its window takes the size it was made at (the size its
 // maker gave it before it had a frame, which the frame would replace by the window's size hint),
 // and once laid out it is widened to its grids' headings (WidenToHeadings). A frame whose window is deleted (a window
 // closing itself, not its frame) or taken out of it is closed when the event loop next runs, and deleted.

@@ -226,8 +226,6 @@ void frmEditHDItem::ShowInFront()
         m_frame->adjustSize();
         m_frame->setFixedSize(m_frame->size());
         ChildWindowPlacing::KeepInsideOnFirstShow(this, m_placed);
-        // The recorder strip takes the bottom of the area while a recording runs.
-        ChildWindowPlacing::KeepInsideWhenAreaShrinks(m_frame);
     }
     ChildWindowPlacing::BringToFront(this, m_frame);
 }

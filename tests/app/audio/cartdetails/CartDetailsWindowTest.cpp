@@ -9,6 +9,7 @@
 #include "app/audio/cartdetails/CartDetailsRules.h"
 #include "app/audio/cartdetails/frmEditHDItem.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/FocusWindow.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNCategories.h"
@@ -640,6 +641,7 @@ TEST_F(CartDetailsWindowTest, EveryTabRenderedInTheMainWindowsArea)
 TEST_F(CartDetailsWindowTest, AnAreaThatShrinksUnderTheWindowKeepsItsButtonsInView)
 {
     QMdiArea area;
+    ChildWindowPlacing::KeepChildrenInside(&area); // as the main window's area
     frmEditHDItem* window = nullptr;
     QMdiSubWindow* frame = OpenInArea(area, {1000, 650}, window);
     ASSERT_NE(frame, nullptr);
