@@ -206,6 +206,11 @@ struct Connection {
     [[noreturn]] void raiseFailure(int extendedCode, const QString& context);
     int lostError = 0; // the engine error that ended the transaction, 0 while none is known
     QString lostMessage;
+    void forgetLost()
+    {
+        lostError = 0;
+        lostMessage.clear();
+    }
 
     // Reads held in one read transaction of the engine (Database::HoldReads): begun when the
     // first hold is taken while no transaction is open, ended when the last is given back or

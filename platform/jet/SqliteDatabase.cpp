@@ -202,8 +202,7 @@ void Connection::close()
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         txLevel = 0;
     }
-    lostError = 0;
-    lostMessage.clear();
+    forgetLost();
     // The last connection to close checkpoints the log and removes it, leaving one file.
     sqlite3_close_v2(db);
     db = nullptr;
@@ -624,10 +623,8 @@ void Connection::flushCounters()
 void Connection::begin()
 {
     checkOpen();
-    if (txLevel == 0) {
-        lostError = 0;
-        lostMessage.clear();
-    }
+    if (txLevel == 0)
+        forgetLost();
     if (readOnly && txLevel == 0) {
         exec(QStringLiteral("BEGIN"));
     } else if (txLevel == 0) {
@@ -695,8 +692,7 @@ void Connection::rollback()
         if (--txLevel == 0) {
             counters.clear();
             dirtyCounters.clear();
-            lostError = 0;
-            lostMessage.clear();
+            forgetLost();
         }
         invalidateSchema();
         return;
