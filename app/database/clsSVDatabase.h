@@ -518,10 +518,13 @@ private:
     void squashDecks(const DeckNames& names, bool silent, const DeckProblemSink& problems);
     bool squashDeck(const DeckNames& names, int16_t category);
     struct SquashRow;
+    struct HeldPositions;
     static std::optional<std::vector<SquashRow>> readSquashRows(jet::Database& db, const char* table);
+    static bool overlayHeld(std::vector<SquashRow>& rows, HeldPositions& held);
     using PositionWrites = std::vector<std::pair<qint64, int32_t>>;
     static bool renumbering(const SquashRow* first, const SquashRow* end, PositionWrites& writes, int32_t& last);
-    bool squashDeckInBulk(const DeckNames& names, int16_t category, const SquashRow* first, const SquashRow* end);
+    bool squashDeckInBulk(const DeckNames& names, int16_t category, const SquashRow* first, const SquashRow* end,
+                          const HeldPositions* held);
     bool squashWithFreshIndexes(const DeckNames& names, const std::vector<SquashRow>& rows);
     void updateLastPosition(const DeckNames& names, int16_t category, int32_t lastNumber);
     int32_t getLastPosition(const DeckNames& names, int16_t category);
@@ -543,7 +546,11 @@ private:
                                int16_t percentage);
     void readHeldItem(KeptDeck& deck, const DeckNames& names, int32_t itemNumber);
     bool readHeldCategory(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, int16_t category);
+    void writeHeldCounters(KeptDeck& deck, const DeckNames& names, bool usable);
     void writeHeldMoves(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, bool usable);
+    static HeldPositions takeHeldMoves(KeptDeck& deck);
+    void writeHeldPositions(DeckStatements& kept, const DeckNames& names, const HeldPositions& held);
+    std::optional<HeldPositions> takeHeldForSquash(const DeckNames& names);
     std::optional<int32_t> countersByStatements(const DeckNames& names, int32_t itemNumber, bool average);
     // IncreaseTimesTestedInDeck, or UpdateAverageTimesTestedInDeck (average).
     int32_t countersInDeck(bool links, int32_t itemNumber, bool average);

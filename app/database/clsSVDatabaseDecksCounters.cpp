@@ -231,6 +231,17 @@ std::optional<int32_t> clsSVDatabase::countersByStatements(const DeckNames& name
     return static_cast<int32_t>(held->second.counted[average ? 1 : 0].value_or(0));
 }
 
+void clsSVDatabase::writeHeldCounters(KeptDeck& deck, const DeckNames& names, bool usable)
+{
+    std::unordered_map<int32_t, KeptDeck::HeldCounters> counters;
+    counters.swap(deck.counters);
+    // A write the engine refuses leaves that row as it was, as a refused counter's write did one
+    // at a time.
+    for (const auto& [itemNumber, held] : counters)
+        if (usable && held.counted != held.stored)
+            writeCounters(deckDatabase(), deck.write, names.deckTable, held.row, held.counted);
+}
+
 void clsSVDatabase::WriteHeldDecks()
 {
     const std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
@@ -240,13 +251,7 @@ void clsSVDatabase::WriteHeldDecks()
     for (size_t links = 0; links < kept->decks.size(); ++links) {
         KeptDeck& deck = kept->decks[links];
         const DeckNames& names = links ? linkNames() : songNames();
-        std::unordered_map<int32_t, KeptDeck::HeldCounters> counters;
-        counters.swap(deck.counters);
-        // A write the engine refuses leaves that row as it was, as a refused counter's write
-        // did one at a time.
-        for (const auto& [itemNumber, held] : counters)
-            if (usable && held.counted != held.stored)
-                writeCounters(deckDatabase(), deck.write, names.deckTable, held.row, held.counted);
+        writeHeldCounters(deck, names, usable);
         writeHeldMoves(*kept, deck, names, usable);
     }
 }

@@ -342,40 +342,66 @@ clsSVDatabase::ThrowOutcome clsSVDatabase::throwInMemory(DeckStatements& kept, c
     return ThrowOutcome::Moved;
 }
 
-void clsSVDatabase::writeHeldMoves(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, bool usable)
+clsSVDatabase::HeldPositions clsSVDatabase::takeHeldMoves(KeptDeck& deck)
 {
-    std::unordered_map<qint64, int32_t> moved;
-    moved.swap(deck.moved);
-    std::unordered_map<int16_t, KeptDeck::HeldCategory> categories;
-    categories.swap(deck.categories);
+    HeldPositions held;
+    held.moved.swap(deck.moved);
+    for (const auto& [category, rows] : deck.categories)
+        if (rows.lastChanged)
+            held.lasts.push_back(HeldPositions::Last{category, rows.last, rows.settingRow});
+    deck.categories.clear();
     deck.items.clear();
-    if (!usable)
-        return;
+    return held;
+}
+
+void clsSVDatabase::writeHeldPositions(DeckStatements& kept, const DeckNames& names, const HeldPositions& held)
+{
+    KeptDeck& deck = kept.decks[names.links ? 1 : 0];
     jet::Database& db = deckDatabase();
     // A refused write of a row raises, as the move's own write did.
     jet::Statement& place = prepared(db, deck.place, "UPDATE %1 SET Position = ?1 WHERE rowid = ?2", names.deckTable);
-    for (const auto& [rowid, position] : moved) {
+    for (const auto& [rowid, position] : held.moved) {
         place.Bind(1, qint64(position));
         place.Bind(2, rowid);
         place.Execute();
     }
     const vbrt::ErrObject pending = vbrt::Err();
-    for (const auto& [category, held] : categories) {
-        if (!held.lastChanged)
-            continue;
+    for (const HeldPositions::Last& last : held.lasts) {
         bool stored = false;
         try {
             jet::Statement& write = prepared(db, kept.lastWrite, "UPDATE \"Settings\" SET Value = ?1 WHERE rowid = ?2");
-            write.Bind(1, QString::number(held.last));
-            write.Bind(2, held.settingRow);
+            write.Bind(1, QString::number(last.last));
+            write.Bind(2, last.settingRow);
             stored = write.Execute() == 1;
         } catch (const vbrt::VbError&) {
             vbrt::Err() = pending;
         }
         // A write that failed: the cursor stores it (and reports its failure).
         if (!stored)
-            updateLastPosition(names, category, static_cast<int32_t>(held.last));
+            updateLastPosition(names, last.category, static_cast<int32_t>(last.last));
     }
+}
+
+void clsSVDatabase::writeHeldMoves(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, bool usable)
+{
+    const HeldPositions held = takeHeldMoves(deck);
+    if (usable)
+        writeHeldPositions(kept, names, held);
+}
+
+std::optional<clsSVDatabase::HeldPositions> clsSVDatabase::takeHeldForSquash(const DeckNames& names)
+{
+    std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
+    if (!kept)
+        return std::nullopt;
+    const bool usable = keptDeckStatements() != nullptr;
+    KeptDeck& deck = kept->decks[names.links ? 1 : 0];
+    writeHeldCounters(deck, names, usable);
+    HeldPositions held = takeHeldMoves(deck);
+    if (!usable)
+        return std::nullopt;
+    held.kept = std::move(kept);
+    return held;
 }
 
 const std::vector<std::pair<int64_t, qint64>>* clsSVDatabase::HeldDeckRows(bool Links, int32_t Category)

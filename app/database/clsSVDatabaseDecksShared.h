@@ -278,6 +278,19 @@ struct clsSVDatabase::KeptDeck {
     jet::Statement place;                       // a row's position, written
 };
 
+// The moves of one deck held in memory, taken from it to be written or handed to the squash:
+// the new positions by rowid and the categories whose stored last position is to change.
+struct clsSVDatabase::HeldPositions {
+    struct Last {
+        int16_t category = 0;
+        int64_t last = 0;
+        qint64 settingRow = 0; // the stored last position's row
+    };
+    std::shared_ptr<DeckStatements> kept; // the statements that write them
+    std::unordered_map<qint64, int32_t> moved;
+    std::vector<Last> lasts;
+};
+
 struct clsSVDatabase::DeckStatements {
     std::weak_ptr<jet::Database> database; // the database they belong to
     std::array<KeptDeck, 2> decks;         // songs, links

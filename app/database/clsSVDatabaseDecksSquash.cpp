@@ -6,6 +6,7 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -54,6 +55,9 @@ struct clsSVDatabase::SquashRow {
     std::optional<qint64> position;
     // A row without one cannot be stored again (the number is the deck's key).
     bool itemNumberNull = false;
+    // The position a run's move holds for it, not written yet: the row takes its place in the
+    // deck's order by it.
+    std::optional<int32_t> held;
 };
 
 // The rows of the decks of the categories 1 and above, in the order of the Position index (by
@@ -91,6 +95,46 @@ std::optional<std::vector<clsSVDatabase::SquashRow>> clsSVDatabase::readSquashRo
         read.push_back(row);
     }
     return read;
+}
+
+// Gives the rows of the categories the squash renumbers the positions the run's moves hold for
+// them, taking those out of held, and puts each category they change in the order the Position
+// index would give once they were written. False, with nothing changed, when such a category
+// also holds a position that is not a whole number: where the index would put the held ones
+// against it, only the written rows tell.
+bool clsSVDatabase::overlayHeld(std::vector<SquashRow>& rows, HeldPositions& held)
+{
+    if (held.moved.empty())
+        return true;
+    std::vector<std::pair<size_t, int32_t>> found;
+    std::array<bool, kLastCategory + 1> changed{};
+    for (size_t i = 0; i < rows.size() && rows[i].category <= kLastCategory && found.size() < held.moved.size(); ++i)
+        if (const auto move = held.moved.find(rows[i].rowid); move != held.moved.end()) {
+            found.emplace_back(i, move->second);
+            changed[static_cast<size_t>(rows[i].category)] = true;
+        }
+    const auto inChanged = [&](const SquashRow& row) {
+        return row.category <= kLastCategory && changed[static_cast<size_t>(row.category)];
+    };
+    for (const SquashRow& row : rows)
+        if (inChanged(row) && !row.position)
+            return false;
+    for (const auto& [i, position] : found) {
+        rows[i].held = position;
+        held.moved.erase(rows[i].rowid);
+    }
+    const auto order = [](const SquashRow& a, const SquashRow& b) {
+        return std::make_pair(a.held ? qint64(*a.held) : *a.position, a.rowid) <
+               std::make_pair(b.held ? qint64(*b.held) : *b.position, b.rowid);
+    };
+    for (auto first = rows.begin(); first != rows.end();) {
+        const auto next =
+            std::find_if(first, rows.end(), [&](const SquashRow& row) { return row.category != first->category; });
+        if (inChanged(*first))
+            std::sort(first, next, order);
+        first = next;
+    }
+    return true;
 }
 
 namespace {
@@ -144,23 +188,35 @@ bool clsSVDatabase::renumbering(const SquashRow* first, const SquashRow* end, Po
 // Renumbers one deck from the rows read for it, as squashDeck does: the rows whose position
 // changes are written within a savepoint of their own. A deck that squashDeck would fail on (a
 // row without an item number, or a write the engine refuses) is left to squashDeck, which
-// reports the failure as it always has.
+// reports the failure as it always has, with what the run's moves hold for the deck written
+// first.
 bool clsSVDatabase::squashDeckInBulk(const DeckNames& names, int16_t category, const SquashRow* first,
-                                     const SquashRow* end)
+                                     const SquashRow* end, const HeldPositions* held)
 {
     PositionWrites writes;
     int32_t position = 0;
-    if (!renumbering(first, end, writes, position))
-        return squashDeck(names, category);
-    if (!writes.empty()) {
-        jet::Database& db = deckDatabase();
-        if (!writtenInSavepoint(db, [&] { writePositions(db, names.deckTable, writes); })) {
-            vbrt::Err().Clear();
-            return squashDeck(names, category);
-        }
+    jet::Database& db = deckDatabase();
+    bool renumbered = renumbering(first, end, writes, position);
+    if (renumbered && !writes.empty() &&
+        !writtenInSavepoint(db, [&] { writePositions(db, names.deckTable, writes); })) {
+        vbrt::Err().Clear();
+        renumbered = false;
     }
-    updateLastPosition(names, category, position);
-    return true;
+    if (renumbered) {
+        updateLastPosition(names, category, position);
+        return true;
+    }
+    if (held) {
+        HeldPositions deck;
+        for (const SquashRow* row = first; row != end; ++row)
+            if (row->held)
+                deck.moved.emplace(row->rowid, *row->held);
+        for (const HeldPositions::Last& last : held->lasts)
+            if (last.category == category)
+                deck.lasts.push_back(last);
+        writeHeldPositions(*held->kept, names, deck);
+    }
+    return squashDeck(names, category);
 }
 
 namespace {
@@ -259,16 +315,36 @@ bool clsSVDatabase::squashWithFreshIndexes(const DeckNames& names, const std::ve
 
 void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckProblemSink& problems)
 {
-    WriteHeldDecks();
+    // What a run holds of this deck's counters is written; its moves are renumbered with the
+    // rows read below, without being written first, where those rows can take them.
+    std::optional<HeldPositions> held = takeHeldForSquash(names);
     jet::Database& db = deckDatabase();
     ui::SetMousePointer(ui::vbHourglass);
     const size_t firstReport = m_pendingDeckReports.size();
     const bool outermost = db.TransactionLevel() == 0;
     try {
         jet::Transaction transaction(db);
+        const bool bulk = DeckBulkPaths && db.Kind() == jet::DatabaseKind::SQLite;
         std::optional<std::vector<SquashRow>> rows;
-        if (DeckBulkPaths && db.Kind() == jet::DatabaseKind::SQLite)
+        if (bulk)
             rows = readSquashRows(db, names.deckTable);
+        if (held && !(rows && overlayHeld(*rows, *held))) {
+            // The cursors read the decks, or the rows cannot take the moves: written first.
+            writeHeldPositions(*held->kept, names, *held);
+            held.reset();
+            if (bulk)
+                rows = readSquashRows(db, names.deckTable);
+        }
+        if (held) {
+            // The moves of rows the squash leaves as they are, and the last positions of
+            // categories it does not renumber, are written as they are.
+            HeldPositions outside;
+            outside.moved.swap(held->moved);
+            for (const HeldPositions::Last& last : held->lasts)
+                if (last.category < kFirstCategory || last.category > kLastCategory)
+                    outside.lasts.push_back(last);
+            writeHeldPositions(*held->kept, names, outside);
+        }
         const bool inOneGo = rows && squashWithFreshIndexes(names, *rows);
         const SquashRow* next = rows ? rows->data() : nullptr;
         const SquashRow* const end = rows ? rows->data() + rows->size() : nullptr;
@@ -280,7 +356,7 @@ void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckP
             const SquashRow* const first = next;
             while (next != end && next->category == c)
                 ++next;
-            squashDeckInBulk(names, c, first, next);
+            squashDeckInBulk(names, c, first, next, held ? &*held : nullptr);
         }
         transaction.Commit();
     } catch (const vbrt::VbError& e) {

@@ -55,8 +55,10 @@ protected:
     }
 
     // Runs the step on the rows that prepare writes, first row at a time and then through kept
-    // statements, each time inside a transaction (as a scheduling run does) rolled back after.
-    std::pair<Outcome, Outcome> Both(const std::function<void()>& prepare, const std::function<int32_t()>& step)
+    // statements (holding what they can in memory with inMemory, as a run does), each time inside
+    // a transaction (as a scheduling run does) rolled back after.
+    std::pair<Outcome, Outcome> Both(const std::function<void()>& prepare, const std::function<int32_t()>& step,
+                                     bool inMemory = false)
     {
         Outcome outcomes[2];
         for (int kept = 0; kept < 2; ++kept) {
@@ -69,7 +71,7 @@ protected:
             db.Random().Seed(7);
             std::shared_ptr<clsSVDatabase::DeckStatements> statements;
             if (kept == 1)
-                statements = db.KeepDeckStatements();
+                statements = db.KeepDeckStatements(inMemory);
             // An error left pending from before: what the step does with it is compared too.
             vbrt::Err().Set(5, "earlier");
             try {
@@ -312,6 +314,59 @@ TEST_F(DeckKeptStatementsTest, ThrowsInARowGiveWhatTheCursorsGive)
                                            return 0;
                                        });
     EXPECT_EQ(kept, byCursor);
+}
+
+// A run's throws held in memory and then the squashes at its end (links first, as a run does):
+// the squash renumbers the moved rows from what is held, without writing them first, and the
+// rows, settings and reports are those of throwing and squashing through the cursors.
+TEST_F(DeckKeptStatementsTest, HeldThrowsThenTheSquashGiveWhatTheCursorsGive)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        int16_t category = 3;
+    };
+    const Case cases[] = {
+        {"squashed decks", [this] { SquashedDeck(false), SquashedDeck(true); }},
+        {"a row without an item number in the thrown deck",
+         [this] { SquashedDeck(false), SquashedDeck(true), RawRow(false, 3, 300, {}); }},
+        {"a position below the deck that is not a whole number",
+         [this] { SquashedDeck(false), SquashedDeck(true), RawRow(false, 3, 0.5, 77); }},
+        {"a negative position", [this] { SquashedDeck(false), SquashedDeck(true), RawRow(true, 3, -5, 78); }},
+        {"a row of the thrown deck whose writes are refused",
+         [this] { SquashedDeck(false), SquashedDeck(true), RefuseUpdatesOf(false, 20); }},
+        {"a deck large enough to be renumbered in one go",
+         [this] {
+             for (int32_t i = 1; i <= 400; ++i)
+                 AddRow(false, 3, 10 * i, i);
+             PutSetting(LastKey(false, 3), "4000");
+             SquashedDeck(true);
+         }},
+        {"a category past those the squash renumbers",
+         [this] {
+             for (int32_t i = 1; i <= 20; ++i)
+                 AddRow(false, 40, 5 * i, i), AddRow(true, 40, 5 * i, i);
+             PutSetting(LastKey(false, 40), "100"), PutSetting(LastKey(true, 40), "100");
+             AddRow(false, 3, 5, 30);
+         },
+         40},
+    };
+    for (const Case& c : cases) {
+        const auto [byCursor, held] = Both(
+            c.prepare,
+            [&] {
+                const int16_t percentages[] = {100, 50, 45, 0, 95, 50, 50, 1, 100, 45};
+                for (int32_t item = 1; item <= 10; ++item) {
+                    db.MoveItemInSongDeck(c.category, item, percentages[item - 1], false);
+                    db.MoveItemInLinkDeck(c.category, 11 - item, percentages[item - 1], false);
+                }
+                db.SquashLinkDecksPositions(true);
+                db.SquashSongDecksPositions(true);
+                return 0;
+            },
+            true);
+        EXPECT_EQ(held, byCursor) << c.what;
+    }
 }
 
 namespace {
