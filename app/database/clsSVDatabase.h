@@ -21,6 +21,7 @@
 //   clsSVDatabaseCopies.cpp      deleting and copying clocks, grids and rule sets.
 
 #include "app/database/DAO_DatabaseFunctions.h"
+#include "app/database/HeldDeckRow.h"
 #include "app/database/clsSVDatabaseRecords.h"
 #include "platform/jet/Database.h"
 
@@ -494,10 +495,10 @@ public:
     struct DeckStatements;
     std::shared_ptr<DeckStatements> KeepDeckStatements(bool inMemory = false);
     void WriteHeldDecks();
-    // The rows of a category that the moves hold in memory, (position, rowid) from position 1
-    // on in the Position index's order; null when they are not held. Valid until the next
-    // change to the decks.
-    const std::vector<std::pair<int64_t, qint64>>* HeldDeckRows(bool Links, int32_t Category);
+    // The rows of a category that the moves hold in memory, from position 1 on in the Position
+    // index's order (by position, then rowid); null when they are not held. Valid until the
+    // next change to the decks.
+    const HeldDeckRowSet* HeldDeckRows(bool Links, int32_t Category);
 
     // Shows (or gives to Problems) the failures that waited for a transaction to end.
     void ShowPendingDeckReports(const DeckProblemSink& Problems = {});

@@ -270,7 +270,7 @@ bool clsSVDatabase::readHeldCategory(DeckStatements& kept, KeptDeck& deck, const
             held.rows.clear();
             return false;
         }
-        held.rows.emplace_back(p.toLongLong(), all.ColumnInt64(1));
+        held.rows.emplace_hint(held.rows.end(), HeldDeckRow{p.toLongLong(), all.ColumnInt64(1)});
     }
     held.usable = true;
     return true;
@@ -301,21 +301,20 @@ clsSVDatabase::ThrowOutcome clsSVDatabase::throwInMemory(DeckStatements& kept, c
                                       category);
             return *held.later;
         };
-        std::vector<std::pair<int64_t, qint64>>& rows = held.rows;
+        HeldDeckRowSet& rows = held.rows;
         const bool empty = rows.empty();
         if (empty && laterRowOnce() == LaterRow::Converted)
             return ThrowOutcome::ByCursor;
-        const int64_t target = throwTarget(percentage, empty ? 1 : rows.front().first, held.last, empty);
+        const int64_t target = throwTarget(percentage, empty ? 1 : rows.begin()->position, held.last, empty);
         if (!fits32(target))
             return ThrowOutcome::ByCursor;
-        auto at =
-            std::lower_bound(rows.begin(), rows.end(), std::make_pair(target, std::numeric_limits<qint64>::min()));
+        auto at = rows.lower_bound(HeldDeckRow{target, std::numeric_limits<qint64>::min()});
         const std::optional<int64_t> free = pastHeldPositions(
             target, held.last,
             [&](int64_t& p) {
                 if (at == rows.end())
                     return NextPosition::End;
-                p = (at++)->first;
+                p = (at++)->position;
                 return NextPosition::Row;
             },
             laterRowOnce);
@@ -324,11 +323,14 @@ clsSVDatabase::ThrowOutcome clsSVDatabase::throwInMemory(DeckStatements& kept, c
 
         // The row takes its new place.
         KeptDeck::ItemRow& row = item->second;
-        const std::pair<int64_t, qint64> old{row.position, row.rowid};
-        if (const auto was = std::lower_bound(rows.begin(), rows.end(), old); was != rows.end() && *was == old)
-            rows.erase(was);
-        const std::pair<int64_t, qint64> now{*free, row.rowid};
-        rows.insert(std::lower_bound(rows.begin(), rows.end(), now), now);
+        const HeldDeckRow old{row.position, row.rowid};
+        const HeldDeckRow now{*free, row.rowid};
+        if (auto moving = rows.extract(old)) {
+            moving.value() = now;
+            rows.insert(std::move(moving));
+        } else {
+            rows.insert(now);
+        }
         row.position = *free;
         deck->moved[row.rowid] = static_cast<int32_t>(*free);
         if (*free > held.last) {
@@ -404,7 +406,7 @@ std::optional<clsSVDatabase::HeldPositions> clsSVDatabase::takeHeldForSquash(con
     return held;
 }
 
-const std::vector<std::pair<int64_t, qint64>>* clsSVDatabase::HeldDeckRows(bool Links, int32_t Category)
+const HeldDeckRowSet* clsSVDatabase::HeldDeckRows(bool Links, int32_t Category)
 {
     const std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
     if (!kept || Category < kFirstCategory || Category > kLastCategory)

@@ -256,9 +256,9 @@ struct clsSVDatabase::KeptDeck {
     // last positions changed are written by WriteHeldDecks.
     struct HeldCategory {
         bool usable = false;
-        std::vector<std::pair<int64_t, qint64>> rows; // (position, rowid) from position 1 on, in order
-        std::optional<SVDecks::LaterRow> later;       // the row after the category, once read
-        qint64 settingRow = 0;                        // the stored last position's row
+        HeldDeckRowSet rows;                    // from position 1 on
+        std::optional<SVDecks::LaterRow> later; // the row after the category, once read
+        qint64 settingRow = 0;                  // the stored last position's row
         int64_t last = 0;
         bool lastChanged = false;
     };

@@ -24,9 +24,9 @@ constexpr const char* kRowSql[2] = {
     "WHERE ItemNumber = ?1 ORDER BY rowid LIMIT 1",
 };
 
-bool beforeRow(const std::pair<int64_t, qint64>& row, int64_t position)
+bool beforeRow(const HeldDeckRow& row, int64_t position)
 {
-    return row.first < position;
+    return row.position < position;
 }
 
 } // namespace
@@ -35,13 +35,13 @@ DeckRowCopy::Row DeckRowCopy::Next(int32_t category, int64_t from, int64_t& posi
 {
     if (from < 1)
         return Row::Unknown;
-    if (const std::vector<std::pair<int64_t, qint64>>* whole = m_database.HeldDeckRows(m_link, category)) {
+    if (const HeldDeckRowSet* whole = m_database.HeldDeckRows(m_link, category)) {
         m_categories.erase(category);
-        const auto at = std::lower_bound(whole->begin(), whole->end(), from, beforeRow);
+        const auto at = whole->lower_bound(HeldDeckRow{from, std::numeric_limits<qint64>::min()});
         if (at == whole->end())
             return Row::None;
-        position = at->first;
-        rowid = at->second;
+        position = at->position;
+        rowid = at->rowid;
         return Row::Found;
     }
     if (!m_usable || from > std::numeric_limits<int32_t>::max())
@@ -50,8 +50,8 @@ DeckRowCopy::Row DeckRowCopy::Next(int32_t category, int64_t from, int64_t& posi
     while (rows.Usable) {
         const auto at = std::lower_bound(rows.Held.begin(), rows.Held.end(), from, beforeRow);
         if (at != rows.Held.end()) {
-            position = at->first;
-            rowid = at->second;
+            position = at->position;
+            rowid = at->rowid;
             return Row::Found;
         }
         if (rows.Bound == kEveryRow)
@@ -66,7 +66,7 @@ DeckRowCopy::Row DeckRowCopy::Next(int32_t category, int64_t from, int64_t& posi
 
 bool DeckRowCopy::readPart(Rows& rows, int32_t category)
 {
-    std::vector<std::pair<int64_t, qint64>> part;
+    std::vector<HeldDeckRow> part;
     bool plain = true;
     const bool read = jet::UsedQuietly(m_part, [&] {
         if (!m_part.IsValid())
@@ -76,7 +76,7 @@ bool DeckRowCopy::readPart(Rows& rows, int32_t category)
         m_part.Bind(3, qint64(kPartRows));
         while (plain && m_part.Step()) {
             plain = m_part.ColumnInt64(2) != 0;
-            part.emplace_back(m_part.ColumnInt64(0), m_part.ColumnInt64(1));
+            part.push_back(HeldDeckRow{m_part.ColumnInt64(0), m_part.ColumnInt64(1)});
         }
     });
     if (!read || !plain)
@@ -87,11 +87,11 @@ bool DeckRowCopy::readPart(Rows& rows, int32_t category)
         return true;
     }
     // More rows may share the last position: the part holds those before it.
-    const int64_t last = part.back().first;
-    if (part.front().first == last)
+    const int64_t last = part.back().position;
+    if (part.front().position == last)
         return false;
     for (const auto& row : part)
-        if (row.first < last)
+        if (row.position < last)
             rows.Held.push_back(row);
     rows.Bound = last;
     return true;
@@ -131,14 +131,14 @@ void DeckRowCopy::Moved(int32_t itemNumber, int32_t thrownIn)
     const auto held = m_categories.find(int32_t(category));
     if (held == m_categories.end() || !held->second.Usable)
         return;
-    std::vector<std::pair<int64_t, qint64>>& rows = held->second.Held;
-    const auto old = std::find_if(rows.begin(), rows.end(),
-                                  [rowid](const std::pair<int64_t, qint64>& row) { return row.second == rowid; });
+    std::vector<HeldDeckRow>& rows = held->second.Held;
+    const auto old =
+        std::find_if(rows.begin(), rows.end(), [rowid](const HeldDeckRow& row) { return row.rowid == rowid; });
     if (old != rows.end())
         rows.erase(old);
     if (position < 1 || position >= held->second.Bound)
         return;
-    const std::pair<int64_t, qint64> row{position, rowid};
+    const HeldDeckRow row{position, rowid};
     rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
 }
 

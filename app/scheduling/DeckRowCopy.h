@@ -13,10 +13,11 @@
 // position or category not stored as a whole number leaves the category (or the whole kind) to
 // the table, as the walk read it before; so does any failure.
 //
-// A category whose rows the database's throws hold in memory (clsSVDatabase::HeldDeckRows) is
+// A category whose rows the database's throws hold in memory (HeldDeckRows) is
 // read there instead, whole: its rows in the table wait for the held moves to be written, and
 // its end is the end of its rows.
 
+#include "app/database/HeldDeckRow.h"
 #include "platform/jet/Statement.h"
 
 #include <cstdint>
@@ -52,8 +53,8 @@ public:
 private:
     struct Rows {
         bool Usable = true;
-        int64_t Bound = 1;                            // every row below it (from 1) is held
-        std::vector<std::pair<int64_t, qint64>> Held; // (position, rowid), in the index's order
+        int64_t Bound = 1;             // every row below it (from 1) is held
+        std::vector<HeldDeckRow> Held; // in the index's order
     };
     static constexpr int64_t kEveryRow = INT64_MAX;
     // Reads the rows from the bound on; false when they cannot be held as they stand.
