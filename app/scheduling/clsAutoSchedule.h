@@ -667,8 +667,8 @@ private:
     // The checks and loads of the default grid and rule sets; false (after the message) when
     // one failed.
     // Lists the open slots that no item can fill: those of categories without a deck, or all of
-    // a kind when the station has none of it.
-    void ListSlotsWithoutItems();
+    // a kind when the station has none of it. The number of open slots.
+    size_t ListSlotsWithoutItems();
     bool LoadRunDefaults();
     // The body of a run inside its transaction.
     void RunInTransaction(const GeneralFunctions::DateTimePair& RangeStart,
