@@ -477,6 +477,10 @@ private:
     // open while a scope is open.
     void BeginRunScope();
     void EndRunScope();
+    // Gives back what only the passes read (the cards kept, the refusals and brackets, the plays'
+    // minutes and counts, the decks' item numbers by rowid) once they are done: the merge of the
+    // work log into the day logs, which follows, is the run's peak of memory.
+    void ReleasePassesMemory();
     struct RunScope {
         std::unordered_map<int32_t, CandidateCard> Songs;
         std::unordered_map<int32_t, CandidateCard> Links;

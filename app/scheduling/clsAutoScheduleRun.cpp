@@ -299,6 +299,7 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         progress->SetCurrentTaskName(QStringLiteral("Copying Log Files.."));
     }
     DropPlayIndexes();
+    ReleasePassesMemory();
     if (TestedItemFileNumber > 0) {
         TestedItemFile.Flush();
         CloseTestedItemFile();
