@@ -117,7 +117,7 @@ void clsSVDatabase::ResetTimesTested(jet::Recordset* deck, int32_t ItemNumber)
 
 namespace {
 
-using Counters = std::array<std::optional<int64_t>, 3>;
+using Counters = DeckCounters;
 
 // CurTimesTested, AvgTimesTestedBeforeSchedule, NumTimesInAverage as IncreaseTimesTested and
 // UpdateAverageTimesTested (average) change them (nothing: Null).
@@ -194,7 +194,8 @@ std::optional<int32_t> clsSVDatabase::countersByStatements(const DeckNames& name
     auto held = deck->counters.find(itemNumber);
     if (held == deck->counters.end()) {
         const vbrt::ErrObject pending = vbrt::Err();
-        KeptDeck::HeldCounters read;
+        qint64 rowid = 0;
+        Counters stored;
         try {
             Reading row(
                 prepared(db, deck->read,
@@ -204,31 +205,34 @@ std::optional<int32_t> clsSVDatabase::countersByStatements(const DeckNames& name
             row->Bind(1, qint64(itemNumber));
             if (!row->Step())
                 return 0; // no row: nothing is counted (a row added later is read then)
-            read.row = row->ColumnInt64(0);
-            for (size_t i = 0; i < read.stored.size(); ++i) {
-                const QVariant stored = row->Column(static_cast<int>(i) + 1);
-                if (stored.isValid() && !plainWhole(stored))
+            rowid = row->ColumnInt64(0);
+            for (size_t i = 0; i < stored.size(); ++i) {
+                const QVariant value = row->Column(static_cast<int>(i) + 1);
+                if (value.isValid() && !plainWhole(value))
                     return std::nullopt;
-                if (stored.isValid())
-                    read.stored[i] = stored.toLongLong();
+                if (value.isValid())
+                    stored[i] = value.toLongLong();
             }
         } catch (const vbrt::VbError&) {
             vbrt::Err() = pending;
             return std::nullopt;
         }
-        read.counted = read.stored;
         if (!kept->inMemory) {
-            count(read.counted, average);
-            if (read.counted != read.stored && !writeCounters(db, deck->write, names.deckTable, read.row, read.counted))
+            Counters counted = stored;
+            count(counted, average);
+            if (counted != stored && !writeCounters(db, deck->write, names.deckTable, rowid, counted))
                 return std::nullopt;
             vbrt::Err().Clear();
-            return static_cast<int32_t>(read.counted[average ? 1 : 0].value_or(0));
+            return static_cast<int32_t>(counted[average ? 1 : 0].value_or(0));
         }
-        held = deck->counters.emplace(itemNumber, read).first;
+        held = deck->counters.emplace(itemNumber, KeptDeck::HeldCounters(rowid, stored)).first;
     }
-    count(held->second.counted, average);
+    // Counting keeps values within 32 bits (one that would not fit is not set).
+    Counters counted = held->second.Counted();
+    count(counted, average);
+    held->second.SetCounted(counted);
     vbrt::Err().Clear();
-    return static_cast<int32_t>(held->second.counted[average ? 1 : 0].value_or(0));
+    return static_cast<int32_t>(counted[average ? 1 : 0].value_or(0));
 }
 
 void clsSVDatabase::writeHeldCounters(KeptDeck& deck, const DeckNames& names, bool usable)
@@ -238,8 +242,8 @@ void clsSVDatabase::writeHeldCounters(KeptDeck& deck, const DeckNames& names, bo
     // A write the engine refuses leaves that row as it was, as a refused counter's write did one
     // at a time.
     for (const auto& [itemNumber, held] : counters)
-        if (usable && held.counted != held.stored)
-            writeCounters(deckDatabase(), deck.write, names.deckTable, held.row, held.counted);
+        if (usable && held.Changed())
+            writeCounters(deckDatabase(), deck.write, names.deckTable, held.row, held.Counted());
 }
 
 void clsSVDatabase::WriteHeldDecks()

@@ -232,6 +232,9 @@ enum class LaterRow { None, OtherCategory, Converted };
 
 } // namespace SVDecks
 
+// A deck row's CurTimesTested, AvgTimesTestedBeforeSchedule and NumTimesInAverage (nothing: Null).
+using DeckCounters = std::array<std::optional<int64_t>, 3>;
+
 // The statements of one deck table.
 struct clsSVDatabase::KeptDeck {
     bool checked = false;
@@ -244,11 +247,41 @@ struct clsSVDatabase::KeptDeck {
     jet::Statement write; // a row's counters
     // The counters of the rows the run has counted, by item number: the row's rowid, the values
     // as stored and as counted since (CurTimesTested, AvgTimesTestedBeforeSchedule,
-    // NumTimesInAverage; nothing for Null). Written by WriteHeldDecks.
+    // NumTimesInAverage; nothing for Null). Written by WriteHeldDecks. Only rows whose counters
+    // are Null or whole numbers within 32 bits are held, and counting keeps them so: they are
+    // held in 32 bits, a bit a value for Null (a year's run holds one a song or link).
+    using Counters = DeckCounters;
     struct HeldCounters {
         qint64 row = 0;
-        std::array<std::optional<int64_t>, 3> stored;
-        std::array<std::optional<int64_t>, 3> counted;
+        std::array<int32_t, 3> storedValues{};
+        std::array<int32_t, 3> countedValues{};
+        uint8_t nulls = 0; // bit i: stored value i is Null; bit 3 + i: counted value i
+        HeldCounters(qint64 rowid, const Counters& stored) : row(rowid)
+        {
+            put(stored, storedValues, 0);
+            put(stored, countedValues, 3);
+        }
+        Counters Counted() const { return get(countedValues, 3); }
+        void SetCounted(const Counters& counted) { put(counted, countedValues, 3); }
+        bool Changed() const { return storedValues != countedValues || (nulls & 7) != (nulls >> 3); }
+
+    private:
+        void put(const Counters& from, std::array<int32_t, 3>& to, int shift)
+        {
+            for (size_t i = 0; i < from.size(); ++i) {
+                const uint8_t bit = uint8_t(1u << (shift + int(i)));
+                to[i] = static_cast<int32_t>(from[i].value_or(0));
+                nulls = from[i] ? uint8_t(nulls & ~bit) : uint8_t(nulls | bit);
+            }
+        }
+        Counters get(const std::array<int32_t, 3>& from, int shift) const
+        {
+            Counters counters;
+            for (size_t i = 0; i < from.size(); ++i)
+                if ((nulls & (1u << (shift + int(i)))) == 0)
+                    counters[i] = from[i];
+            return counters;
+        }
     };
     std::unordered_map<int32_t, HeldCounters> counters;
     // The rows a run's throws move in memory. A category's rows are read whole at its first

@@ -200,13 +200,13 @@ void WrittenPlays::Note(size_t table, int32_t reference, double scheduled)
     ++block.rows;
     block.referenceSum += reference;
     // The tables' rows of one entry come one after another: the time is kept once.
-    if (!m_times.empty() && m_times.back().reference == reference && m_times.back().scheduled == scheduled)
+    if (!m_times.empty() && m_times.back().reference == reference && m_times.back().Scheduled() == scheduled)
         return;
-    m_times.push_back({reference, scheduled});
+    m_times.emplace_back(reference, scheduled);
     m_sorted = false;
 }
 
-const double* WrittenPlays::TimeOf(int32_t reference) const
+std::optional<double> WrittenPlays::TimeOf(int32_t reference) const
 {
     if (!m_sorted) {
         // By reference; a reference given more than one time (or a time that equals no time,
@@ -216,9 +216,10 @@ const double* WrittenPlays::TimeOf(int32_t reference) const
         size_t kept = 0;
         for (size_t i = 0; i < m_times.size();) {
             size_t next = i + 1;
-            bool one = m_times[i].scheduled == m_times[i].scheduled;
+            const double scheduled = m_times[i].Scheduled();
+            bool one = scheduled == scheduled;
             for (; next < m_times.size() && m_times[next].reference == m_times[i].reference; ++next)
-                one = one && m_times[next].scheduled == m_times[i].scheduled;
+                one = one && m_times[next].Scheduled() == scheduled;
             if (one)
                 m_times[kept++] = m_times[i];
             i = next;
@@ -228,7 +229,9 @@ const double* WrittenPlays::TimeOf(int32_t reference) const
     }
     const auto at = std::lower_bound(m_times.begin(), m_times.end(), reference,
                                      [](const Time& t, int32_t value) { return t.reference < value; });
-    return at != m_times.end() && at->reference == reference ? &at->scheduled : nullptr;
+    if (at == m_times.end() || at->reference != reference)
+        return std::nullopt;
+    return at->Scheduled();
 }
 
 HistoryRowAdder::HistoryRowAdder(jet::Database& db, const QString& table, WrittenPlays* written, size_t writtenTable)
@@ -533,7 +536,7 @@ bool HistoryTimeSetter::holdsWritten(int32_t reference, double when) const
     if (!m_written || when == 0 || m_writtenBlocks.count(WrittenPlays::BlockOf(reference)) == 0 ||
         m_setSince.count(reference) != 0)
         return false;
-    const double* given = m_written->TimeOf(reference);
+    const std::optional<double> given = m_written->TimeOf(reference);
     return given && *given == when;
 }
 

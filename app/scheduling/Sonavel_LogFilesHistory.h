@@ -14,6 +14,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -68,17 +70,31 @@ public:
         std::unordered_map<int32_t, Block> blocks;
         bool refused = false;
     };
+    // Room for the times of as many entries (the run's slots), so that a year's are not grown
+    // by doubling.
+    void Reserve(size_t entries) { m_times.reserve(entries); }
     void Note(size_t table, int32_t reference, double scheduled);
     void Refused(size_t table) { m_tables[table].refused = true; }
     const Table& TableOf(size_t table) const { return m_tables[table]; }
-    // The time the reference's rows were given, or nullptr.
-    const double* TimeOf(int32_t reference) const;
+    // The time the reference's rows were given, if one.
+    std::optional<double> TimeOf(int32_t reference) const;
 
 private:
+    // In 12 bytes (a year's run holds one a song or link it places): the time's value is kept
+    // unaligned.
     struct Time {
         int32_t reference = 0;
-        double scheduled = 0;
+        std::array<int32_t, 2> when{};
+        Time() = default;
+        Time(int32_t ref, double scheduled) : reference(ref) { std::memcpy(when.data(), &scheduled, sizeof scheduled); }
+        double Scheduled() const
+        {
+            double scheduled = 0;
+            std::memcpy(&scheduled, when.data(), sizeof scheduled);
+            return scheduled;
+        }
     };
+    static_assert(sizeof(Time) == 12);
     std::array<Table, 5> m_tables;
     mutable std::vector<Time> m_times;
     mutable bool m_sorted = true;

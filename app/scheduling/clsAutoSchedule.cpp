@@ -5,6 +5,9 @@
 #include "app/database/clsSVDatabase.h"
 #include "platform/jet/Database.h"
 #include "platform/vbrt/Err.h"
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -122,4 +125,36 @@ void clsAutoSchedule::BeginRunScope()
 void clsAutoSchedule::EndRunScope()
 {
     m_run.reset();
+}
+
+namespace {
+
+template <class Held> void giveBack(Held& held)
+{
+    Held().swap(held);
+}
+
+} // namespace
+
+void clsAutoSchedule::ReleasePassesMemory()
+{
+    if (!m_run)
+        return;
+    RunScope& run = *m_run;
+    giveBack(run.Songs);
+    giveBack(run.Links);
+    giveBack(run.Artists);
+    for (std::unordered_map<int32_t, PlayBracket>& kept : run.Brackets)
+        giveBack(kept);
+    giveBack(run.Refusals);
+    for (std::unordered_map<int32_t, uint32_t>& written : run.PlaysWritten)
+        giveBack(written);
+    giveBack(run.PlayMinutes);
+    for (DeckRowItems& items : run.DeckItems)
+        giveBack(items.ByRow);
+#if defined(__GLIBC__)
+    // The cards and maps lie between the engine's pages, where the merge's day logs do not fit:
+    // their free pages go back to the system rather than wait in the heap.
+    malloc_trim(0);
+#endif
 }

@@ -477,6 +477,10 @@ private:
     // open while a scope is open.
     void BeginRunScope();
     void EndRunScope();
+    // Gives back what only the passes read (the cards kept, the refusals and brackets, the plays'
+    // minutes and counts, the decks' item numbers by rowid) once they are done: the merge of the
+    // work log into the day logs, which follows, is the run's peak of memory.
+    void ReleasePassesMemory();
     struct RunScope {
         std::unordered_map<int32_t, CandidateCard> Songs;
         std::unordered_map<int32_t, CandidateCard> Links;
@@ -667,8 +671,8 @@ private:
     // The checks and loads of the default grid and rule sets; false (after the message) when
     // one failed.
     // Lists the open slots that no item can fill: those of categories without a deck, or all of
-    // a kind when the station has none of it.
-    void ListSlotsWithoutItems();
+    // a kind when the station has none of it. The number of open slots.
+    size_t ListSlotsWithoutItems();
     bool LoadRunDefaults();
     // The body of a run inside its transaction.
     void RunInTransaction(const GeneralFunctions::DateTimePair& RangeStart,

@@ -87,7 +87,7 @@ std::vector<int16_t> clsAutoSchedule::SongPassOrder(const QString& text)
     return order;
 }
 
-void clsAutoSchedule::ListSlotsWithoutItems()
+size_t clsAutoSchedule::ListSlotsWithoutItems()
 {
     // Open slots by kind (0 songs, 1 links) and category; [0] counts those without a category.
     std::array<std::array<int32_t, 33>, 2> open{};
@@ -97,6 +97,7 @@ void clsAutoSchedule::ListSlotsWithoutItems()
             if (category <= 32)
                 ++open[e.Kind == kEntryLink ? 1 : 0][size_t(category)];
         }
+    size_t allOpen = 0;
     for (int kind = 0; kind < 2; ++kind) {
         const bool links = kind == 1;
         const auto& inDeck = links ? NoLinksInDeck : NoSongsInDeck;
@@ -104,6 +105,7 @@ void clsAutoSchedule::ListSlotsWithoutItems()
         int32_t openSlots = 0;
         for (const int32_t n : open[size_t(kind)])
             openSlots += n;
+        allOpen += size_t(openSlots);
         if (openSlots > 0 && (links ? NoLinkDecks : NoSongDecks) == 0) {
             m_problems.Add(QStringLiteral("The station has no ") + items + QStringLiteral(" to schedule; ") +
                            QString::number(openSlots) + QStringLiteral(" slots stay empty."));
@@ -115,6 +117,7 @@ void clsAutoSchedule::ListSlotsWithoutItems()
                                QString::number(c) + QStringLiteral(" has no ") + items + QStringLiteral("; its ") +
                                QString::number(open[size_t(kind)][size_t(c)]) + QStringLiteral(" slots stay empty."));
     }
+    return allOpen;
 }
 
 bool clsAutoSchedule::LoadRunDefaults()
@@ -239,7 +242,8 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         progress->SetOverallProcessProgressPercent(40);
     }
 
-    ListSlotsWithoutItems();
+    // The run writes the plays of its open slots, each at most once.
+    m_run->Written.Reserve(ListSlotsWithoutItems());
     LoadPlayIndexes(RangeStart);
 
     const QString passText =
@@ -295,6 +299,7 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         progress->SetCurrentTaskName(QStringLiteral("Copying Log Files.."));
     }
     DropPlayIndexes();
+    ReleasePassesMemory();
     if (TestedItemFileNumber > 0) {
         TestedItemFile.Flush();
         CloseTestedItemFile();
