@@ -499,6 +499,12 @@ public:
     // index's order (by position, then rowid); null when they are not held. Valid until the
     // next change to the decks.
     const HeldDeckRowSet* HeldDeckRows(bool Links, int32_t Category);
+    // Whether the moves hold the category (its rows, or only its moves once the rows were given
+    // back): the table is not up to date for it until WriteHeldDecks.
+    bool DeckMovesPending(bool Links, int32_t Category);
+    // Gives back the rows held for the throws, keeping the moves and last positions for the
+    // squash: a throw or a walk's read after it has what is held written first.
+    void ReleaseHeldDeckRows();
 
     // Shows (or gives to Problems) the failures that waited for a transaction to end.
     void ShowPendingDeckReports(const DeckProblemSink& Problems = {});

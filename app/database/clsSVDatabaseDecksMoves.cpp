@@ -254,7 +254,7 @@ bool clsSVDatabase::readHeldCategory(DeckStatements& kept, KeptDeck& deck, const
 {
     const auto found = deck.categories.find(category);
     if (found != deck.categories.end())
-        return found->second.usable;
+        return found->second.usable && !found->second.released;
     KeptDeck::HeldCategory& held = deck.categories[category];
     jet::Database& db = deckDatabase();
     if (!readLastSetting(db, kept.lastRead, names.settingPrefix, category, held.settingRow, held.last) ||
@@ -413,7 +413,32 @@ const HeldDeckRowSet* clsSVDatabase::HeldDeckRows(bool Links, int32_t Category)
         return nullptr;
     const KeptDeck& deck = kept->decks[Links ? 1 : 0];
     const auto held = deck.categories.find(static_cast<int16_t>(Category));
-    return held != deck.categories.end() && held->second.usable ? &held->second.rows : nullptr;
+    return held != deck.categories.end() && held->second.usable && !held->second.released ? &held->second.rows
+                                                                                          : nullptr;
+}
+
+bool clsSVDatabase::DeckMovesPending(bool Links, int32_t Category)
+{
+    const std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
+    if (!kept || Category < kFirstCategory || Category > kLastCategory)
+        return false;
+    const KeptDeck& deck = kept->decks[Links ? 1 : 0];
+    const auto held = deck.categories.find(static_cast<int16_t>(Category));
+    return held != deck.categories.end() && held->second.usable;
+}
+
+void clsSVDatabase::ReleaseHeldDeckRows()
+{
+    const std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
+    if (!kept)
+        return;
+    for (KeptDeck& deck : kept->decks) {
+        for (auto& [category, held] : deck.categories) {
+            HeldDeckRowSet().swap(held.rows);
+            held.released = true;
+        }
+        std::unordered_map<int32_t, KeptDeck::ItemRow>().swap(deck.items);
+    }
 }
 
 // ---- Moving an entry within its deck ----------------------------------------------------------

@@ -289,6 +289,7 @@ struct clsSVDatabase::KeptDeck {
     // last positions changed are written by WriteHeldDecks.
     struct HeldCategory {
         bool usable = false;
+        bool released = false;                  // its rows given back (ReleaseHeldDeckRows)
         HeldDeckRowSet rows;                    // from position 1 on
         std::optional<SVDecks::LaterRow> later; // the row after the category, once read
         qint64 settingRow = 0;                  // the stored last position's row

@@ -44,6 +44,9 @@ DeckRowCopy::Row DeckRowCopy::Next(int32_t category, int64_t from, int64_t& posi
         rowid = at->rowid;
         return Row::Found;
     }
+    // Moves whose rows were given back are written before the table is read.
+    if (m_database.DeckMovesPending(m_link, category))
+        m_database.WriteHeldDecks();
     if (!m_usable || from > std::numeric_limits<int32_t>::max())
         return Row::Unknown;
     Rows& rows = m_categories[category];

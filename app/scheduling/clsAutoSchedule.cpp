@@ -152,6 +152,11 @@ void clsAutoSchedule::ReleasePassesMemory()
     giveBack(run.PlayMinutes);
     for (DeckRowItems& items : run.DeckItems)
         giveBack(items.ByRow);
+    // The walks' rows and the throws' rows; the moves held for the squash stay.
+    for (std::unique_ptr<DeckRowCopy>& held : run.HeldDecks)
+        held.reset();
+    if (cDatabase)
+        cDatabase->ReleaseHeldDeckRows();
 #if defined(__GLIBC__)
     // The cards and maps lie between the engine's pages, where the merge's day logs do not fit:
     // their free pages go back to the system rather than wait in the heap.

@@ -329,7 +329,7 @@ bool clsAutoSchedule::NextDeckRow(bool link, int32_t category, int64_t from, int
 {
     clsSVDatabase& db = *cDatabase;
     // The rows the moves hold in memory are written before the table is read.
-    if (db.HeldDeckRows(link, category))
+    if (db.DeckMovesPending(link, category))
         db.WriteHeldDecks();
     jet::Recordset& deck = link ? *db.tbLinkDeck : *db.tbSongDeck;
     // Outside a run scope, and for a position past the field's range or a row whose numbers are

@@ -351,22 +351,29 @@ TEST_F(DeckKeptStatementsTest, HeldThrowsThenTheSquashGiveWhatTheCursorsGive)
          },
          40},
     };
-    for (const Case& c : cases) {
-        const auto [byCursor, held] = Both(
-            c.prepare,
-            [&] {
-                const int16_t percentages[] = {100, 50, 45, 0, 95, 50, 50, 1, 100, 45};
-                for (int32_t item = 1; item <= 10; ++item) {
-                    db.MoveItemInSongDeck(c.category, item, percentages[item - 1], false);
-                    db.MoveItemInLinkDeck(c.category, 11 - item, percentages[item - 1], false);
-                }
-                db.SquashLinkDecksPositions(true);
-                db.SquashSongDecksPositions(true);
-                return 0;
-            },
-            true);
-        EXPECT_EQ(held, byCursor) << c.what;
-    }
+    // With release, the held rows are given back midway (the moves stay held), as after a run's
+    // passes: the throws after it write what is held first.
+    for (const Case& c : cases)
+        for (const bool release : {false, true}) {
+            const auto [byCursor, held] = Both(
+                c.prepare,
+                [&] {
+                    const int16_t percentages[] = {100, 50, 45, 0, 95, 50, 50, 1, 100, 45};
+                    for (int32_t item = 1; item <= 10; ++item) {
+                        db.MoveItemInSongDeck(c.category, item, percentages[item - 1], false);
+                        db.MoveItemInLinkDeck(c.category, 11 - item, percentages[item - 1], false);
+                        if (release && item == 6)
+                            db.ReleaseHeldDeckRows();
+                    }
+                    if (release)
+                        db.ReleaseHeldDeckRows();
+                    db.SquashLinkDecksPositions(true);
+                    db.SquashSongDecksPositions(true);
+                    return 0;
+                },
+                true);
+            EXPECT_EQ(held, byCursor) << c.what << (release ? ", the rows given back" : "");
+        }
 }
 
 namespace {

@@ -115,7 +115,10 @@ protected:
     // prepare writes: outside a run scope, then in one (where the walks read the rows the run
     // holds in memory, kept by its own throws and deletions), each inside a transaction rolled
     // back after. Each slot's outcome, the rows after the last.
-    std::pair<std::vector<Outcome>, std::vector<Outcome>> SlotAfterSlot(const std::function<void()>& prepare, int count)
+    // With release, the run scope's held deck rows are given back after every release slots (the
+    // moves stay held), as after a run's passes.
+    std::pair<std::vector<Outcome>, std::vector<Outcome>> SlotAfterSlot(const std::function<void()>& prepare, int count,
+                                                                        int release = 0)
     {
         std::vector<Outcome> outcomes[2];
         for (int scoped = 0; scoped < 2; ++scoped) {
@@ -129,6 +132,8 @@ protected:
                 o.skipDetail = slot.SkipDetail;
                 o.nextDraw = Db().Random().Next();
                 outcomes[scoped].push_back(o);
+                if (release > 0 && n % release == release - 1)
+                    Db().ReleaseHeldDeckRows();
             }
             Db().WriteHeldDecks();
             outcomes[scoped].back().rows = Rows();
@@ -330,12 +335,13 @@ TEST_F(DeckWalkTest, SlotAfterSlotTheHeldRowsWalkAsTheTable)
                      Row(100 + n, n);
          }},
     };
-    for (const Case& c : cases) {
-        const auto [byCursor, scoped] = SlotAfterSlot(c.prepare, 40);
-        ASSERT_EQ(scoped.size(), byCursor.size()) << c.what;
-        for (size_t n = 0; n < scoped.size(); ++n)
-            EXPECT_EQ(scoped[n], byCursor[n]) << c.what << ", slot " << n;
-    }
+    for (const Case& c : cases)
+        for (const int release : {0, 7}) {
+            const auto [byCursor, scoped] = SlotAfterSlot(c.prepare, 40, release);
+            ASSERT_EQ(scoped.size(), byCursor.size()) << c.what;
+            for (size_t n = 0; n < scoped.size(); ++n)
+                EXPECT_EQ(scoped[n], byCursor[n]) << c.what << ", slot " << n << (release ? ", rows given back" : "");
+        }
 }
 
 } // namespace
