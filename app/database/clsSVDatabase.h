@@ -554,6 +554,9 @@ private:
     void readHeldItem(KeptDeck& deck, const DeckNames& names, int32_t itemNumber);
     bool readHeldCategory(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, int16_t category);
     void writeHeldCounters(KeptDeck& deck, const DeckNames& names, bool usable);
+    // Whether a run's moves hold the category (its rows, or its moves alone once the rows were
+    // given back), and its rows while they are there.
+    std::pair<bool, const HeldDeckRowSet*> heldCategory(bool links, int32_t category);
     void writeHeldMoves(DeckStatements& kept, KeptDeck& deck, const DeckNames& names, bool usable);
     static HeldPositions takeHeldMoves(KeptDeck& deck);
     void writeHeldPositions(DeckStatements& kept, const DeckNames& names, const HeldPositions& held);

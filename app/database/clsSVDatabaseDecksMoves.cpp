@@ -254,7 +254,7 @@ bool clsSVDatabase::readHeldCategory(DeckStatements& kept, KeptDeck& deck, const
 {
     const auto found = deck.categories.find(category);
     if (found != deck.categories.end())
-        return found->second.usable && !found->second.released;
+        return found->second.RowsHeld();
     KeptDeck::HeldCategory& held = deck.categories[category];
     jet::Database& db = deckDatabase();
     if (!readLastSetting(db, kept.lastRead, names.settingPrefix, category, held.settingRow, held.last) ||
@@ -406,25 +406,26 @@ std::optional<clsSVDatabase::HeldPositions> clsSVDatabase::takeHeldForSquash(con
     return held;
 }
 
-const HeldDeckRowSet* clsSVDatabase::HeldDeckRows(bool Links, int32_t Category)
+std::pair<bool, const HeldDeckRowSet*> clsSVDatabase::heldCategory(bool links, int32_t category)
 {
     const std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
-    if (!kept || Category < kFirstCategory || Category > kLastCategory)
-        return nullptr;
-    const KeptDeck& deck = kept->decks[Links ? 1 : 0];
-    const auto held = deck.categories.find(static_cast<int16_t>(Category));
-    return held != deck.categories.end() && held->second.usable && !held->second.released ? &held->second.rows
-                                                                                          : nullptr;
+    if (!kept || category < kFirstCategory || category > kLastCategory)
+        return {false, nullptr};
+    const KeptDeck& deck = kept->decks[links ? 1 : 0];
+    const auto held = deck.categories.find(static_cast<int16_t>(category));
+    if (held == deck.categories.end() || !held->second.usable)
+        return {false, nullptr};
+    return {true, held->second.RowsHeld() ? &held->second.rows : nullptr};
+}
+
+const HeldDeckRowSet* clsSVDatabase::HeldDeckRows(bool Links, int32_t Category)
+{
+    return heldCategory(Links, Category).second;
 }
 
 bool clsSVDatabase::DeckMovesPending(bool Links, int32_t Category)
 {
-    const std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
-    if (!kept || Category < kFirstCategory || Category > kLastCategory)
-        return false;
-    const KeptDeck& deck = kept->decks[Links ? 1 : 0];
-    const auto held = deck.categories.find(static_cast<int16_t>(Category));
-    return held != deck.categories.end() && held->second.usable;
+    return heldCategory(Links, Category).first;
 }
 
 void clsSVDatabase::ReleaseHeldDeckRows()

@@ -289,7 +289,9 @@ struct clsSVDatabase::KeptDeck {
     // last positions changed are written by WriteHeldDecks.
     struct HeldCategory {
         bool usable = false;
-        bool released = false;                  // its rows given back (ReleaseHeldDeckRows)
+        bool released = false; // its rows given back (ReleaseHeldDeckRows); its moves still held
+        // The rows are there to read and move.
+        bool RowsHeld() const { return usable && !released; }
         HeldDeckRowSet rows;                    // from position 1 on
         std::optional<SVDecks::LaterRow> later; // the row after the category, once read
         qint64 settingRow = 0;                  // the stored last position's row

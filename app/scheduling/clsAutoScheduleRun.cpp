@@ -325,9 +325,6 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         progress->SetCurrentTaskName(QStringLiteral("Squashing Links.."));
     }
     const int32_t reportedBefore = m_problems.Count();
-    // The squash renumbers the decks: the walks' copy of their rows is done with.
-    for (std::unique_ptr<DeckRowCopy>& held : m_run->HeldDecks)
-        held.reset();
     db.SquashLinkDecksPositions(true, sink);
     if (progress) {
         progress->SetCurrentProcessProgressPercent(35);
