@@ -2,9 +2,45 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
+#include "app/scheduling/RecordFile.h"
 #include "platform/vbrt/Err.h"
 
 namespace BelvoraLogSending {
+
+namespace {
+
+QString localOf(const QString& file)
+{
+    const QString local = LocalRecordPath(file);
+    return local.isEmpty() ? file : local;
+}
+
+} // namespace
+
+CartNotRead::CartNotRead(int32_t cart, const QString& file, int32_t number)
+    : vbrt::VbError(number, vbrt::StandardErrorText(number)), Cart(cart), File(localOf(file))
+{
+}
+
+QString CartNotRead::Context(const QString& when) const
+{
+    return QStringLiteral("reading cart ") + QString::number(Cart) + QStringLiteral(" from ") + File +
+           QStringLiteral(" for ") + when;
+}
+
+std::optional<Belvora_Cart_Routines::CartRecord> ReadSendCart(int32_t number)
+{
+    if (number <= 0)
+        return std::nullopt;
+    Belvora_Cart_Routines::CartRecord cart;
+    QString file;
+    const int16_t read = Belvora_Cart_Routines::ReadCartRecord(cart, number, &file);
+    if (read == -1)
+        return std::nullopt;
+    if (read != 0)
+        throw CartNotRead(number, file, read);
+    return cart;
+}
 
 std::optional<Sonavel_LogFiles::DayLogContents> ReadSendDayLog(const QString& path, bool& failed)
 {

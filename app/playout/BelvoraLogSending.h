@@ -3,7 +3,9 @@
 // station database: the kinds of the scheduler day log's entries that become rows (and the row
 // kinds the station gives some of them), and the walk over the days of a send.
 
+#include "app/playout/Belvora_Cart_Routines.h"
 #include "app/scheduling/DayLogFile.h"
+#include "platform/vbrt/Err.h"
 
 #include <QString>
 
@@ -30,6 +32,24 @@ enum : int32_t {
     kAutoHook = 21,
     kHourStart = 98,
 };
+
+// A cart record that a send could not read: a file of the cart store that would not open or read
+// (its error number and standard text). No row is taken from it: the hour that names the cart is
+// not sent, and the failure is reported with the file.
+class CartNotRead : public vbrt::VbError {
+public:
+    CartNotRead(int32_t cart, const QString& file, int32_t number);
+    int32_t Cart = 0;
+    QString File; // the local path, or the program's form when it has none
+    // The context of its report: "reading cart N from FILE for " + `when`.
+    QString Context(const QString& when) const;
+};
+
+// A cart's record as a send reads it: nothing for a number that names no cart of the store (0 or
+// less, above NoCarts) or whose part cannot be connected; else the record as read (the empty cart,
+// TotalLength -1, for a cart that is empty or whose part list does not exist). Raises CartNotRead
+// for a record that could not be read.
+std::optional<Belvora_Cart_Routines::CartRecord> ReadSendCart(int32_t number);
 
 // The scheduler day log at `path`: nothing when the file is missing or empty; nothing with
 // `failed` set after reporting a log that would not open.

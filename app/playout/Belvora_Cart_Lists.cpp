@@ -37,36 +37,48 @@ int64_t PartRecordCount(int k)
     return kCartsPerPart;
 }
 
-// Opens part k's list (shared, created when missing); the open's error number, or 0.
-int32_t OpenPartList(WendralPart& part)
+// Opens part k's list, shared: for reading (a missing list stays unopened, errFileNotFound), or
+// for writing as well (created when missing). The open's error number, or 0.
+int32_t OpenPartList(WendralPart& part, bool forWriting)
 {
-    const int32_t rc = part.List.Open(part.ListPath, kCartFileRecordLength, RecordSharing::Shared);
+    const int32_t rc = part.List.Open(part.ListPath, kCartFileRecordLength, RecordSharing::Shared, !forWriting);
     part.IsOpen = rc == 0;
+    part.Writable = rc == 0 && forWriting;
     part.FileNumber = part.List.FileNumber();
     return rc;
 }
 
-// Pads part k's open list with the empty record up to its record count; a trailing part record
-// is written over. The first error's number, or 0.
+// Pads part k's open list with the empty record up to its record count; a trailing part record is
+// written over. A list open for reading is opened for writing only when it is short; the list is
+// left open for reading. The first error's number, or 0 (a list that cannot be opened for writing,
+// on a read-only medium, stays as it was).
 int32_t PadPartList(int k)
 {
     WendralPart& part = WendralParts()[size_t(k)];
     if (!part.List.IsOpen())
         return vbrt::errBadFileNameOrNumber;
     const int64_t wanted = PartRecordCount(k);
+    const bool writable = part.Writable;
+    int32_t result = 0;
     try {
-        const int64_t whole = part.List.RecordCount();
-        if (whole >= wanted)
+        if (part.List.RecordCount() >= wanted)
             return 0;
-        const QByteArray blank = BlankCartFileRecord().ToBytes();
-        for (int64_t r = whole + 1; r <= wanted; ++r)
-            part.List.Write(r, blank);
+        if (!writable) {
+            part.List.Close();
+            result = OpenPartList(part, true);
+        }
+        if (result == 0) {
+            const QByteArray blank = BlankCartFileRecord().ToBytes();
+            for (int64_t r = part.List.RecordCount() + 1; r <= wanted; ++r)
+                part.List.Write(r, blank);
+        }
     } catch (const vbrt::VbError& error) {
         vbrt::Err().Clear();
-        return error.number();
+        result = error.number();
     }
     part.List.Close();
-    return OpenPartList(part);
+    const int32_t reopened = OpenPartList(part, false);
+    return result != 0 ? result : reopened;
 }
 
 float Finite(float value)
@@ -190,12 +202,17 @@ void CloseWendralParts()
     for (WendralPart& part : WendralParts()) {
         part.List.Close();
         part.IsOpen = false;
+        part.Writable = false;
         part.FileNumber = 0;
         part.State = wpsNotChecked;
     }
 }
 
-bool ConnectWendralParts(int16_t part, bool quiet, bool reset)
+namespace {
+
+// ConnectWendralParts; without `create` a missing list is neither asked about nor created (the
+// part is connected and holds no carts).
+bool ConnectParts(int16_t part, bool quiet, bool reset, bool create)
 {
     if (reset)
         InitialiseCartPlayers();
@@ -246,19 +263,29 @@ bool ConnectWendralParts(int16_t part, bool quiet, bool reset)
         }
         if (WendralSettings().MaintainLegacyCartList == 0 || p.State != wpsConnected)
             continue;
-        int answer = ui::vbYes;
-        if (GeneralFunctions::GetFileSize(p.ListPath) < 0 && !quiet)
-            answer = ui::MsgBox(
-                QStringLiteral("Part ") + QString::number(k) +
-                    QStringLiteral(" of the Wendral has not been found.\nDo you wish to create it in :\n") + p.ListPath,
-                ui::vbQuestion | ui::vbYesNoCancel | ui::vbDefaultButton1);
-        if (answer == ui::vbCancel)
-            return true;
-        if (answer == ui::vbNo)
-            continue;
         p.List.Close();
         p.IsOpen = false;
-        if (OpenPartList(p) == 0)
+        p.Writable = false;
+        // An existing list is opened for reading; other errors than a missing list are left to
+        // the reads, which report them.
+        int32_t rc = OpenPartList(p, false);
+        if (rc == vbrt::errFileNotFound) {
+            if (!create)
+                continue;
+            int answer = ui::vbYes;
+            if (!quiet)
+                answer = ui::MsgBox(
+                    QStringLiteral("Part ") + QString::number(k) +
+                        QStringLiteral(" of the Wendral has not been found.\nDo you wish to create it in :\n") +
+                        p.ListPath,
+                    ui::vbQuestion | ui::vbYesNoCancel | ui::vbDefaultButton1);
+            if (answer == ui::vbCancel)
+                return true;
+            if (answer == ui::vbNo)
+                continue;
+            rc = OpenPartList(p, true);
+        }
+        if (rc == 0)
             PadPartList(k);
         p.State = wpsConnected;
     }
@@ -271,6 +298,13 @@ bool ConnectWendralParts(int16_t part, bool quiet, bool reset)
     return true;
 }
 
+} // namespace
+
+bool ConnectWendralParts(int16_t part, bool quiet, bool reset)
+{
+    return ConnectParts(part, quiet, reset, true);
+}
+
 bool ReopenCartListPart(int16_t part)
 {
     if (part < 1 || part > kWendralPartCount)
@@ -279,22 +313,27 @@ bool ReopenCartListPart(int16_t part)
     if (p.FileNumber <= 0 && !p.List.IsOpen())
         return false;
     p.List.Close();
-    const bool opened = p.List.Open(p.ListPath, kCartFileRecordLength, RecordSharing::Shared) == 0;
+    const bool opened = p.List.Open(p.ListPath, kCartFileRecordLength, RecordSharing::Shared, !p.Writable) == 0;
     p.FileNumber = p.List.FileNumber();
     return opened;
 }
 
-int16_t ReadCartRecord(CartRecord& cart, int32_t cartNumber)
+int16_t ReadCartRecord(CartRecord& cart, int32_t cartNumber, QString* failedFile)
 {
     cart = BlankCart();
     if (!IsValidCart(cartNumber))
         return -1;
     const int16_t k = GetCartPart(cartNumber);
     WendralPart& part = WendralParts()[size_t(k)];
-    if (part.State != wpsConnected && ConnectWendralParts(k, true, false)) {
+    if (part.State != wpsConnected && ConnectParts(k, true, false, false)) {
         part.State = wpsFailed;
         return -1;
     }
+    const auto failed = [&](const QString& file, int32_t error) {
+        if (failedFile)
+            *failedFile = file;
+        return static_cast<int16_t>(error);
+    };
 
     CartFileRecord record = BlankCartFileRecord();
     const QString single = GetCartListFileName(cartNumber);
@@ -302,27 +341,31 @@ int16_t ReadCartRecord(CartRecord& cart, int32_t cartNumber)
         RecordFile file;
         const int32_t rc = file.Open(single, kCartFileRecordLength, RecordSharing::Shared, true);
         if (rc != 0)
-            return static_cast<int16_t>(rc);
+            return failed(single, rc);
         try {
             record = RecordOf(file.Read(1));
         } catch (const vbrt::VbError& error) {
             vbrt::Err().Clear();
-            return static_cast<int16_t>(error.number());
+            return failed(single, error.number());
         }
     } else if (WendralSettings().MaintainLegacyCartList == 0) {
         // No part lists are kept: a cart without its own list file is empty.
         record = BlankCartFileRecord();
     } else {
-        if (!part.List.IsOpen()) {
+        // A list that is not open (missing at the connect, declined, or failed) is opened for
+        // reading now; one that does not exist holds no carts.
+        const int32_t rc = part.List.IsOpen() ? 0 : OpenPartList(part, false);
+        if (rc != 0 && rc != vbrt::errFileNotFound) {
             part.State = wpsFailed;
-            return vbrt::errBadFileNameOrNumber;
+            return failed(part.ListPath, rc);
         }
         try {
-            record = RecordOf(part.List.Read(GetCartRecordNumber(cartNumber)));
+            if (rc == 0)
+                record = RecordOf(part.List.Read(GetCartRecordNumber(cartNumber)));
         } catch (const vbrt::VbError& error) {
             vbrt::Err().Clear();
             part.State = wpsFailed;
-            return static_cast<int16_t>(error.number());
+            return failed(part.ListPath, error.number());
         }
     }
     cart = ReadBack(record);
@@ -344,8 +387,17 @@ int32_t WriteCartRecord(CartRecord& cart, int32_t cartNumber, bool, bool writeCa
         WendralPart& part = WendralParts()[size_t(k)];
         if (part.State != wpsConnected || !part.List.IsOpen())
             ConnectWendralParts(k, true, false);
-        if (!part.List.IsOpen()) {
-            result = vbrt::errBadFileNameOrNumber;
+        // The part's first write opens its list for writing (created when missing); a list that
+        // cannot be written stays open for reading.
+        if (part.State == wpsConnected && !part.Writable) {
+            part.List.Close();
+            result = OpenPartList(part, true);
+            if (result != 0)
+                OpenPartList(part, false);
+        }
+        if (result != 0 || !part.List.IsOpen()) {
+            if (result == 0)
+                result = vbrt::errBadFileNameOrNumber;
         } else {
             try {
                 part.List.Write(GetCartRecordNumber(cartNumber), bytes);

@@ -8,9 +8,11 @@
 //   folder, list file and record number, and the stem "BLV" + five digits of its files.
 // - Settings: WendralSettings(), read once at start-up by LoadWendralSettings from the profile's
 //   ini file and the store's Wendrl.ini; the part folders; the cart players' devices and colours.
-// - Part lists: ConnectWendralParts opens the part lists (shared, for the run) and pads them;
-//   ReadCartRecord and WriteCartRecord read and store one record (a record is one positioned
-//   write, and each write reopens its part's list); DeleteCart empties a cart.
+// - Part lists: ConnectWendralParts opens the part lists (shared, for the run, for reading) and
+//   pads them; ReadCartRecord and WriteCartRecord read and store one record (a record is one
+//   positioned write; the first write of a part opens its list for writing, and each write
+//   reopens it); DeleteCart empties a cart. What only reads never creates a part list: one that
+//   does not exist holds no carts.
 //
 // Results: 0 for success, -1 for an invalid cart number, a part that cannot be connected or a
 // refused operation, otherwise the runtime's file error number. Everything runs on the user
@@ -143,6 +145,7 @@ struct WendralPart {
     QString ListPath; // Folder + "\" + ListName
     QString ListName; // "Carts" + part number + ".lst"
     bool IsOpen = false;
+    bool Writable = false; // the list is open for writing as well (a write has opened it so)
     int32_t State = wpsNotChecked;
     int32_t FileNumber = 0; // the open list's file number, 0 when none
     RecordFile List;        // the list, opened shared for the run
@@ -278,11 +281,13 @@ void BackupWendralLists(bool force);
 
 // ---- Part lists, reading, writing and emptying -----------------------------------------------
 
-// Opens the part lists (part 1 to 11, or 0 for every part up to NoCarts's) and pads them to their
-// record counts with the empty record. Reset runs InitialiseCartPlayers first. Returns false when
-// connected (the part, or at least one part for 0), true on failure.
+// Opens the part lists (part 1 to 11, or 0 for every part up to NoCarts's) for reading and pads
+// them to their record counts with the empty record (a list that cannot be written, on a
+// read-only medium, is read as it is). A missing list is created (asked first unless quiet).
+// Reset runs InitialiseCartPlayers first. Returns false when connected (the part, or at least one
+// part for 0), true on failure.
 bool ConnectWendralParts(int16_t part, bool quiet, bool reset);
-// Closes and opens the part's list again; true when no error occurred.
+// Closes and opens the part's list again, for writing when it was; true when no error occurred.
 bool ReopenCartListPart(int16_t part);
 // While one lives, WriteCartRecord leaves each part's list open after its write instead of
 // reopening it, and the last one to go reopens each part written once: a batch of records written
@@ -296,8 +301,11 @@ public:
 };
 
 // Fills `cart` (the empty cart on any failure): 0, -1 for an invalid number or a part that cannot
-// be connected, else the file error number. A part list's failed read marks the part failed.
-int16_t ReadCartRecord(CartRecord& cart, int32_t cartNumber);
+// be connected, else the file error number. A part list that does not exist holds empty carts (0;
+// a read creates nothing); one that exists is opened for reading. A part list's failed open or
+// read marks the part failed. On a file error `failedFile` (when given) names the file that would
+// not open or read, in the program's form.
+int16_t ReadCartRecord(CartRecord& cart, int32_t cartNumber, QString* failedFile = nullptr);
 // Normalises `cart` in place (change counter, rounding, markers clamped within the audio) and
 // stores it in the part list and the single-cart list as the settings say. writeCartChunk also
 // advances a change counter of 0 or 32 and rebuilds the audio file's cart chunk. 0, -1 for an

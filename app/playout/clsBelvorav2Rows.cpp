@@ -66,7 +66,8 @@ float advertLength()
 
 // The cart of a reference number: nothing for a number that names no cart of the store (0 or
 // less, beyond 32 bits, or refused by the store), else the cart as read (the empty cart, with
-// TotalLength -1, when it has no audio).
+// TotalLength -1, when it has no audio). A record that could not be read raises
+// BelvoraLogSending::CartNotRead.
 std::optional<Belvora_Cart_Routines::CartRecord> readCart(double number)
 {
     if (!(number > 0) || number > double(std::numeric_limits<int32_t>::max()))
@@ -74,9 +75,7 @@ std::optional<Belvora_Cart_Routines::CartRecord> readCart(double number)
     const double whole = vbrt::RoundHalfEven(number);
     if (!(whole > 0))
         return std::nullopt;
-    Belvora_Cart_Routines::CartRecord cart;
-    Belvora_Cart_Routines::ReadCartRecord(cart, int32_t(whole));
-    return cart;
+    return BelvoraLogSending::ReadSendCart(int32_t(whole));
 }
 
 QString (&cut)(const QString&, int) = BelvoraStationInformation::Cut;

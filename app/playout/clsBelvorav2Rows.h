@@ -77,7 +77,8 @@ struct ColumnSizes {
 };
 
 // Maps one entry. True when it becomes a row (then `row` holds the row's values); `length` gets
-// the entry's length either way (the row's length, or the entry's own).
+// the entry's length either way (the row's length, or the entry's own). A cart whose record could
+// not be read raises BelvoraLogSending::CartNotRead: no row is taken from it.
 bool MapEntry(const LogEntry& entry, RowContext& context, StationLogRow& row, float& length);
 
 // Fills the columns of the row being added on the Log cursor from the row's values, cutting the

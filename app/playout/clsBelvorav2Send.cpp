@@ -7,8 +7,9 @@
 // - an hour the day log does not hold is passed over;
 // - otherwise the hour's entries, from its Hour Start to the next hour's, become rows (see
 //   clsBelvorav2Rows.h) in one transaction. The rows' keys step by 30 seconds from the hour's
-//   start, so an hour holds at most 120 rows: an hour with more, or a row that cannot be saved,
-//   is rolled back whole and reported, and the next hour's first key stays free. A committed hour
+//   start, so an hour holds at most 120 rows: an hour with more, a row that cannot be saved, or a
+//   cart whose record could not be read (reported with its file and the reason), is rolled back
+//   whole and reported, and the next hour's first key stays free. A committed hour
 //   gets its estimated times worked out by the station's timing routine.
 // Before the first hour the auto purge (AutoPurgePlayoutLogs, PurgePlayoutLogsDays) removes the
 // station hours older than the days kept, and the other playout product's settings are loaded
@@ -76,9 +77,10 @@ int lastHourOf(int32_t day, const DateTimePair& end)
 
 // How the writing of one hour's rows ended.
 struct HourRows {
-    bool Failed = false;  // a row could not be mapped or saved, or there were too many
-    bool TooMany = false; // more rows than the hour's keys hold
-    bool AtEnd = false;   // the hour ran to the end of the day log
+    bool Failed = false;                                   // a row could not be mapped or saved, or there were too many
+    bool TooMany = false;                                  // more rows than the hour's keys hold
+    bool AtEnd = false;                                    // the hour ran to the end of the day log
+    std::optional<BelvoraLogSending::CartNotRead> NotRead; // a cart record that could not be read
 };
 
 // One send: the open Log cursor, the hours chosen and written, the rows' working state.
@@ -191,9 +193,13 @@ private:
             return;
         }
         transaction.Rollback();
-        QString failure = QStringLiteral("adding an entry to the Mazzle Log for ") +
-                          QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00 on the ") +
-                          vbrt::Format(double(day), QStringLiteral("Long Date"));
+        const QString when = QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00 on the ") +
+                             vbrt::Format(double(day), QStringLiteral("Long Date"));
+        if (result.NotRead) {
+            GeneralFunctions::ReportError(result.NotRead->Context(when), *result.NotRead, false);
+            return;
+        }
+        QString failure = QStringLiteral("adding an entry to the Mazzle Log for ") + when;
         if (result.TooMany)
             failure += QStringLiteral(" : the hour holds more than %1 entries").arg(kRowsPerHour);
         GeneralFunctions::ReportError(failure, 0, false);
@@ -215,6 +221,11 @@ private:
             bool isRow = false;
             try {
                 isRow = Belvorav2Rows::MapEntry(entry, m_context, row, length);
+            } catch (const BelvoraLogSending::CartNotRead& notRead) {
+                vbrt::Err().Clear();
+                result.Failed = true;
+                result.NotRead = notRead;
+                break;
             } catch (const vbrt::VbError&) {
                 vbrt::Err().Clear();
                 result.Failed = true;

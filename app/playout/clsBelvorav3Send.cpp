@@ -4,8 +4,9 @@
 // written as rows whose keys (QIndex) run from the hour's start in steps of 30 seconds. A day's
 // hours, with their retiming, are one transaction, committed (and synced) once at the end of the
 // day; each hour is a savepoint of it. An hour that cannot be written whole (a row that cannot be
-// saved, a database error on the way, more rows than the hour's keys can hold) is rolled back to
-// its savepoint and reported, and the day's other hours stay; the next hour's first key, which
+// saved, a database error on the way, a cart whose record could not be read, more rows than the
+// hour's keys can hold) is rolled back to its savepoint and reported (an unread cart with its file
+// and the reason), and the day's other hours stay; the next hour's first key, which
 // marks that hour as sent, is never reached. A day whose commit fails loses its hours, which are
 // reported and handed back as not written.
 
@@ -185,7 +186,8 @@ QString dateText(int32_t day, const QString& picture)
     }
 }
 
-// The cart of a reference, read once per row; nothing when the number is not above 0.
+// The cart of a reference, read once per row; nothing when the number is not above 0. A record
+// that could not be read raises CartNotRead (the hour is not sent).
 struct CartLook {
     bool Read = false;
     bool Exists = false; // read and not empty
@@ -198,11 +200,9 @@ CartLook readCart(int32_t number)
     if (number <= 0)
         return look;
     look.Read = true;
-    try {
-        if (Belvora_Cart_Routines::ReadCartRecord(look.Cart, number) == 0)
-            look.Exists = look.Cart.TotalLength != Belvora_Cart_Routines::kBlankCartMarker;
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
+    if (const std::optional<Belvora_Cart_Routines::CartRecord> cart = ReadSendCart(number)) {
+        look.Cart = *cart;
+        look.Exists = cart->TotalLength != Belvora_Cart_Routines::kBlankCartMarker;
     }
     return look;
 }
@@ -533,9 +533,10 @@ struct DayWrite {
 
 // How the rows of one hour went.
 struct HourRows {
-    bool Failed = false;  // a database error on the way
-    bool TooMany = false; // more rows than the hour's keys hold
-    QString Problems;     // the carts scheduled that do not exist or hold no audio
+    bool Failed = false;                // a database error on the way, or a cart that could not be read
+    bool TooMany = false;               // more rows than the hour's keys hold
+    QString Problems;                   // the carts scheduled that do not exist or hold no audio
+    std::optional<CartNotRead> NotRead; // the cart record that could not be read
 };
 
 // One send: the open Log cursor, the hours chosen and those not written, the problems found.
@@ -714,6 +715,8 @@ private:
                 Problems += QStringLiteral("The following hour holds more than %1 entries so was not sent : ")
                                 .arg(clsBelvorav3::kRowsPerHour) +
                             when + QLatin1Char('\n');
+            else if (rows.NotRead)
+                GeneralFunctions::ReportError(rows.NotRead->Context(when), *rows.NotRead, false);
             else
                 GeneralFunctions::ReportError(QStringLiteral("adding an entry to the Mazzle Log for ") + when, 0,
                                               false);
@@ -769,6 +772,10 @@ private:
                 key += kRowStep;
                 estimatedStart += row.Length;
             }
+        } catch (const CartNotRead& notRead) {
+            vbrt::Err().Clear();
+            result.Failed = true;
+            result.NotRead = notRead;
         } catch (const vbrt::VbError&) {
             vbrt::Err().Clear();
             result.Failed = true;

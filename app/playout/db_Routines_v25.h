@@ -128,7 +128,9 @@ float GetSegueStartOffset(const Belvora_Cart_Routines::CartRecord& next,
 // Works the estimated start times and lengths of the entries after the hour that holds
 // stationDate out again from their carts, up to the next Hour Start entry or the table's end,
 // and stores the hour's total in its Hour Start entry. logTable is a table cursor on Log with
-// Main as its index; startClock is the day number and start of that hour.
-void ReadBelvoraLogEntries(jet::Recordset& logTable, double stationDate, const DateTimePair& startClock);
+// Main as its index; startClock is the day number and start of that hour. False when a cart's
+// record could not be read (a file error): the walk stops there, that entry, those after it and
+// the hour's total are left as they were.
+bool ReadBelvoraLogEntries(jet::Recordset& logTable, double stationDate, const DateTimePair& startClock);
 
 } // namespace db_Routines_v25

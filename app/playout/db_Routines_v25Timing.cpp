@@ -79,13 +79,16 @@ float GetSegueStartOffset(const CartRecord& next, const CartRecord& previous)
     return previous.TotalLength - next.IntroEnd;
 }
 
-void ReadBelvoraLogEntries(jet::Recordset& log, double stationDate, const DateTimePair& startClock)
+bool ReadBelvoraLogEntries(jet::Recordset& log, double stationDate, const DateTimePair& startClock)
 {
     const MazzleSettingsRecord& settings = MazzleSettings();
     const double h0 = RoundDateToStationHour(stationDate);
     log.Seek(QStringLiteral(">"), {h0});
     if (log.NoMatch())
-        return;
+        return true;
+    // A cart whose record could not be read (a file error, not a cart that is not there) stops
+    // the walk: no row takes its times from it.
+    const auto unread = [](WalkEntry& entry) { return ReadCartRecord(entry.Record, entry.Cart) > 0; };
 
     DateTimePair clock = startClock;
     float total = 0;
@@ -111,7 +114,8 @@ void ReadBelvoraLogEntries(jet::Recordset& log, double stationDate, const DateTi
             current.Cart = cartOf(log);
             bool playable = false;
             if (current.Cart > 0) {
-                ReadCartRecord(current.Record, current.Cart);
+                if (unread(current))
+                    return false;
                 playable = current.Record.TotalLength > 0;
             }
             if (playable) {
@@ -124,7 +128,8 @@ void ReadBelvoraLogEntries(jet::Recordset& log, double stationDate, const DateTi
                         IsCartLogEntryType(wholeValue(log, QStringLiteral("EntryType")), true)) {
                         next.Cart = cartOf(log);
                         if (next.Cart > 0) {
-                            ReadCartRecord(next.Record, next.Cart);
+                            if (unread(next))
+                                return false;
                             found = next.Record.TotalLength > 0 && next.Record.IntroEnd > 0;
                         }
                     }
@@ -177,7 +182,7 @@ void ReadBelvoraLogEntries(jet::Recordset& log, double stationDate, const DateTi
 
     log.Seek(QStringLiteral("="), {h0});
     if (log.NoMatch())
-        return;
+        return true;
     try {
         log.Edit();
         log.SetValue(QStringLiteral("EstimatedLength"), total);
@@ -189,6 +194,7 @@ void ReadBelvoraLogEntries(jet::Recordset& log, double stationDate, const DateTi
         }
         vbrt::Err().Clear();
     }
+    return true;
 }
 
 } // namespace db_Routines_v25

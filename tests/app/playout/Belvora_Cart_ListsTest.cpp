@@ -170,13 +170,21 @@ TEST_F(PartListsTest, AMissingListIsCreatedOnlyWhenTheUserSaysYes)
     ASSERT_EQ(answerer.Boxes().size(), 2);
     EXPECT_EQ(answerer.BoxTexts().at(0), "Part 1 of the Wendral has not been found.\nDo you wish to create it in :\n" +
                                              store->PartFolder(1) + "\\Carts1.lst");
-    // The declined part counts as connected; its first read fails and marks it failed.
-    CartRecord cart;
-    EXPECT_NE(ReadCartRecord(cart, 5), 0);
-    EXPECT_EQ(WendralParts()[1].State, wpsFailed);
-    // The next read connects it again without questions.
+    // The declined part counts as connected and holds no carts: its reads give the empty cart,
+    // ask nothing and create nothing.
+    CartRecord cart = SampleCart(5);
+    EXPECT_EQ(ReadCartRecord(cart, 5), 0);
+    EXPECT_EQ(cart, ReadBlank());
+    EXPECT_EQ(WendralParts()[1].State, wpsConnected);
+    WendralParts()[1].State = wpsNotChecked;
     EXPECT_EQ(ReadCartRecord(cart, 5), 0);
     EXPECT_EQ(answerer.Boxes().size(), 2);
+    EXPECT_FALSE(QFile::exists(store->ListPath(1)));
+    // A write creates it.
+    cart = SampleCart(5);
+    EXPECT_EQ(WriteCartRecord(cart, 5, false, false), 0);
+    EXPECT_EQ(ReadCartRecord(cart, 5), 0);
+    EXPECT_EQ(cart, SampleCart(5));
 
     CloseWendralParts();
     QFile::remove(store->ListPath(2));
@@ -447,6 +455,76 @@ TEST_F(PartListsTest, EmptyingACartKeepsItsAudioUnlessAsked)
     for (const QString& suffix : audio)
         EXPECT_FALSE(QFile::exists(store->StemPath(5) + suffix)) << suffix.toStdString();
     EXPECT_TRUE(QFile::exists(thumb));
+}
+
+TEST_F(PartListsTest, ListsOnAReadOnlyMediumAreReadAndNothingIsCreatedOrChanged)
+{
+    store->CreateFullStore(2500);
+    // Part 3's list is not on the medium.
+    ASSERT_TRUE(QFile::remove(store->ListPath(3)));
+    const QByteArray first = FileBytes(store->ListPath(1));
+    const StorePermissions readOnly(
+        StorePermissions::ReadOnly({store->ListPath(1), store->ListPath(2), store->WendralIni()},
+                                   {store->PartFolder(1), store->PartFolder(2), store->PartFolder(3)}));
+    ASSERT_TRUE(store->LoadAndConnect());
+    for (int32_t n : {1, 999, 1001, 2000}) {
+        CartRecord cart;
+        ASSERT_EQ(ReadCartRecord(cart, n), 0) << n;
+        EXPECT_EQ(cart, SampleCart(n)) << n;
+    }
+    // A part whose list does not exist holds no carts, and reading it makes none.
+    CartRecord cart = SampleCart(2100);
+    EXPECT_EQ(ReadCartRecord(cart, 2100), 0);
+    EXPECT_EQ(cart, ReadBlank());
+    EXPECT_FALSE(QFile::exists(store->ListPath(3)));
+
+    // A write is refused with the medium's error; the list is still read as it was.
+    cart = SampleCart(3);
+    EXPECT_GT(WriteCartRecord(cart, 7, false, false), 0);
+    ASSERT_EQ(ReadCartRecord(cart, 7), 0);
+    EXPECT_EQ(cart, SampleCart(7));
+    EXPECT_EQ(FileBytes(store->ListPath(1)), first);
+    EXPECT_TRUE(answerer.Boxes().isEmpty());
+}
+
+TEST_F(PartListsTest, AListOrCartFileThatCannotBeReadIsAnErrorNamingTheFile)
+{
+    StoreLayout layout;
+    layout.UseIndividualCartListFiles = true;
+    store->Create(layout);
+    store->WritePartList(1, 1000, {{5, SampleCart(5)}});
+    store->WritePartList(2, 1000, {{1500, SampleCart(1500)}});
+    store->WriteSingleCartFile(6, SampleCart(6));
+    ASSERT_TRUE(store->LoadAndConnect());
+    CloseWendralParts();
+    struct Case {
+        const char* name;
+        int32_t cart;
+        QString file;     // the file made unreadable
+        QString expected; // the file the read names, in the program's form
+    };
+    const Case cases[] = {
+        {"a part list", 5, store->ListPath(1), WendralParts()[1].ListPath},
+        {"a single-cart list", 6, store->StemPath(6) + ".LST", GetCartListFileName(6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StorePermissions unreadable({{c.file, StorePermissions::kNone}});
+        CartRecord cart = SampleCart(c.cart);
+        QString file;
+        EXPECT_GT(ReadCartRecord(cart, c.cart, &file), 0);
+        EXPECT_EQ(cart, BlankCart());
+        EXPECT_EQ(file, c.expected);
+        EXPECT_EQ(LocalRecordPath(file), c.file);
+    }
+    // The other part is read; once readable again, so are the others.
+    CartRecord cart;
+    EXPECT_EQ(ReadCartRecord(cart, 1500), 0);
+    EXPECT_EQ(cart, SampleCart(1500));
+    EXPECT_EQ(ReadCartRecord(cart, 5), 0);
+    EXPECT_EQ(cart, SampleCart(5));
+    EXPECT_EQ(ReadCartRecord(cart, 6), 0);
+    EXPECT_EQ(cart, SampleCart(6));
 }
 
 TEST_F(PartListsTest, ReconnectingTheOpenListsKeepsTheirContents)

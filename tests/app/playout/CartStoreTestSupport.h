@@ -5,10 +5,12 @@
 
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "platform/audio/AudioDevices.h"
+#include "tests/support/NoPermissionOverride.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -91,6 +93,50 @@ inline QStringList ReadRecordInPython(const QString& path, int index)
 {
     return RunPython(kCartRecordReader, {path, QString::number(index)}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+// While one lives, files and folders of the store have the permissions given (the super-user's
+// ways past them dropped, so a test run as root meets them too); each gets its own back at the
+// end. ReadOnly() gives what a read-only medium gives: the files can be read and not written, and
+// nothing can be made or removed in the folders.
+class StorePermissions {
+public:
+    struct Change {
+        QString Path;
+        QFileDevice::Permissions To;
+    };
+    explicit StorePermissions(const std::vector<Change>& changes)
+    {
+        for (const Change& c : changes) {
+            m_saved.push_back({c.Path, QFile::permissions(c.Path)});
+            EXPECT_TRUE(QFile::setPermissions(c.Path, c.To)) << c.Path.toStdString();
+        }
+    }
+    ~StorePermissions()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
+            QFile::setPermissions(it->Path, it->To);
+    }
+    StorePermissions(const StorePermissions&) = delete;
+    StorePermissions& operator=(const StorePermissions&) = delete;
+
+    static constexpr QFileDevice::Permissions kReadable = QFileDevice::ReadOwner;
+    static constexpr QFileDevice::Permissions kNone = QFileDevice::Permissions();
+    static constexpr QFileDevice::Permissions kListable = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    // The lists (files) and the part folders of the store, as a read-only medium holds them.
+    static std::vector<Change> ReadOnly(const QStringList& files, const QStringList& folders)
+    {
+        std::vector<Change> changes;
+        for (const QString& file : files)
+            changes.push_back({file, kReadable});
+        for (const QString& folder : folders)
+            changes.push_back({folder, kListable});
+        return changes;
+    }
+
+private:
+    testsupport::NoPermissionOverride m_noOverride;
+    std::vector<Change> m_saved;
+};
 
 // A test with a clean cart store state and a store folder of its own.
 class CartStoreTest : public ::testing::Test {

@@ -201,6 +201,69 @@ TEST_F(PlayoutSendHoldsTest, AStationThatTakesNothingFailsTheSendAndLeavesTheHou
     EXPECT_EQ(LogRows(), Rows(kAsked));
 }
 
+struct StoreCase {
+    const char* name;
+    bool readable; // the part lists can be read (on a read-only medium), or part 1's cannot
+};
+
+class PlayoutSendCartStores : public PlayoutSendHoldsTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(PlayoutSendCartStores, AStoreThatCanOnlyBeReadIsSentFromAndOneThatCannotBeReadFailsTheSend)
+{
+    using cartstoretest::StorePermissions;
+    const StoreCase& c = GetParam();
+    const QStringList lists = {store->ListPath(1), store->ListPath(2), store->ListPath(3)};
+    const QStringList folders = {store->PartFolder(1), store->PartFolder(2), store->PartFolder(3)};
+    std::vector<PlayoutSendResult> results;
+    bool sent = false;
+    {
+        // The start-up connects the store as it finds it.
+        Belvora_Cart_Routines::CloseWendralParts();
+        const StorePermissions medium(
+            c.readable ? StorePermissions::ReadOnly(lists, folders)
+                       : std::vector<StorePermissions::Change>{{store->ListPath(1), StorePermissions::kNone}});
+        Belvora_Cart_Routines::ConnectWendralParts(0, false, false);
+        sent = Send(&results);
+        Belvora_Cart_Routines::CloseWendralParts();
+    }
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].HoursNotTaken, 0);
+    const QStringList boxes = Boxes();
+    if (c.readable) {
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(results[1].HoursNotTaken, 0);
+        EXPECT_EQ(Digits(), QString(kAsked, QLatin1Char('5')));
+        EXPECT_EQ(LogRows(), Rows(kAsked));
+        // Each cart row takes its length from the cart.
+        EXPECT_EQ(Sqlite(QStringLiteral("SELECT count(*) FROM Log WHERE EntryType = 2 AND abs(ScheduledLength - %1) "
+                                        "< 0.01;")
+                             .arg(double(cartstore::SampleCart(42).Extro)))
+                      .trimmed(),
+                  QString::number(kAsked));
+        EXPECT_TRUE(boxes.filter("does not exist").isEmpty()) << boxes.join('\n').toStdString();
+        return;
+    }
+    // The station takes none of the hours, each one reported with the file and the reason; none
+    // is marked sent.
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(results[1].HoursNotTaken, kAsked);
+    EXPECT_EQ(results[1].DaysNotTaken, (std::vector<int32_t>{kDay, kDay + 1}));
+    EXPECT_EQ(Digits(), QString(kAsked, QLatin1Char('1')));
+    EXPECT_EQ(LogRows(), Rows(0));
+    EXPECT_EQ(boxes.filter("reading cart 42 from " + store->ListPath(1) + " for ").size(), kAsked)
+        << boxes.join('\n').toStdString();
+    EXPECT_EQ(boxes.filter("\"Path/File access error\" (75)").size(), kAsked);
+    // Once the list can be read, a second send completes the range.
+    EXPECT_TRUE(Send());
+    EXPECT_EQ(Digits(), QString(kAsked, QLatin1Char('5')));
+    EXPECT_EQ(LogRows(), Rows(kAsked));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PlayoutSendCartStores,
+                         ::testing::Values(StoreCase{"OnAReadOnlyMedium", true},
+                                           StoreCase{"WithAPartListThatCannotBeRead", false}),
+                         [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+
 struct KillCase {
     const char* name;
     const char* fault;

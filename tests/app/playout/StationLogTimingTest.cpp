@@ -246,6 +246,26 @@ TEST_F(StationLogTimingTest, EntriesTakeTheClockAndTheirCartsLengths)
     EXPECT_TRUE(answerer.Boxes().isEmpty());
 }
 
+TEST_F(StationLogTimingTest, ACartThatCannotBeReadLeavesTheHoursTimesAsTheyWere)
+{
+    // The part list cannot be opened when the walk reads the hour's first cart.
+    CloseWendralParts();
+    const cartstoretest::StorePermissions unreadable({{store->ListPath(1), cartstoretest::StorePermissions::kNone}});
+    Row song;
+    song.cart = "1";
+    Row link;
+    link.cart = "2";
+    const Case c{"unreadable", 12, {song, link}, kUnset};
+    float total = 0;
+    const std::vector<std::pair<float, float>> rows = run(c, total);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& [start, length] : rows) {
+        EXPECT_FLOAT_EQ(start, kUnset);
+        EXPECT_FLOAT_EQ(length, kUnset);
+    }
+    EXPECT_FLOAT_EQ(total, kUnset);
+}
+
 TEST_F(StationLogTimingTest, NothingAfterTheHourStartWritesNothing)
 {
     db->Execute("INSERT INTO Log (QIndex, EntryType, EstimatedLength) VALUES (?, 98, ?)",

@@ -608,3 +608,38 @@ TEST_F(clsBelvorav2SendTest, EntriesWithoutRowsStillMoveTheEstimate)
     EXPECT_EQ(rowsOf(kDay, 7).size(), 2);
     EXPECT_TRUE(previewText().contains(" 07:04 - Cart 77 has been scheduled"));
 }
+
+TEST_F(clsBelvorav2SendTest, APartListThatDoesNotExistHoldsNoCartsAndOneThatCannotBeReadFailsItsHours)
+{
+    // The send connects the store again; part 1's list is not there, then a folder is in its place.
+    Belvora_Cart_Routines::CloseWendralParts();
+    ASSERT_TRUE(QFile::remove(store->ListPath(1)));
+    WriteDayLog(kDay, {hourStart(7), entry(7, 2, 0, "5", 30), hourStart(8), entry(8, 11, 0, "CMD")});
+    QString mask = Mask({7, 8});
+    ASSERT_TRUE(send(At(kDay, 7), At(kDay, 8, 59), mask));
+    EXPECT_EQ(hoursOf(mask, kDay), Mask({7, 8}).left(24));
+    EXPECT_FALSE(QFile::exists(store->ListPath(1)));
+    const QJsonArray seven = rowsOf(kDay, 7);
+    ASSERT_EQ(seven.size(), 2);
+    EXPECT_FLOAT_EQ(float(seven[1].toObject()["ScheduledLength"].toDouble()), 30.0f);
+    EXPECT_TRUE(previewText().contains(" 07:00 - Cart 5 has been scheduled to play, but does not exist/has no audio"));
+
+    Belvora_Cart_Routines::CloseWendralParts();
+    ASSERT_TRUE(QDir().mkpath(store->ListPath(1)));
+    std::vector<LogEntry> next{hourStart(7), entry(7, 2, 0, "5", 30), hourStart(8), entry(8, 11, 0, "CMD")};
+    for (LogEntry& e : next)
+        e.Hour.day = e.StartTime.day = kDay + 1;
+    WriteDayLog(kDay + 1, next);
+    mask = Mask({24 + 7, 24 + 8});
+    ASSERT_TRUE(send(At(kDay + 1, 7), At(kDay + 1, 8, 59), mask));
+    EXPECT_EQ(mask, Mask({24 + 8}));
+    EXPECT_TRUE(rowsOf(kDay + 1, 7).isEmpty());
+    EXPECT_EQ(rowsOf(kDay + 1, 8).size(), 2);
+    QStringList reports;
+    for (const ui::ShownDialog& d : ui::TakeShownDialogs())
+        reports << d.text;
+    const QString expected = "reading cart 5 from " + store->ListPath(1) + " for 07:00 on the " +
+                             vbrt::Format(double(kDay + 1), "Long Date") +
+                             " and the error's description was reported as : \n\n\"Path/File access error\" (75)";
+    EXPECT_EQ(reports.filter(expected).size(), 1) << reports.join("\n").toStdString();
+}

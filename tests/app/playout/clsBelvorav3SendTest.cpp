@@ -339,6 +339,55 @@ TEST_F(BelvoraV3SendTest, AnEmptyCartIsWrittenAndReported)
                             " 06:00 - Cart 77 has been scheduled to play, but does not exist/has no audio\n");
 }
 
+TEST_F(BelvoraV3SendTest, APartListThatDoesNotExistHoldsNoCartsAndTheSendCreatesNone)
+{
+    // Part 2's list is gone when the send connects the store again.
+    ASSERT_TRUE(QFile::remove(store->ListPath(2)));
+    Belvora_Cart_Routines::CloseWendralParts();
+    WriteDayLog(kDay, {HourStart(6), Entry(6, 2, 0, "1500", 12), Entry(6, 2, 0, "42", 5)});
+    QString mask = Mask({6});
+    ASSERT_TRUE(SendRange(At(kDay, 6), At(kDay, 6, 59), mask));
+    EXPECT_EQ(mask, Mask({6}));
+    EXPECT_FALSE(QFile::exists(store->ListPath(2)));
+    EXPECT_EQ(Sqlite("SELECT HDReference FROM Log WHERE EntryType = 2 ORDER BY QIndex"), "1500\n42");
+    const QStringList lengths =
+        Sqlite("SELECT ScheduledLength FROM Log WHERE EntryType = 2 ORDER BY QIndex").split('\n');
+    ASSERT_EQ(lengths.size(), 2);
+    EXPECT_EQ(lengths[0], "12.0");
+    EXPECT_NEAR(lengths[1].toDouble(), cartstore::SampleCart(42).Extro, 0.01);
+    const QStringList shown = PreviewTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], "The following problems occurred when updating the Log:\n\n" +
+                            vbrt::Format(double(kDay), "ddddd") +
+                            " 06:00 - Cart 1500 has been scheduled to play, but does not exist/has no audio\n");
+}
+
+TEST_F(BelvoraV3SendTest, ACartThatCannotBeReadLeavesItsHoursUnsentNamingTheFile)
+{
+    // Part 1's list cannot be opened (a folder in its place): the hours that name one of its
+    // carts are not sent, the others are.
+    Belvora_Cart_Routines::CloseWendralParts();
+    ASSERT_TRUE(QFile::remove(store->ListPath(1)));
+    ASSERT_TRUE(QDir().mkpath(store->ListPath(1)));
+    WriteDayLog(kDay, {HourStart(6), Entry(6, 11, 0, "C", 1), Entry(6, 2, 0, "42", 5), HourStart(7),
+                       Entry(7, 11, 0, "D", 1), HourStart(8), Entry(8, 3, 10, "43", 20)});
+    QString mask = Mask({6, 7, 8});
+    ASSERT_TRUE(SendRange(At(kDay, 6), At(kDay, 8, 59), mask));
+    EXPECT_EQ(mask, Mask({7}));
+    EXPECT_EQ(Sqlite("SELECT EntryType, ItemReference FROM Log ORDER BY QIndex"), "98|CLK1\n11|D");
+    QStringList reports;
+    for (const ui::ShownDialog& d : ui::TakeShownDialogs())
+        reports << d.text;
+    const QString reason = "and the error's description was reported as : \n\n\"Path/File access error\" (75)";
+    for (const QString& expected : {"reading cart 42 from " + store->ListPath(1) + " for 06:00 on the " +
+                                        vbrt::Format(double(kDay), "dddddd") + " " + reason,
+                                    "reading cart 43 from " + store->ListPath(1) + " for 08:00 on the " +
+                                        vbrt::Format(double(kDay), "dddddd") + " " + reason})
+        EXPECT_EQ(reports.filter(expected).size(), 1) << expected.toStdString() << "\n"
+                                                      << reports.join("\n").toStdString();
+    EXPECT_TRUE(reports.filter("does not exist").isEmpty()) << reports.join("\n").toStdString();
+}
+
 TEST_F(BelvoraV3SendTest, UnderTheSchedulingSwitchNoWindowIsShown)
 {
     State().ScheduledStart = true;
