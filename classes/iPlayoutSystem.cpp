@@ -91,6 +91,10 @@ QString iPlayoutSystem::LogHoursAlreadyHeld() const
 {
     return {};
 }
+std::optional<std::vector<int32_t>> iPlayoutSystem::LogDaysLost() const
+{
+    return std::nullopt;
+}
 bool iPlayoutSystem::LogRemoveFromPlayout(double, double, QString&)
 {
     return false;

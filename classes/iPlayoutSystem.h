@@ -25,6 +25,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace zipctl {
 class ZipControl;
@@ -127,6 +129,12 @@ public:
     // hands back), as a week-hour mask; the empty text when there were none or the target cannot
     // tell.
     virtual QString LogHoursAlreadyHeld() const;
+    // After a LogSendToPlayout that returned False: the days of its range (day numbers, in order)
+    // it lost, each reported (a day log that could not be read, a write of the day that failed or
+    // was rolled back) while the send went on with the other days; the mask it handed back then
+    // blanks the hours it did not write, and every hour it selects of the days not lost was
+    // written. Nothing when what the failed send wrote cannot be told.
+    virtual std::optional<std::vector<int32_t>> LogDaysLost() const;
     virtual bool LogRemoveFromPlayout(double dStart, double dEnd, QString& ScheduleMask);
     virtual void LogDisplayAdvancedSettings();
     virtual QString LogSettings() const;

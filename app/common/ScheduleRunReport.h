@@ -18,12 +18,18 @@ struct PlayoutSendResult {
     QString Target;        // the configured system's target (iPlayoutSystem::Description)
     bool Reached = false;  // its update bracket opened
     bool Sent = false;     // it took the logs
-    int32_t Hours = 0;     // the hours it took (those its returned mask still selects)
+    // The hours it took: those its returned mask still selects; after a failed send that told the
+    // days it lost, those it wrote of the other days.
+    int32_t Hours = 0;
     // The hours it was asked for (those of the range the mask selects that have a day log) that
     // it neither took nor held already, and their days in order: all of them when it was not
     // reached or did not take the logs.
     int32_t HoursNotTaken = 0;
     std::vector<int32_t> DaysNotTaken;
+    // Of the hours asked for that were scheduled again after their day log was damaged, those its
+    // target still holds as they were before (it cannot remove logs, or their removal failed); they
+    // are among the hours not taken.
+    int32_t HoursKeptFromBefore = 0;
 };
 
 struct ScheduleRunReport {

@@ -165,16 +165,20 @@ QStringList UnattendedSummary(const ScheduleRunReport& run)
         QString what;
         if (!send.Reached)
             what = QStringLiteral("not reached");
-        else if (!send.Sent)
+        else if (!send.Sent && send.Hours == 0)
             what = QStringLiteral("did not take the logs");
         else
-            what = QStringLiteral("sent %1 hours").arg(send.Hours);
+            what = QStringLiteral("sent %1 hours").arg(send.Hours); // a send that lost days: those it took
         if (send.HoursNotTaken > 0) {
             QStringList days;
             for (const int32_t day : send.DaysNotTaken)
                 days << vbrt::FormatDate(day, QStringLiteral("ddddd"));
             what += QStringLiteral("; %1 hours not taken, on %2").arg(send.HoursNotTaken).arg(days.join(", "));
         }
+        if (send.HoursKeptFromBefore > 0)
+            what += QStringLiteral("; %1 hours scheduled again after a damaged day log are still held there as they "
+                                   "were")
+                        .arg(send.HoursKeptFromBefore);
         lines << QStringLiteral("Playout system %1, %2: %3, to %4").arg(++number).arg(send.System, what, target);
     }
     return lines;

@@ -250,7 +250,11 @@ enVTLogFlags TextLogAdapter::LogFlags() const
 
 bool TextLogAdapter::LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask)
 {
-    return SendTextLogs(*this, *this, m_Progress.get(), dStart, dEnd, ScheduleMask);
+    SetDaysLost(std::nullopt);
+    std::vector<int32_t> lost;
+    const bool sent = SendTextLogs(*this, *this, m_Progress.get(), dStart, dEnd, ScheduleMask, &lost);
+    SetDaysLost(std::move(lost));
+    return sent;
 }
 
 void TextLogAdapter::LogDisplayAdvancedSettings()

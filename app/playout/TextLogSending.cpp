@@ -293,7 +293,7 @@ std::vector<int16_t> writeDayHours(iPlayoutSystem& adapter, TextLogWriter& write
 } // namespace
 
 bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProgress* progress, double dStart,
-                  double dEnd, QString& ScheduleMask)
+                  double dEnd, QString& ScheduleMask, std::vector<int32_t>* lostDays)
 {
     using namespace GeneralFunctions;
     const DateTimePair start = DateToDayTime(dStart);
@@ -304,14 +304,24 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
 
     // The hours of the week written on at least one day; the others selected are blanked at the end.
     std::vector<bool> written(168, false);
+    // The days lost: one whose day log or output file failed, or every day from the one where the
+    // send stopped.
+    std::vector<int32_t> lost;
+    const auto stopAt = [&](int32_t from) {
+        for (int32_t day = from; day <= end.day && day >= from; ++day)
+            lost.push_back(day);
+        if (lostDays)
+            *lostDays = lost;
+        handBackMask(start, end, written, ScheduleMask);
+        return false;
+    };
 
     // A file-name setting that could reach outside the folder writes nothing at all.
     QString badSetting;
     TextLogFileName(settings, start.day, &badSetting);
     if (!badSetting.isEmpty()) {
         reportBadSetting(name, badSetting, settings);
-        handBackMask(start, end, written, ScheduleMask);
-        return false;
+        return stopAt(start.day);
     }
 
     DefaultPointerAtEnd pointer;
@@ -342,8 +352,8 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
         const Sonavel_LogFiles::DayLogContents log = Sonavel_LogFiles::ReadDayLog(logPath, &openError);
         if (openError != 0) {
             reportErrorNumber(QStringLiteral("opening the Log file : ") + logPath, openError);
-            handBackMask(start, end, written, ScheduleMask);
-            return false;
+            lost.push_back(day);
+            continue;
         }
         const std::vector<LogEntry>& entries = log.Entries;
         if (entries.empty())
@@ -353,14 +363,11 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
         const QString openingContext = QStringLiteral("opening the new output Log file : ") + outputPath;
         if (outputPath.isEmpty()) {
             reportBadSetting(name, badSetting, settings);
-            handBackMask(start, end, written, ScheduleMask);
-            return false;
+            return stopAt(day);
         }
         const std::optional<QString> localOutput = localOutputFor(outputPath, openingContext);
-        if (!localOutput) {
-            handBackMask(start, end, written, ScheduleMask);
-            return false;
-        }
+        if (!localOutput)
+            return stopAt(day);
         // What a killed send left in the folder goes before the send's first file there.
         if (const QString folder = QFileInfo(*localOutput).absolutePath(); !cleanedFolders.contains(folder)) {
             cleanedFolders << folder;
@@ -378,11 +385,12 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
         bool failedOpening = false;
         const int err = GeneralFunctions::WriteWholeFile(*localOutput, body, &failedOpening);
         if (err != 0) {
+            // The day's file stays as it was; the next day may still be written (a disk freed).
             reportErrno(failedOpening ? openingContext
                                       : QStringLiteral("writing the new output Log file : ") + outputPath,
                         err);
-            handBackMask(start, end, written, ScheduleMask);
-            return false;
+            lost.push_back(day);
+            continue;
         }
         for (const int16_t position : dayHours)
             written[size_t(position)] = true;
@@ -399,5 +407,7 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
         preview.exec();
     }
     handBackMask(start, end, written, ScheduleMask);
-    return true;
+    if (lostDays)
+        *lostDays = lost;
+    return lost.empty();
 }

@@ -22,9 +22,12 @@
 //   file under a name that does not end in the output's suffix and renamed over it, so a failure
 //   leaves the old file whole and a playout system importing by suffix never takes a half-written
 //   day.
-// A day log that cannot be opened, an output file that cannot be begun, written or put in place,
-// and a bad file-name setting are reported through the error report and end the send with False;
-// the days before stay written. Lookups that fail inside an entry only skip their step.
+// A day log that cannot be opened and an output file that cannot be begun, written or put in place
+// are reported through the error report and lose their day (its output file stays as it was): the
+// send goes on with the next day and ends with False. A bad file-name setting, or an output path
+// that names no local file, is reported and stops the send there with False: that day and the
+// later ones are lost, the days before stay written. The days lost, in order, go to `lostDays`.
+// Lookups that fail inside an entry only skip their step.
 //
 // Progress goes to the adapter's progress window ("Opening <name> Log...", "Sending to <name>",
 // "Closing <name> Log...", the bar from 0 to 100). On return the mask has blanked every selected
@@ -37,6 +40,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class iPlayoutSystem;
 class frmPlayoutProgress;
@@ -116,4 +120,4 @@ QString TextLogFileName(const QString& logSettings, int32_t day, QString* badSet
 
 // The flow described above. `progress` is the window BeginUpdate opened (none: no progress shown).
 bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProgress* progress, double dStart,
-                  double dEnd, QString& ScheduleMask);
+                  double dEnd, QString& ScheduleMask, std::vector<int32_t>* lostDays = nullptr);

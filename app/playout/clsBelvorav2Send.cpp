@@ -18,7 +18,9 @@
 // start with the scheduling switch they go to the debug trace instead).
 //
 // The mask comes back with every selected hour of the range that was written on none of its days
-// blanked: hours sent before, hours missing from the day logs, hours rolled back.
+// blanked: hours sent before, hours missing from the day logs, hours rolled back. A day log that
+// cannot be read loses its day (reported): the send goes on with the next day, answers False and
+// tells the days lost (LogDaysLost).
 
 #include "app/playout/clsBelvorav2.h"
 
@@ -93,6 +95,7 @@ public:
     }
 
     BelvoraLogSending::HoursAlreadyHeld Held;
+    std::vector<int32_t> Lost; // the days lost, in order
 
     Belvorav2Rows::RowContext& Context() { return m_context; }
     PlayoutProgressSteps& Bar() { return m_bar; }
@@ -130,7 +133,8 @@ public:
         m_log.reset();
     }
 
-    // Sends the selected hours of one day; false when its day log failed to open (reported).
+    // Sends the selected hours of one day; a day log that failed to open (reported) loses the
+    // day. Always true: the send goes on with the next day.
     bool SendDay(int32_t day, float share)
     {
         using namespace GeneralFunctions;
@@ -138,8 +142,10 @@ public:
         bool failed = false;
         const std::optional<Sonavel_LogFiles::DayLogContents> contents = BelvoraLogSending::ReadSendDayLog(
             Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind), failed);
+        if (failed)
+            Lost.push_back(day);
         if (!contents)
-            return !failed;
+            return true;
         const std::vector<LogEntry>& entries = contents->Entries;
         if (entries.empty())
             return true;
@@ -355,6 +361,7 @@ bool clsBelvorav2::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
 {
     using namespace GeneralFunctions;
     SetHoursAlreadyHeld(QString());
+    SetDaysLost(std::nullopt);
     jet::Database* station = StationDatabase();
     if (!station || !(dEnd >= dStart))
         return false;
@@ -377,6 +384,7 @@ bool clsBelvorav2::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
     TextLogLookups::KeptReads keptReads;
     const bool sent = BelvoraLogSending::SendDays(send, start.day, end.day, ScheduleMask);
     SetHoursAlreadyHeld(send.Held.Mask());
+    SetDaysLost(send.Lost);
     if (!sent)
         return false;
 
@@ -388,5 +396,5 @@ bool clsBelvorav2::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
     ShowBelvoraProblems(QStringLiteral("The following problems occurred when updating Mazzle:"),
                         send.Context().Problems, ProgressWindow());
     send.HandBackMask(ScheduleMask);
-    return true;
+    return send.Lost.empty();
 }

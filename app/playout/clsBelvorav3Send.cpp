@@ -6,9 +6,12 @@
 // day; each hour is a savepoint of it. An hour that cannot be written whole (a row that cannot be
 // saved, a database error on the way, a cart whose record could not be read, more rows than the
 // hour's keys can hold) is rolled back to its savepoint and reported (an unread cart with its file
-// and the reason), and the day's other hours stay; the next hour's first key, which
-// marks that hour as sent, is never reached. A day whose commit fails loses its hours, which are
-// reported and handed back as not written.
+// and the reason), and the day's other hours stay; the next hour's first key, which marks that
+// hour as sent, is never reached. A day whose commit fails, whose transaction the engine rolled
+// back in the middle of a row (a full disk inside a statement), or whose day log cannot be read
+// loses its hours, which are reported and handed back as not written; the send goes on with the
+// next day and tells the days lost (LogDaysLost). Only a station held by another writer beyond the
+// engine's wait stops the send: that day and every later one are lost.
 
 #include "app/playout/clsBelvorav3.h"
 
@@ -551,6 +554,7 @@ public:
 
     QString Problems;
     HoursAlreadyHeld Held;
+    std::vector<int32_t> Lost; // the days lost, in order
 
     PlayoutProgressSteps& Bar() { return m_bar; }
 
@@ -570,8 +574,9 @@ public:
     }
     void CloseLog() { m_log->Close(); }
 
-    // Sends the selected hours of one day. False when the send stops: its day log failed to open
-    // or the station could not be written to (reported; the hours left marked not written).
+    // Sends the selected hours of one day. A day that is lost (reported) is marked so, with its
+    // hours not written. False when the send stops because the station could not be written to
+    // (reported; the hours left marked not written, the days left marked lost).
     bool SendDay(int32_t day, float share)
     {
         using namespace GeneralFunctions;
@@ -582,8 +587,8 @@ public:
         const std::optional<Sonavel_LogFiles::DayLogContents> contents =
             ReadSendDayLog(Sonavel_LogFiles::GetLogFilePath(day, QStringLiteral("LOG")), failed);
         if (failed) {
-            MarkRestFrom(day, firstHour);
-            return false;
+            LoseDay(day, firstHour, lastHour);
+            return true;
         }
         if (!contents) {
             MarkHours(day, firstHour, lastHour);
@@ -601,10 +606,16 @@ public:
             m_bar.Set(dayBase + float(hour) / 23.0f * share);
             if (!Selected(day, hour))
                 continue;
-            if (!SendHour(day, hour, entries, blocks, write))
+            const HourSent sent = SendHour(day, hour, entries, blocks, write);
+            if (sent == HourSent::Stop)
                 return false;
+            if (sent == HourSent::DayLost) {
+                LoseDay(day, firstHour, lastHour);
+                return ReopenLog(day);
+            }
         }
-        CommitDay(day, write);
+        if (!CommitDay(day, write))
+            LoseDay(day, firstHour, lastHour);
         return true;
     }
 
@@ -624,13 +635,42 @@ private:
         for (int hour = from; hour <= to; ++hour)
             MarkNotWritten(day, hour);
     }
-    // Every selected hour of the range from this one on, when the send stops early.
-    void MarkRestFrom(int32_t fromDay, int fromHour)
+    // A day lost: its selected hours are not written, and it is told among the days lost.
+    void LoseDay(int32_t day, int from, int to)
+    {
+        MarkHours(day, from, to);
+        if (Lost.empty() || Lost.back() != day)
+            Lost.push_back(day);
+    }
+    // Every selected hour of the range from this one on, when the send stops early: the days
+    // from this one are lost.
+    void LoseRestFrom(int32_t fromDay, int fromHour)
     {
         for (int32_t rest = fromDay; rest <= m_last.day; ++rest) {
             const int low = rest == fromDay ? fromHour : 0;
             const int high = rest == m_last.day ? int(m_last.seconds / 3600.0f) : 23;
-            MarkHours(rest, low, high);
+            LoseDay(rest, low, high);
+        }
+    }
+    // The Log cursor again after a day whose transaction the engine rolled back, for the next
+    // day. False (the rest of the range lost, reported) when the station cannot be read now.
+    bool ReopenLog(int32_t day)
+    {
+        try {
+            m_log->Close();
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+        }
+        try {
+            OpenLog();
+            return true;
+        } catch (const vbrt::VbError& e) {
+            GeneralFunctions::ReportError(QStringLiteral("opening the Log of the Station Database : ") + m_stationPath,
+                                          e, false);
+            vbrt::Err().Clear();
+            if (day < m_last.day)
+                LoseRestFrom(day + 1, 0);
+            return false;
         }
     }
 
@@ -657,12 +697,17 @@ private:
         }
     }
 
+    // How one hour's sending ended: written, passed over or rolled back to its savepoint (the
+    // day goes on); the day's transaction gone (the engine rolled it back whole, so no hour of
+    // the day can be written; its commit reported why); the send stopped.
+    enum class HourSent { DayGoesOn, DayLost, Stop };
+
     // One selected hour: passed over when it is in the station log already (a problem line) or
     // not in the day log; otherwise its rows in a savepoint of the day's transaction, rolled back
-    // and reported when they cannot be written whole. False when the send stops because the
-    // station cannot be written to (the day's hours before it are kept).
-    bool SendHour(int32_t day, int hour, const std::vector<LogEntry>& entries,
-                  const std::vector<Sonavel_LogFiles::HourBlock>& blocks, DayWrite& write)
+    // and reported when they cannot be written whole. Stop when the station is held by another
+    // writer (the day's hours before it are kept).
+    HourSent SendHour(int32_t day, int hour, const std::vector<LogEntry>& entries,
+                      const std::vector<Sonavel_LogFiles::HourBlock>& blocks, DayWrite& write)
     {
         const float hourStart = float(hour) * 3600.0f;
         const double firstKey = db_Routines_v25::StationDayHourToDate(day, hourStart);
@@ -673,12 +718,12 @@ private:
             Problems += QStringLiteral("The following hour was already in the Log so was not re-sent : ") +
                         dateText(day, QStringLiteral("ddd dddddd")) + QLatin1Char(' ') + QString::number(hour) +
                         QStringLiteral(":00\n");
-            return true;
+            return HourSent::DayGoesOn;
         }
         const Sonavel_LogFiles::HourBlock* block = Sonavel_LogFiles::FindHour(blocks, hour);
         if (!block) {
             MarkNotWritten(day, hour);
-            return true;
+            return HourSent::DayGoesOn;
         }
 
         std::optional<jet::Transaction> savepoint;
@@ -689,16 +734,23 @@ private:
             }
             savepoint.emplace(m_station); // the hour's savepoint
         } catch (const vbrt::VbError& e) {
+            if (m_station.TransactionLevel() > 0) {
+                // The savepoint could not begin inside the day's transaction: the engine rolled
+                // the transaction back (a row of an earlier hour met a full disk). The day is
+                // lost; its commit says why.
+                vbrt::Err().Clear();
+                CommitDay(day, write);
+                return HourSent::DayLost;
+            }
             // The station is held by another writer beyond the engine's wait: no hour can be
-            // written now, so the send stops here (the day's hours before it are kept).
+            // written now, so the send stops here (the days before are kept).
             const int32_t number = e.number();
             GeneralFunctions::ReportError(
                 QStringLiteral("beginning to write to the Station Database : ") + m_stationPath, number, false);
             vbrt::Err().Clear();
-            CommitDay(day, write);
-            MarkRestFrom(day, hour);
+            LoseRestFrom(day, 0);
             m_log->Close();
-            return false;
+            return HourSent::Stop;
         }
         const HourRows rows = WriteRows(day, hour, entries, block->First, firstKey);
         if (rows.Failed || rows.TooMany) {
@@ -720,7 +772,7 @@ private:
             else
                 GeneralFunctions::ReportError(QStringLiteral("adding an entry to the Mazzle Log for ") + when, 0,
                                               false);
-            return true;
+            return HourSent::DayGoesOn;
         }
         savepoint->Commit();
         write.Hours.push_back(hour);
@@ -732,7 +784,7 @@ private:
                 QStringLiteral("Belvora v3 - the timing of an hour could not be worked out (%1)").arg(e.number()), 0);
             vbrt::Err().Clear();
         }
-        return true;
+        return HourSent::DayGoesOn;
     }
 
     // The rows of the hour's entries up to the next hour's Hour Start, keyed from `key` in steps
@@ -831,6 +883,7 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
 {
     using namespace GeneralFunctions;
     SetHoursAlreadyHeld(QString());
+    SetDaysLost(std::nullopt);
     jet::Database* station = StationDatabase();
     if (!station)
         return false;
@@ -865,6 +918,7 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
     send.Bar().Task(QStringLiteral("Sending to BV3 Station Database"));
     const bool sent = SendDays(send, first.day, last.day, ScheduleMask);
     SetHoursAlreadyHeld(send.Held.Mask());
+    SetDaysLost(send.Lost);
     if (!sent)
         return false;
 
@@ -877,7 +931,7 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
     if (!send.Problems.isEmpty())
         showProblems(ProgressWindow(), send.Problems);
     send.HandBackMask(ScheduleMask);
-    return true;
+    return send.Lost.empty();
 }
 
 bool clsBelvorav3::LogRemoveFromPlayout(double dStart, double dEnd, QString& ScheduleMask)

@@ -310,11 +310,14 @@ void appendXmlRecord(QDomDocument& document, QDomElement& playlist, const Record
 
 bool clsEnco32::LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask)
 {
+    SetDaysLost(std::nullopt);
     if (dEnd < dStart)
         return false;
     m_xml = PlayoutSetting(LogSettings(), PlayoutSettingsKeys::Suffix)
                 .compare(QLatin1String(".XML"), Qt::CaseInsensitive) == 0;
-    const bool sent = SendTextLogs(*this, *this, ProgressWindow(), dStart, dEnd, ScheduleMask);
+    std::vector<int32_t> lost;
+    const bool sent = SendTextLogs(*this, *this, ProgressWindow(), dStart, dEnd, ScheduleMask, &lost);
+    SetDaysLost(std::move(lost));
     m_document = QDomDocument();
     m_database = QDomElement();
     return sent;

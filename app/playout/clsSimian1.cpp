@@ -479,8 +479,10 @@ QString clsSimian1::GetFirstEmptyHardDiskReference(const QString&)
 bool clsSimian1::LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask)
 {
     // A range that ends before it starts names no hours.
-    if (!(dEnd >= dStart))
+    if (!(dEnd >= dStart)) {
+        SetDaysLost(std::nullopt);
         return false;
+    }
     return TextLogAdapter::LogSendToPlayout(dStart, dEnd, ScheduleMask);
 }
 

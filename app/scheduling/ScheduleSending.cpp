@@ -14,6 +14,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 using GeneralFunctions::DateTimePair;
@@ -103,33 +105,38 @@ AskedHours askedHours(const DateTimePair& start, const DateTimePair& end, const 
 
 bool selects(const QString& mask, int position)
 {
-    return position < mask.size() && mask.at(position) != QLatin1Char(' ');
+    return position >= 0 && position < mask.size() && mask.at(position) != QLatin1Char(' ');
 }
 
-// The asked hours a system holds after its send: those its handed-back mask still selects and
-// those its target held already. None when the send did not succeed (what a failed send wrote
-// cannot be told, so none of it counts as held).
-QString heldAfterSend(const AskedHours& asked, bool sent, const QString& handedBack, const QString& alreadyHeld)
+bool listed(const ScheduleSending::DayHours& hours, int32_t day, int hour)
 {
-    QString held(168, QLatin1Char(' '));
-    if (!sent)
-        return held;
-    for (int position = 0; position < 168; ++position)
-        if (selects(asked.Mask, position) && (selects(handedBack, position) || selects(alreadyHeld, position)))
-            held[position] = QLatin1Char('Y');
-    return held;
+    const auto found = hours.find(day);
+    return found != hours.end() && std::find(found->second.begin(), found->second.end(), hour) != found->second.end();
 }
 
-// The asked hours the system does not hold, and their days, into its result.
-void noteNotTaken(const AskedHours& asked, const QString& held, PlayoutSendResult& result)
+// What a system's send came to, as the sequence reads it back.
+struct SendOutcome {
+    bool Sent = false;
+    QString HandedBack;  // the mask it handed back
+    QString AlreadyHeld; // LogHoursAlreadyHeld
+    // The days it lost (LogDaysLost); nothing when what it wrote cannot be told.
+    std::optional<std::vector<int32_t>> Lost;
+};
+
+// Whether the system holds the asked hour after its send: it wrote it (its handed-back mask still
+// selects it) or its target held it already. An hour scheduled again after its day log was
+// damaged counts only when written: what the target held of it before is the old hour. Nothing
+// counts after a failed send that cannot tell what it wrote, and no hour of a day it lost.
+bool holdsAfterSend(const SendOutcome& outcome, const AskedHours::DayHour& h, bool scheduledAgain)
 {
-    for (const AskedHours::DayHour& h : asked.Hours) {
-        if (selects(held, h.Position))
-            continue;
-        ++result.HoursNotTaken;
-        if (result.DaysNotTaken.empty() || result.DaysNotTaken.back() != h.Day)
-            result.DaysNotTaken.push_back(h.Day);
-    }
+    if (!outcome.Sent && !outcome.Lost)
+        return false;
+    if (outcome.Lost && std::find(outcome.Lost->begin(), outcome.Lost->end(), h.Day) != outcome.Lost->end())
+        return false;
+    const bool written = selects(outcome.HandedBack, h.Position);
+    if (scheduledAgain)
+        return written && !selects(outcome.AlreadyHeld, h.Position);
+    return written || selects(outcome.AlreadyHeld, h.Position);
 }
 
 void addActivity(int32_t action, const QString& text, const iPlayoutSystem& system, const QString& rangeText,
@@ -137,6 +144,86 @@ void addActivity(int32_t action, const QString& text, const iPlayoutSystem& syst
 {
     Sonavel_FN::AddDirectoryHistory(Sonavel_FN::kDirectoryApplication, action, text,
                                     system.Description() + QStringLiteral(" - ") + rangeText, succeeded ? 1 : 0);
+}
+
+// Takes the asked hours that are scheduled again out of a system that can remove logs, before its
+// send, with one activity entry for each day's removal.
+void removeOldHours(iPlayoutSystem& system, const AskedHours& asked, const ScheduleSending::DayHours& again)
+{
+    if (!ScheduleSending::CanRemove(system))
+        return;
+    // Day by day, the hours of the day that are scheduled again, so that no other hour (of this
+    // week or of another one the mask would also select) goes.
+    for (size_t i = 0; i < asked.Hours.size();) {
+        const int32_t day = asked.Hours[i].Day;
+        QString dayMask(168, QLatin1Char(' '));
+        int first = 24;
+        int last = -1;
+        for (; i < asked.Hours.size() && asked.Hours[i].Day == day; ++i) {
+            if (!listed(again, day, asked.Hours[i].Hour))
+                continue;
+            dayMask[asked.Hours[i].Position] = QLatin1Char('Y');
+            first = std::min(first, asked.Hours[i].Hour);
+            last = std::max(last, asked.Hours[i].Hour);
+        }
+        if (last < 0)
+            continue;
+        const DateTimePair from{day, float(first * 3600)};
+        const DateTimePair to{day, float(last * 3600 + 3599)};
+        const bool removed = system.LogRemoveFromPlayout(GeneralFunctions::DayTimeToDate(from),
+                                                         GeneralFunctions::DayTimeToDate(to), dayMask);
+        addActivity(Sonavel_FN::dhaRemoveFromPlayout, QStringLiteral("Remove from Playout"), system,
+                    ScheduleSending::RangeText(from, to), removed);
+    }
+}
+
+// Which asked hours the system holds after its send: those it lacks are no longer held by every
+// system, and they and their days go into its result.
+void noteHeld(const AskedHours& asked, const SendOutcome& outcome, const ScheduleSending::DayHours& again,
+              std::vector<bool>& heldByAll, PlayoutSendResult& result)
+{
+    for (size_t i = 0; i < asked.Hours.size(); ++i) {
+        const AskedHours::DayHour& h = asked.Hours[i];
+        const bool scheduledAgain = listed(again, h.Day, h.Hour);
+        if (scheduledAgain && (outcome.Sent || outcome.Lost) && selects(outcome.AlreadyHeld, h.Position))
+            ++result.HoursKeptFromBefore;
+        if (holdsAfterSend(outcome, h, scheduledAgain)) {
+            // What a partial send wrote counts as what it took.
+            if (!outcome.Sent && selects(outcome.HandedBack, h.Position))
+                ++result.Hours;
+            continue;
+        }
+        heldByAll[i] = false;
+        ++result.HoursNotTaken;
+        if (result.DaysNotTaken.empty() || result.DaysNotTaken.back() != h.Day)
+            result.DaysNotTaken.push_back(h.Day);
+    }
+}
+
+// Marks sent the scheduled hours every system holds; those scheduled again need no taking out
+// any more.
+void markHeldByAll(const AskedHours& asked, const std::vector<bool>& heldByAll, ScheduleSending::DayHours& again)
+{
+    // Day by day: a week-hour mask would also select the same hour of another week of the range.
+    for (size_t i = 0; i < asked.Hours.size();) {
+        const int32_t day = asked.Hours[i].Day;
+        QString dayMask(168, QLatin1Char(' '));
+        bool any = false;
+        for (; i < asked.Hours.size() && asked.Hours[i].Day == day; ++i) {
+            if (!heldByAll[i])
+                continue;
+            dayMask[asked.Hours[i].Position] = QLatin1Char('Y');
+            any = true;
+            // Held by every system now: it needs no taking out again.
+            if (auto found = again.find(day); found != again.end()) {
+                std::erase(found->second, asked.Hours[i].Hour);
+                if (found->second.empty())
+                    again.erase(found);
+            }
+        }
+        if (any)
+            Sonavel_FN::MarkScheduleHistory({day, 0.0f}, {day, 86399.0f}, dayMask, kScheduled, kSent);
+    }
 }
 
 } // namespace
@@ -177,6 +264,11 @@ bool ScheduleSending::sendSongLinkInfo() const
     return vbrt::Val(text) != 0;
 }
 
+void ScheduleSending::SetHoursToReplace(DayHours hours)
+{
+    m_toReplace = std::move(hours);
+}
+
 bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePair& end, const QString& mask,
                                     std::vector<PlayoutSendResult>* results)
 {
@@ -190,7 +282,7 @@ bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
     const AskedHours asked = askedHours(start, end, mask);
     // The asked hours every system visited so far holds: only they are marked sent, once every
     // system has been served, so that a failure or a stop part way leaves the others unsent.
-    QString heldByAll = asked.Mask;
+    std::vector<bool> heldByAll(asked.Hours.size(), true);
     bool everySent = true;
     bool visited = false;
     for (const auto& system : m_systems) {
@@ -203,27 +295,30 @@ bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
         result.Reference = system->Reference();
         result.Target = system->Description();
         UpdateBracket bracket(*system);
-        bool sent = false;
+        SendOutcome outcome;
         if (!bracket.Begin()) {
             reportNoConnection(*system);
         } else {
             result.Reached = true;
             if (sendSongLinkInfo() && StoresSVInfo(int32_t(system->LogFlags())))
                 system->UpdateSVInformation(false);
-            sent = system->LogSendToPlayout(dStart, dEnd, copy);
+            removeOldHours(*system, asked, m_toReplace);
+            outcome.Sent = system->LogSendToPlayout(dStart, dEnd, copy);
+            outcome.HandedBack = copy;
+            outcome.AlreadyHeld = system->LogHoursAlreadyHeld();
+            if (!outcome.Sent)
+                outcome.Lost = system->LogDaysLost();
             // A target the send has just made (a station database) has its name now.
             if (const QString target = system->Description(); !target.isEmpty())
                 result.Target = target;
-            result.Sent = sent;
-            result.Hours = sent ? Sonavel_LogFiles::SelectedHours(start, end, copy) : 0;
-            addActivity(Sonavel_FN::dhaSendToPlayout, QStringLiteral("Send to Playout"), *system, rangeText, sent);
+            result.Sent = outcome.Sent;
+            addActivity(Sonavel_FN::dhaSendToPlayout, QStringLiteral("Send to Playout"), *system, rangeText,
+                        outcome.Sent);
         }
-        const QString held = heldAfterSend(asked, sent, copy, sent ? system->LogHoursAlreadyHeld() : QString());
-        noteNotTaken(asked, held, result);
-        for (int position = 0; position < 168; ++position)
-            if (!selects(held, position))
-                heldByAll[position] = QLatin1Char(' ');
-        if (!sent || result.HoursNotTaken > 0)
+        noteHeld(asked, outcome, m_toReplace, heldByAll, result);
+        if (outcome.Sent)
+            result.Hours = Sonavel_LogFiles::SelectedHours(start, end, copy);
+        if (!outcome.Sent || result.HoursNotTaken > 0)
             everySent = false;
         if (results)
             results->push_back(result);
@@ -231,8 +326,8 @@ bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
             bracket.Finish();
         DayLogFaults::Reached(DayLogFaults::Point::Sent);
     }
-    if (visited && !asked.Hours.empty())
-        Sonavel_FN::MarkScheduleHistory(start, end, heldByAll, kScheduled, kSent);
+    if (visited)
+        markHeldByAll(asked, heldByAll, m_toReplace);
     return everySent;
 }
 

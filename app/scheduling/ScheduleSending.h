@@ -6,7 +6,11 @@
 // entry per system it reached. An hour counts as sent only while every system holds it: the send
 // marks an hour sent once every system has been served and each holds it (wrote it, or its
 // target held it already), so that a system that fails, is not reached or is stopped part way
-// leaves the hours it lacks scheduled; a removal turns an hour back to scheduled as soon as one
+// leaves the hours it lacks scheduled; a system whose send failed but tells the days it lost
+// (LogDaysLost) holds the hours it wrote of the other days. Hours scheduled again after their day
+// log was damaged (SetHoursToReplace) are taken out of every system that can remove logs before
+// its send, so that it takes the new hours; what a system still holds of them from before is the
+// old hour, which counts as not held. A removal turns an hour back to scheduled as soon as one
 // system may have given it back. A True BeginUpdate is always followed by exactly one FinishUpdate, also when a
 // system's member or the database raises an error on the way; that error then ends the sequence
 // and reaches the caller (the systems after it are not visited).
@@ -17,6 +21,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,6 +37,14 @@ public:
     ScheduleSending(PlayoutSystemList systems, clsSVDatabase* database);
 
     const PlayoutSystemList& Systems() const { return m_systems; }
+
+    // Hours of the day (0 to 23) by day.
+    using DayHours = std::map<int32_t, std::vector<int>>;
+    // The hours scheduled again after their day log was damaged, which the systems may still hold
+    // as they were: the send takes those it is asked for out of each system that can remove logs
+    // before sending to it. After the send, those every system holds anew are left out.
+    void SetHoursToReplace(DayHours hours);
+    const DayHours& HoursToReplace() const { return m_toReplace; }
 
     // True when the system's log flags say it can remove logs.
     static bool CanRemove(const iPlayoutSystem& system);
@@ -66,4 +79,5 @@ private:
 
     PlayoutSystemList m_systems;
     clsSVDatabase* m_database;
+    DayHours m_toReplace;
 };

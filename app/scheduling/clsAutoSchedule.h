@@ -186,6 +186,10 @@ public:
     // Takes back what the runs wrote for the range and mask.
     void UnScheduleLogs(const GeneralFunctions::DateTimePair& RangeStart,
                         const GeneralFunctions::DateTimePair& RangeEnd, const QString& ScheduleMask);
+    // After a run: the hours (0 to 23, by day) that day logs of its range cut inside a record had
+    // lost and that it counted as not scheduled; those its range and mask hold it scheduled again,
+    // and the playout systems may still hold them as they were.
+    const std::map<int32_t, std::vector<int>>& HoursScheduledAgain() const { return m_hoursScheduledAgain; }
 
 private:
     friend struct AutoScheduleTestAccess;
@@ -691,6 +695,7 @@ private:
         QString Local;         // its local path
     };
     std::map<int32_t, CutDayLog> m_cutDayLogs;
+    std::map<int32_t, std::vector<int>> m_hoursScheduledAgain;
     bool HourLost(int32_t day, int hour) const;
     void FindLostHours(const GeneralFunctions::DateTimePair& RangeStart,
                        const GeneralFunctions::DateTimePair& RangeEnd);

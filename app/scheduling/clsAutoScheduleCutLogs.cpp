@@ -62,6 +62,7 @@ bool clsAutoSchedule::HourLost(int32_t day, int hour) const
 void clsAutoSchedule::FindLostHours(const DateTimePair& RangeStart, const DateTimePair& RangeEnd)
 {
     m_cutDayLogs.clear();
+    m_hoursScheduledAgain.clear();
     for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
         const QString path = Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind);
         const auto bytes = path.isEmpty() ? int64_t(0) : int64_t(GeneralFunctions::GetFileSize(path));
@@ -117,6 +118,8 @@ void clsAutoSchedule::ReleaseLostHours()
 void clsAutoSchedule::ListCutDayLogs(const Sonavel_LogFiles::DayLogRewrite& days)
 {
     for (const auto& [day, cut] : m_cutDayLogs) {
+        if (!cut.Lost.empty())
+            m_hoursScheduledAgain[day] = cut.Lost;
         QString text = QStringLiteral("The day log ") + cut.Local + QStringLiteral(" of ") +
                        vbrt::FormatDate(double(day), QStringLiteral("Long Date")) +
                        QStringLiteral(" is damaged: its ") + QString::number(cut.Bytes) +

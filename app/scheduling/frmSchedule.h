@@ -18,7 +18,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 class QCalendarWidget;
 class QKeyEvent;
@@ -219,6 +221,12 @@ private:
 
     std::unique_ptr<clsAutoSchedule> cAutoSchedule;
     iScheduleRuns* m_runs = nullptr;
+    // The hours runs scheduled again after their day log was damaged that not every playout
+    // system holds anew yet: each send takes them out of the systems that can remove logs first.
+    std::map<int32_t, std::vector<int>> m_hoursToReplace;
+    // A send of the range and mask with the hours to replace; what is left of them is kept.
+    bool sendToPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                       const QString& mask, std::vector<PlayoutSendResult>* results);
     bool bBusy = false;
     bool bAnimationAvailable = false;
     bool bAnimationPlaying = false;

@@ -125,6 +125,16 @@ QPointer<QWidget> frmSchedule::runWarningsReport(const DateTimePair& start, cons
     return window;
 }
 
+bool frmSchedule::sendToPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                                const QString& mask, std::vector<PlayoutSendResult>* results)
+{
+    ScheduleSending sending(configuredSystems(), ProgramDatabase());
+    sending.SetHoursToReplace(m_hoursToReplace);
+    const bool sent = sending.SendToPlayout(start, end, mask, results);
+    m_hoursToReplace = sending.HoursToReplace();
+    return sent;
+}
+
 bool frmSchedule::canStart(const QString& refusal, DateTimePair& start, DateTimePair& end)
 {
     if (!Sonavel_FN::CheckScheduleRight(refusal))
@@ -165,8 +175,7 @@ void frmSchedule::cmdSchedule_Click()
                               ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1) == ui::vbYes;
         if (send) {
             LastRun.Sent = true;
-            succeeded =
-                ScheduleSending(configuredSystems(), ProgramDatabase()).SendToPlayout(start, end, mask, &LastRun.Sends);
+            succeeded = sendToPlayout(start, end, mask, &LastRun.Sends);
         }
         LastScheduleSucceeded = succeeded;
         // The report shown comes to the front once the run has done with its other windows (a
@@ -226,7 +235,7 @@ void frmSchedule::cmdSendToPlayout_Click()
     beginAction(cmdSendToPlayout);
     guarded(*this, QStringLiteral("sending the logs to the Playout Systems"), [&] {
         const QString mask = ReadGridMask(false);
-        ScheduleSending(configuredSystems(), ProgramDatabase()).SendToPlayout(start, end, mask);
+        sendToPlayout(start, end, mask, nullptr);
     });
     guarded(*this, QStringLiteral("refreshing the history windows"),
             [&] { Sonavel_FN::RefreshScheduleHistoryWindows(); });

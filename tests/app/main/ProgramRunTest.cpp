@@ -4,10 +4,13 @@
 #include "app/common/Registry.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMain.h"
+#include "app/playout/db_Routines_v25.h"
+#include "app/scheduling/DayLogFile.h"
 #include "platform/directory/Directory.h"
 #include "platform/jet/Database.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/ScheduleCheck.h"
+#include "tests/support/SqliteTool.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDate>
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -419,4 +423,82 @@ TEST_F(ProgramRunTest, AnUnattendedRunNamesACutDayLogAndFillsTheHoursItLost)
     EXPECT_TRUE(second.errors.contains(QStringLiteral("The day log ") + QDir::cleanPath(path)) &&
                 second.errors.contains(QString::number(cut)))
         << printed;
+}
+
+// The hours a cut day log lost are scheduled again, and every playout system takes the new hours:
+// the maker's station database has its old rows of those hours taken out before the send (it
+// would pass over hours it holds), the text log writes the day again. Afterwards the station holds
+// exactly the rows of the day log as it now is, and a further run writes no row twice and leaves
+// both systems as they were.
+TEST_F(ProgramRunTest, TheHoursACutDayLogLostReachEveryPlayoutSystemAnew)
+{
+    const QStringList arguments = {"/NOPREVCHECK",          "/SCHEDULE",          "/QUIT", "/DATABASE=demo",
+                                   "/start=nowday+1T00:00", "/end=nowday+1T23:00"};
+    QString station;
+    for (QDirIterator it(data, {QStringLiteral("Station.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        station = it.next();
+    ASSERT_FALSE(station.isEmpty()) << "the demo station has the maker's playout system";
+    const QDate before = QDate::currentDate();
+    const Finished first = RunProgram(testsupport::Program(), arguments);
+    ASSERT_EQ(first.exitCode, MainWindow::exitOK) << first.errors.toStdString();
+    const int32_t day = static_cast<int32_t>(QDate(1899, 12, 30).daysTo(before)) + 1;
+    const QString path = data + "/demo/LOGS/" + before.addDays(1).toString(QStringLiteral("yyMMdd")) + ".LOG";
+    const qint64 whole = QFileInfo(path).size();
+    ASSERT_GT(whole, 0);
+    ASSERT_TRUE(QFile::resize(path, whole / 256 / 2 * 256 + 37));
+
+    // The station's rows of the day: hour and scheduler reference, in key order.
+    const QString dayRows = QStringLiteral("SELECT CAST((QIndex - %1) * 24 + 1e-6 AS INTEGER), SchedulerReference "
+                                           "FROM Log WHERE QIndex >= %1 AND QIndex < %2 ORDER BY QIndex;")
+                                .arg(db_Routines_v25::StationDayHourToDate(day, 0), 0, 'f', 9)
+                                .arg(db_Routines_v25::StationDayHourToDate(day + 1, 0), 0, 'f', 9);
+    const auto textLogs = [&] {
+        std::map<QString, QByteArray> files;
+        for (QDirIterator it(playout, QDir::Files); it.hasNext();) {
+            const QString file = it.next();
+            if (!file.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive) && !file.contains(QStringLiteral(".mdb-")))
+                files[QFileInfo(file).fileName()] = ReadAll(file);
+        }
+        return files;
+    };
+
+    const Finished second = RunProgram(testsupport::Program(), arguments);
+    ASSERT_EQ(second.exitCode, MainWindow::exitOK) << second.errors.toStdString() << second.output.toStdString();
+    if (QDate::currentDate() != before)
+        GTEST_SKIP() << "the day changed during the runs";
+    const std::string printed = second.output.toStdString() + second.errors.toStdString();
+
+    // What each hour of the day log now holds, by entry reference.
+    const Sonavel_LogFiles::DayLogContents log = Sonavel_LogFiles::ReadDayLog(path);
+    ASSERT_FALSE(log.Partial);
+    std::map<int, std::set<QString>> references;
+    for (const LogEntry& entry : log.Entries)
+        if (entry.EntryReference != 0)
+            references[int(entry.Hour.seconds / 3600)].insert(QString::number(entry.EntryReference));
+    const QStringList rows = testsupport::SqliteRows(station, dayRows, {QStringLiteral("-separator"), "|"});
+    std::set<int> hoursHeld;
+    for (const QString& row : rows) {
+        const QStringList fields = row.split(QLatin1Char('|'));
+        ASSERT_EQ(fields.size(), 2) << row.toStdString();
+        const int hour = fields[0].toInt();
+        hoursHeld.insert(hour);
+        if (!fields[1].isEmpty() && fields[1] != QStringLiteral("0")) {
+            EXPECT_TRUE(references[hour].count(fields[1]) == 1)
+                << "hour " << hour << " holds the row of entry " << fields[1].toStdString()
+                << ", which the day log no longer has\n"
+                << printed;
+        }
+    }
+    EXPECT_EQ(hoursHeld.size(), 24u) << printed;
+    EXPECT_EQ(testsupport::SqliteRows(station, "SELECT count(*) - count(DISTINCT QIndex) FROM Log;"), QStringList{"0"});
+    const std::map<QString, QByteArray> textAfterSecond = textLogs();
+    ASSERT_FALSE(textAfterSecond.empty());
+
+    // A further run of the same day: nothing is written twice, and nothing changes.
+    const Finished third = RunProgram(testsupport::Program(), arguments);
+    ASSERT_EQ(third.exitCode, MainWindow::exitOK) << third.errors.toStdString() << third.output.toStdString();
+    EXPECT_EQ(testsupport::SqliteRows(station, dayRows, {QStringLiteral("-separator"), "|"}), rows);
+    EXPECT_EQ(testsupport::SqliteRows(station, "SELECT count(*) - count(DISTINCT QIndex) FROM Log;"), QStringList{"0"});
+    EXPECT_EQ(textLogs(), textAfterSecond);
 }

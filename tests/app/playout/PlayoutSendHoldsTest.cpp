@@ -16,6 +16,9 @@
 #include "tests/app/scheduling/DayLogFaultsTestSupport.h"
 #include "tests/support/FailingDisk.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -263,6 +266,93 @@ INSTANTIATE_TEST_SUITE_P(Stores, PlayoutSendCartStores,
                          ::testing::Values(StoreCase{"OnAReadOnlyMedium", true},
                                            StoreCase{"WithAPartListThatCannotBeRead", false}),
                          [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+
+// A week sent to both systems, each of which loses one day in the middle: the station database's
+// day transaction is rolled back by the engine inside a row (as a full disk inside a statement
+// does: a trigger of the test's here, on the third day only), and the text log cannot put the
+// fifth day's file in place (a folder stands at its name). Each system goes on with the next day,
+// names only the day it lost, and only the hours both systems hold are marked sent; once the
+// obstacles are gone a second send completes the week without writing a row twice.
+TEST_F(PlayoutSendHoldsTest, ADayLostInTheMiddleOfAWeekLosesOnlyThatDay)
+{
+    constexpr int32_t kWeek = 7;
+    constexpr int32_t stationLost = kDay + 2;
+    constexpr int32_t textLost = kDay + 4;
+    for (int32_t day = kDay; day < kDay + kWeek; ++day) {
+        std::vector<LogEntry> entries;
+        for (int hour = kFirstHour; hour <= kLastHour; ++hour) {
+            entries.push_back(HourStart(hour, day));
+            LogEntry cart = Entry(hour, 2, 0, QStringLiteral("42"), 100);
+            cart.Hour.day = cart.StartTime.day = day;
+            entries.push_back(cart);
+            if (day == stationLost && hour == 7) {
+                LogEntry command = Entry(hour, 11, 0, QStringLiteral("X"), 1);
+                command.Hour.day = command.StartTime.day = day;
+                entries.push_back(command);
+            }
+        }
+        WriteDayLog(day, entries);
+    }
+    const GeneralFunctions::DateTimePair start{kDay, float(kFirstHour * 3600)};
+    const GeneralFunctions::DateTimePair end{kDay + kWeek - 1, float(kLastHour * 3600 + 3599)};
+    const QString all(168, QLatin1Char('Y'));
+    Sonavel_FN::MarkScheduleHistory(start, end, all, 0, 1);
+    Sqlite("CREATE TRIGGER lost BEFORE INSERT ON Log WHEN NEW.EntryType = 11 BEGIN SELECT RAISE(ROLLBACK, 'full'); "
+           "END;");
+    const QString blocked = outFolder + QStringLiteral("/G240308.LOG");
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/in the way")));
+    const auto weekDigits = [] {
+        QStringList days;
+        for (int32_t day = kDay; day < kDay + kWeek; ++day) {
+            QString digits;
+            for (int hour = kFirstHour; hour <= kLastHour; ++hour)
+                digits += QString::number(Sonavel_FN::GetScheduleHistoryMark(day, int16_t(hour)));
+            days << digits;
+        }
+        return days.join(QLatin1Char(' '));
+    };
+    const auto send = [&](std::vector<PlayoutSendResult>* results) {
+        return ScheduleSending(Systems(), ProgramDatabase()).SendToPlayout(start, end, all, results);
+    };
+
+    std::vector<PlayoutSendResult> results;
+    EXPECT_FALSE(send(&results));
+    ASSERT_EQ(results.size(), 2u);
+    const struct {
+        const char* system;
+        int32_t lost;
+    } systems[] = {{"text log", textLost}, {"station database", stationLost}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(systems[i].system);
+        EXPECT_TRUE(results[i].Reached);
+        EXPECT_FALSE(results[i].Sent);
+        EXPECT_EQ(results[i].DaysNotTaken, std::vector<int32_t>{systems[i].lost});
+        EXPECT_EQ(results[i].HoursNotTaken, kLastHour - kFirstHour + 1);
+        EXPECT_EQ(results[i].Hours, (kWeek - 1) * (kLastHour - kFirstHour + 1));
+    }
+    EXPECT_EQ(weekDigits(), "555 555 111 555 111 555 555");
+    // The station holds every day but the third, each hour once; the text log every day but the fifth.
+    EXPECT_EQ(LogRows(), Rows((kWeek - 1) * (kLastHour - kFirstHour + 1)));
+    EXPECT_EQ(Sqlite("SELECT count(*) FROM Log WHERE QIndex >= " +
+                     QString::number(db_Routines_v25::StationDayHourToDate(stationLost, 0), 'g', 17) +
+                     " AND QIndex < " +
+                     QString::number(db_Routines_v25::StationDayHourToDate(stationLost + 1, 0), 'g', 17) + ";")
+                  .trimmed(),
+              "0");
+    for (const char* name : {"G240304.LOG", "G240305.LOG", "G240306.LOG", "G240307.LOG", "G240309.LOG", "G240310.LOG"})
+        EXPECT_TRUE(QFileInfo(outFolder + QLatin1Char('/') + QLatin1String(name)).isFile()) << name;
+    const QString boxes = Boxes().join('\n');
+    EXPECT_TRUE(boxes.contains("writing the hours of the ")) << boxes.toStdString();
+    EXPECT_TRUE(boxes.contains("the new output Log file : ") && boxes.contains("G240308.LOG")) << boxes.toStdString();
+
+    // With the obstacles gone, a second send takes the two days and writes no row twice.
+    Sqlite("DROP TRIGGER lost;");
+    ASSERT_TRUE(QDir(blocked).removeRecursively());
+    EXPECT_TRUE(send(nullptr));
+    EXPECT_EQ(weekDigits(), "555 555 555 555 555 555 555");
+    EXPECT_EQ(LogRows(), QStringLiteral("%1 %1").arg(kWeek * (kLastHour - kFirstHour + 1) * kRowsPerHour + 1));
+    EXPECT_TRUE(QFileInfo(blocked).isFile());
+}
 
 struct KillCase {
     const char* name;

@@ -116,6 +116,81 @@ TEST_F(ScheduleSendingTest, EachSystemGetsTheMaskAsReadAndOnlyHoursEverySystemHo
     }
 }
 
+// Hours scheduled again after their day log was damaged: a system that can remove logs has those
+// hours (and no other) taken out before its send, so that it takes the new ones; a system that
+// cannot, and still holds them as they were, keeps them from being marked sent, and its result
+// says so. What every system holds anew needs no taking out again.
+TEST_F(ScheduleSendingTest, HoursScheduledAgainAreTakenOutBeforeTheSendOrLeftUnsent)
+{
+    const int16_t h7 = GeneralFunctions::GetHourOfWeek(kDay, 7);
+    const int16_t h8 = GeneralFunctions::GetHourOfWeek(kDay, 8);
+    struct Case {
+        const char* name;
+        bool secondCanRemove;
+        QStringList secondCalls;
+        const char* digits; // hours 6 to 8 after the send
+        int32_t secondKept;
+        bool everySent;
+    };
+    const Case cases[] = {
+        {"both can remove",
+         true,
+         {"BeginUpdate", "LogRemoveFromPlayout", "LogSendToPlayout", "FinishUpdate"},
+         "555",
+         0,
+         true},
+        {"the second cannot remove and holds the old hours",
+         false,
+         {"BeginUpdate", "LogSendToPlayout", "FinishUpdate"},
+         "511",
+         2,
+         false},
+    };
+    WriteDay(kDay, 6, 8);
+    Configure("TestWorking", "Path=\"first\"");
+    Configure("TestFailing", "Path=\"second\"");
+    failing->OperationResult = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDigits(kDay, 6, 8, 1);
+        working->Calls.clear();
+        working->ReturnedMasks.clear();
+        failing->Calls.clear();
+        history->Entries.clear();
+        failing->LogFlags = c.secondCanRemove ? lfCanRemove : lfUsesFilenames;
+        // Once removed, the hours are not held; a system that cannot remove them passes over them.
+        failing->HoursAlreadyHeld = QString(168, QLatin1Char(' '));
+        failing->HoursNotHandled.clear();
+        if (!c.secondCanRemove) {
+            failing->HoursAlreadyHeld[h7] = failing->HoursAlreadyHeld[h8] = QLatin1Char('Y');
+            failing->HoursNotHandled = {h7, h8};
+        }
+        ScheduleSending sending = Sending();
+        sending.SetHoursToReplace({{kDay, {7, 8}}});
+        std::vector<PlayoutSendResult> results;
+
+        EXPECT_EQ(sending.SendToPlayout(From(kDay, 6), To(kDay, 8), DayMask(kDay, {6, 7, 8}), &results), c.everySent);
+
+        EXPECT_EQ(working->Calls,
+                  (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "LogSendToPlayout", "FinishUpdate"}));
+        ASSERT_FALSE(working->ReturnedMasks.isEmpty());
+        EXPECT_EQ(working->ReturnedMasks[0], DayMask(kDay, {7, 8})); // the removal's: those hours only
+        EXPECT_EQ(failing->Calls, c.secondCalls);
+        EXPECT_TRUE(Activity().contains("64 202 Remove from Playout 1 first - " + RangeText(kDay, 7, 8)))
+            << Activity().join('\n').toStdString();
+        EXPECT_EQ(Digits(kDay, 6, 8), c.digits);
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(results[0].HoursNotTaken, 0);
+        EXPECT_EQ(results[1].HoursKeptFromBefore, c.secondKept);
+        EXPECT_EQ(results[1].HoursNotTaken, c.secondKept);
+        EXPECT_EQ(results[1].DaysNotTaken, c.secondKept > 0 ? std::vector<int32_t>{kDay} : std::vector<int32_t>{});
+        const ScheduleSending::DayHours left =
+            c.everySent ? ScheduleSending::DayHours() : ScheduleSending::DayHours({{kDay, {7, 8}}});
+        EXPECT_EQ(sending.HoursToReplace(), left);
+        Boxes();
+    }
+}
+
 TEST_F(ScheduleSendingTest, SongAndLinkInformationGoesOnlyWhenTheSettingAndTheFlagsSayso)
 {
     struct Case {
