@@ -83,6 +83,7 @@ PlayFields ReadPlayFields(const QByteArray& record)
     if (record.size() >= 370)
         std::memcpy(&start, record.constData() + 366, sizeof start);
     fields.Start = std::isfinite(start) ? start : std::numeric_limits<float>::quiet_NaN();
+    fields.Damaged = !decoded.TimeAndLengthFinite;
     return fields;
 }
 
@@ -151,6 +152,9 @@ bool ImportDayPlayLogs(frmPlayoutProgress* progress, const QString& dataFolder, 
     task(QStringLiteral("Opening Play Logs..."));
     setProgress(0);
     QString problems;
+    // Damaged plays are named with the problems; they alone do not fail the import (the day's
+    // other plays were taken).
+    QString damaged;
     std::vector<LogEntry> work;
     const double share = 100.0 / double(end.day - start.day + 1);
     clsSVDatabase* database = ProgramDatabase();
@@ -186,6 +190,13 @@ bool ImportDayPlayLogs(frmPlayoutProgress* progress, const QString& dataFolder, 
                 const PlayFields play = ReadPlayFields(bytes);
                 if (!chosen(play))
                     continue;
+                if (play.Damaged) {
+                    // A play whose time or length is not known is filed nowhere.
+                    damaged += QStringLiteral("A play has a time of play or a length that is not a number, so it "
+                                              "was left out: ") +
+                               Belvora_PlayLog::PlayRecordName(path, r + 1) + QLatin1Char('\n');
+                    continue;
+                }
                 if (play.Cart <= 0 || std::isnan(play.Start) || play.Start < 0 || play.Start >= 86400.0f)
                     continue;
                 if (play.Start < from || play.Start > to)
@@ -228,10 +239,10 @@ bool ImportDayPlayLogs(frmPlayoutProgress* progress, const QString& dataFolder, 
     setProgress(100);
     ui::SetMousePointer(ui::vbDefault);
     // 6
-    if (problems.isEmpty())
+    if (problems.isEmpty() && damaged.isEmpty())
         return true;
-    showProblems(progress, problems);
-    return false;
+    showProblems(progress, problems + damaged);
+    return problems.isEmpty();
 }
 
 } // namespace BelvoraPlayLogImport

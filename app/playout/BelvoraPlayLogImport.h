@@ -32,6 +32,7 @@ struct PlayFields {
     float Seconds = 0;    // 0 when not a finite number
     QString CartText;     // all 32 characters
     int32_t Reference = 0;
+    bool Damaged = false; // the start or the length is not a finite number
 };
 
 // The entry reference of a play reference text: its leading decimal number limited to -2^30 .. 2^30

@@ -81,8 +81,11 @@ PlayLogRecord PlayLogRecord::Decode(const QByteArray& bytes)
     record.PlayFlags = RecordBytes::Get<int32_t>(in, 60);
     std::memcpy(record.Cart.Bytes.data(), in + 64, Belvora_Cart_Routines::kCartFileRecordLength);
     record.PlayerNumber = RecordBytes::Get<int16_t>(in, 364);
-    record.StartTimeOfDay = Finite(RecordBytes::Get<float>(in, 366));
-    record.SecondsPlayed = Finite(RecordBytes::Get<float>(in, 370));
+    const float start = RecordBytes::Get<float>(in, 366);
+    const float seconds = RecordBytes::Get<float>(in, 370);
+    record.StartTimeOfDay = Finite(start);
+    record.SecondsPlayed = Finite(seconds);
+    record.TimeAndLengthFinite = std::isfinite(start) && std::isfinite(seconds);
     record.ComputerNumber = RecordBytes::Get<int16_t>(in, 374);
     record.ShortUserName = GetText(in, 376, 8);
     record.MazzleReference = Finite(RecordBytes::Get<double>(in, 384));
@@ -153,6 +156,11 @@ QString PlayLogFileName(const QString& dataFolder, const QDate& day)
     while (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     return folder + QStringLiteral("\\LOGS\\") + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".PLY");
+}
+
+QString PlayRecordName(const QString& path, qint64 record)
+{
+    return path + QStringLiteral(", record ") + QString::number(record);
 }
 
 int32_t ReadPlayLog(const QString& path, std::vector<PlayLogRecord>& records)

@@ -44,6 +44,9 @@ struct PlayLogRecord {
     QString ExtraText1;         // 30, not interpreted
     QString ExtraText2;         // 30, not interpreted
     std::array<uint8_t, 40> HardwareLines{};
+    // False when the record read had a time of play or a length that is not a finite number
+    // (both then read as 0): a damaged play, which every reader leaves out and names.
+    bool TimeAndLengthFinite = true;
 
     // The record's 512 bytes: texts cut or padded with blanks; a time, length or reference that
     // is not a finite number is written as 0.
@@ -75,6 +78,9 @@ struct PlayLogRecord {
 // The day's play log under the playout system's data folder: folder\LOGS\yyyymmdd.PLY (the
 // program's path form).
 QString PlayLogFileName(const QString& dataFolder, const QDate& day);
+
+// How a reader names a damaged play: the file and the record's number (from 1), "<path>, record n".
+QString PlayRecordName(const QString& path, qint64 record);
 
 // Reads every whole record of a day play log in order (a trailing part record is left out).
 // Returns 0, or the file error number (53 for a missing file), with `records` then empty.

@@ -225,6 +225,16 @@ QString RunAccount::Problems() const
         parts << QStringLiteral("%1 day play log(s) ended in a part record, which was left out").arg(PartRecords);
     if (UnwrittenPlays > 0)
         parts << QStringLiteral("%1 play(s) could not be kept for the report").arg(UnwrittenPlays);
+    if (!DamagedPlays.isEmpty()) {
+        constexpr qsizetype kNamed = 5;
+        QString named = DamagedPlays.mid(0, kNamed).join(QStringLiteral("; "));
+        if (DamagedPlays.size() > kNamed)
+            named += QStringLiteral("; and %1 more").arg(DamagedPlays.size() - kNamed);
+        parts << QStringLiteral("%1 play(s) had a time of play or a length that is not a number, and were left out "
+                                "(%2)")
+                     .arg(DamagedPlays.size())
+                     .arg(named);
+    }
     return parts.join(QStringLiteral("; "));
 }
 
@@ -309,8 +319,15 @@ void Collection::Collect(const Criteria& criteria, const QString& playoutDataFol
             } else {
                 ++m_account.DaysRead;
                 wanted.clear();
+                qint64 record = 0;
                 for (PlayLogRecord& play : records) {
                     ++m_account.PlaysRead;
+                    ++record;
+                    if (!play.TimeAndLengthFinite) {
+                        // Its time is not known: it is no play at midnight.
+                        m_account.DamagedPlays << Belvora_PlayLog::PlayRecordName(path, record);
+                        continue;
+                    }
                     if (!IsPlayWanted(criteria, int32_t(day), play))
                         continue;
                     ++m_account.WantedPlays;

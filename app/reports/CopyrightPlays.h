@@ -111,6 +111,8 @@ struct RunAccount {
     int32_t PlaysRead = 0;
     int32_t WantedPlays = 0;
     int32_t UnwrittenPlays = 0; // wanted plays the working file did not take
+    // Plays left out because their time of play or length is not a number ("<path>, record n").
+    QStringList DamagedPlays;
     // A line for the window, empty when nothing went wrong.
     QString Problems() const;
 };

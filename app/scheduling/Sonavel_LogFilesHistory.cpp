@@ -165,13 +165,34 @@ bool RemoveUnplayedHistory(jet::Recordset* history, int32_t reference, int32_t r
     return false;
 }
 
+bool ReferenceHoldsAnotherItem(jet::Recordset* history, int32_t reference, int32_t itemNumber)
+{
+    if (!history || reference == 0)
+        return false;
+    bool another = false;
+    if (seekReference(*history, reference)) {
+        for (; !another && atReference(*history, reference); history->MoveNext()) {
+            const QVariant item = history->Value(QStringLiteral("ItemNumber"));
+            another = !item.isValid() || item.isNull() || item.toInt() != itemNumber;
+        }
+    }
+    backToMain(*history);
+    return another;
+}
+
 bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled,
                             int32_t itemNumber, int32_t reference, int32_t category, int32_t extraInfo,
-                            int32_t reconcileReference, bool& added)
+                            int32_t reconcileReference, bool& added, bool* anothers)
 {
     added = false;
+    if (anothers)
+        *anothers = false;
     if (!history || itemNumber == 0 || reference == 0)
         return false;
+    if (anothers && ReferenceHoldsAnotherItem(history, reference, itemNumber)) {
+        *anothers = true;
+        return true;
+    }
     if (seekReference(*history, reference))
         return SetHistoryTimeByReference(history, reference, scheduled, reconcileReference);
     added = true;

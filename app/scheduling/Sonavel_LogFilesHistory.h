@@ -48,10 +48,17 @@ bool DeleteHistoryByReference(jet::Recordset* history, int32_t reference);
 // 0 or no row).
 bool RemoveUnplayedHistory(jet::Recordset* history, int32_t reference, int32_t reconcileReference);
 
-// Moves the reference's rows when there are any, else adds a row (added = True).
+// Whether a row of the reference is another item's (its ItemNumber is not the item's). In the song
+// and link histories, where an entry has one row, such a reference is not the item's entry.
+bool ReferenceHoldsAnotherItem(jet::Recordset* history, int32_t reference, int32_t itemNumber);
+
+// Moves the reference's rows when there are any, else adds a row (added = True). Given `anothers`
+// (a song or link history), the rows are moved only when they are the item's: when a row of the
+// reference is another item's, nothing changes, *anothers is set and True is returned (the play
+// then needs a reference of its own; the other item's rows stay as they are).
 bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled,
                             int32_t itemNumber, int32_t reference, int32_t category, int32_t extraInfo,
-                            int32_t reconcileReference, bool& added);
+                            int32_t reconcileReference, bool& added, bool* anothers = nullptr);
 
 // What a run's adders wrote into the five history tables (in the order SongHistory,
 // SongTitleHistory, ArtistHistory, ArtistGroupHistory, LinkHistory), for the retime after it: by

@@ -232,7 +232,8 @@ struct LockedDayFile {
 
 // Saves the rows of one played item in one history table: the first call moves the reference's
 // rows or adds the first row; once it added, later items of the same table are added as well
-// (so that every artist and group of a new play gets its row).
+// (so that every artist and group of a new play gets its row). The song and link histories
+// (`anothers` given) say whether the reference's rows are another item's: nothing is saved then.
 class PlayRows {
 public:
     PlayRows(jet::Recordset* table, const LogEntry& entry, int32_t reconcile)
@@ -240,7 +241,7 @@ public:
     {
     }
     // Returns the added answer of the first call.
-    bool Save(int32_t item, int32_t extra)
+    bool Save(int32_t item, int32_t extra, bool* anothers = nullptr)
     {
         if (item == 0)
             return false; // an empty item writes no row
@@ -248,7 +249,9 @@ public:
         bool ok = true;
         if (m_state == State::Unknown) {
             ok = SaveHistoryByReference(m_table, m_entry.StartTime, item, m_entry.EntryReference, m_entry.Category,
-                                        extra, m_reconcile, added);
+                                        extra, m_reconcile, added, anothers);
+            if (anothers && *anothers)
+                return false; // asked again with a reference of the play's own
             m_state = added ? State::Adding : State::Moved;
         } else if (m_state == State::Adding) {
             added = true;
@@ -344,6 +347,8 @@ public:
     }
 
     int32_t ReconcileReference() const { return m_reconcile; }
+    // The play-log records left out as damaged ("path, record n").
+    const QStringList& Damaged() const { return m_damaged; }
 
 private:
     void hourProgress(const DayRange& d, int h)
@@ -361,8 +366,8 @@ private:
                 continue;
             for (size_t i = walk->first; i < walk->end; ++i) {
                 const LogEntry& e = ply.entries[i];
-                if (!counted[i] && e.EntryReference == 0 &&
-                    (e.Kind == kEntryCart || e.Kind == kEntrySong || e.Kind == kEntryLink))
+                if (!counted[i] && (e.Kind == kEntryCart || e.Kind == kEntrySong || e.Kind == kEntryLink) &&
+                    (e.EntryReference == 0 || playsUnderAnothersReference(e)))
                     ++needed;
                 counted[i] = true;
             }
@@ -375,6 +380,31 @@ private:
         if (m_nextReference == 0)
             throw Failure{QStringLiteral("taking new entry references"), 0, true};
         m_referencesLeft = needed;
+    }
+
+    // Whether a play's reference has rows of another item in the song or link history: the play
+    // is then one without a scheduled row and takes a new reference.
+    bool playsUnderAnothersReference(const LogEntry& stored)
+    {
+        LogEntry e = stored;
+        if (!resolvePlay(e))
+            return false;
+        try {
+            return heldByAnother(e);
+        } catch (const vbrt::VbError& failure) {
+            throw Failure{QStringLiteral("reading the history of entry reference ") + QString::number(e.EntryReference),
+                          failure.number(), false};
+        }
+    }
+
+    // Whether the entry's reference has a song or link history row of another item than the
+    // entry's (in the other kind's table every row is another item's).
+    bool heldByAnother(const LogEntry& e)
+    {
+        const bool song = e.Kind == kEntrySong;
+        return ReferenceHoldsAnotherItem(song ? m_history.songs.get() : m_history.links.get(), e.EntryReference,
+                                         int32_t(e.Number)) ||
+               ReferenceHoldsAnotherItem(song ? m_history.links.get() : m_history.songs.get(), e.EntryReference, 0);
     }
 
     int32_t takeReference()
@@ -409,41 +439,48 @@ private:
                 if (done[i])
                     continue;
                 done[i] = true;
-                handle(file.entries[i]);
+                handle(file.entries[i], i + 1);
             }
         }
     }
 
     void playPass(const DayRange& d, LockedDayFile& ply, const std::vector<std::optional<Walk>>& walks)
     {
-        walkHours(d, ply, walks, [this](LogEntry& e) { played(e); });
+        walkHours(d, ply, walks, [this, &ply](LogEntry& e, size_t record) { played(e, ply.path, record); });
     }
 
-    // One entry of the play log; changes the entry only when its play was taken into the histories.
-    void played(LogEntry& stored)
+    // The song or link a play-log entry played, with its card under the card cursor: a cart is
+    // looked up by its audio reference and becomes the item's entry. False for any other entry
+    // and for an item the station does not know.
+    bool resolvePlay(LogEntry& e)
     {
-        LogEntry e = stored;
         if (e.Kind == kEntryCart) {
             bool isSong = false;
             const int32_t item = FindHDItemInDatabase(m_db, e.Text.Trimmed(), isSong);
             if (item == 0)
-                return;
+                return false;
             e.Kind = isSong ? kEntrySong : kEntryLink;
             e.Number = item;
         }
         if (e.Kind != kEntrySong && e.Kind != kEntryLink)
-            return;
+            return false;
         if (!(e.Number > 0))
+            return false;
+        return seekCard(e.Kind == kEntrySong ? *m_cards.songs : *m_cards.links, e.Number);
+    }
+
+    // One entry of the play log; changes the entry only when its play was taken into the histories.
+    void played(LogEntry& stored, const QString& path, size_t record)
+    {
+        LogEntry e = stored;
+        if (!resolvePlay(e))
             return;
         const bool song = e.Kind == kEntrySong;
         jet::Recordset& cards = song ? *m_cards.songs : *m_cards.links;
-        if (!seekCard(cards, e.Number))
-            return;
-        if (!usableTime(e.StartTime)) {
-            // A play without a time of play cannot be placed in the histories.
-            GeneralFunctions::DebugLog(QStringLiteral("ReconcilePlayLogs: entry ") + QString::number(e.Number) +
-                                           QStringLiteral(" has no usable time of play"),
-                                       -1);
+        if (!usableTime(e.StartTime) || !std::isfinite(e.Length)) {
+            // A play without a time of play (or with a length that is no number) is damaged: it
+            // is left out of the histories and named when the run ends.
+            m_damaged << path + QStringLiteral(", record ") + QString::number(record);
             return;
         }
         e.Category = shortField(cards, "Category");
@@ -457,7 +494,15 @@ private:
         const int32_t number = int32_t(e.Number);
 
         PlayRows main(song ? m_history.songs.get() : m_history.links.get(), e, m_reconcile);
-        const bool added = main.Save(number, 0);
+        bool anothers =
+            ReferenceHoldsAnotherItem(song ? m_history.links.get() : m_history.songs.get(), e.EntryReference, 0);
+        bool added = anothers ? false : main.Save(number, 0, &anothers);
+        if (anothers) {
+            // The reference's rows are another item's play: they stay, and this play is one
+            // without a scheduled row, under a reference of its own.
+            e.EntryReference = takeReference();
+            added = main.Save(number, 0, &anothers);
+        }
         if (added)
             e.ReconcileFlags |= kReconcileUnscheduledPlay;
         else
@@ -476,7 +521,7 @@ private:
 
     void scheduledPass(const DayRange& d, LockedDayFile& log, const std::vector<std::optional<Walk>>& walks)
     {
-        walkHours(d, log, walks, [this](LogEntry& e) {
+        walkHours(d, log, walks, [this](LogEntry& e, size_t) {
             if ((e.Kind != kEntrySong && e.Kind != kEntryLink) || !(e.Number > 0) || e.EntryReference <= 0)
                 return;
             const bool song = e.Kind == kEntrySong;
@@ -501,6 +546,7 @@ private:
     int32_t m_reconcile = 0;
     int32_t m_nextReference = 0;
     int32_t m_referencesLeft = 0;
+    QStringList m_damaged;
 };
 
 // ---- Restoring ------------------------------------------------------------------------------------
@@ -618,6 +664,22 @@ private:
     bool m_reported = false;
 };
 
+// Names the plays left out as damaged, in one report.
+void reportDamagedPlays(const QStringList& damaged)
+{
+    if (damaged.isEmpty())
+        return;
+    constexpr qsizetype kNamed = 20;
+    QStringList named = damaged.mid(0, kNamed);
+    if (damaged.size() > kNamed)
+        named << QStringLiteral("... and %1 more").arg(damaged.size() - kNamed);
+    GeneralFunctions::ReportError(kReconcileRoutine +
+                                      QStringLiteral("reading the Play Logs: these plays have a time of play or a "
+                                                     "length that is not a number, and were left out:\n") +
+                                      named.join(QLatin1Char('\n')),
+                                  0, false);
+}
+
 } // namespace
 
 bool ReconcilePlayLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFunctions::DateTimePair& End,
@@ -635,8 +697,8 @@ bool ReconcilePlayLogs(const GeneralFunctions::DateTimePair& Start, const Genera
     const QString notes = GeneralFunctions::DayTimeToLongText(Start, 14) + QStringLiteral(" to ") +
                           GeneralFunctions::DayTimeToLongText(End, 14);
     const std::vector<DayRange> range = WalkedDays(Start, End);
+    Reconciler reconciler(*db, progress, Mask);
     try {
-        Reconciler reconciler(*db, progress, Mask);
         reconciler.Prepare();
         for (const DayRange& d : range) {
             progress.Task(QStringLiteral("Starting/opening Play Logs..") + LongDateOfDay(d.day));
@@ -647,10 +709,12 @@ bool ReconcilePlayLogs(const GeneralFunctions::DateTimePair& Start, const Genera
         if (!failure.reported)
             GeneralFunctions::ReportError(kReconcileRoutine + failure.context, failure.number, false);
         progress.Unload();
+        reportDamagedPlays(reconciler.Damaged());
         Sonavel_FN::AddDirectoryHistory(64, 212, QStringLiteral("Reconcile Play Logs"), notes, 0);
         return false;
     }
     progress.Finish(QStringLiteral("Finishing Reconciling Play Logs.."));
+    reportDamagedPlays(reconciler.Damaged());
     Sonavel_FN::AddDirectoryHistory(64, 212, QStringLiteral("Reconcile Play Logs"), notes, 1);
     return true;
 }

@@ -412,7 +412,7 @@ std::map<int32_t, std::vector<Play>> historyPlays(jet::Database& db, const std::
 
 // One day play log, as the on-air computer's automation writes it.
 void writePlayLog(const QString& dataFolder, int32_t day, const std::vector<Play>& plays,
-                  const std::vector<Cart>& carts, int64_t& playNumber)
+                  const std::vector<Cart>& carts, int64_t& playCount)
 {
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(plays.size()) * Belvora_PlayLog::kPlayLogRecordLength);
@@ -430,7 +430,10 @@ void writePlayLog(const QString& dataFolder, int32_t day, const std::vector<Play
         record.ComputerNumber = 1;
         record.ShortUserName = QStringLiteral("AUTO");
         record.MazzleReference = play.Reference;
-        record.PlayReference = QString::number(++playNumber);
+        // The entry reference the play went out with: that of the history rows of the same play,
+        // so that reconciling the day finds the rows it played.
+        record.PlayReference = QString::number(play.Reference);
+        ++playCount;
         bytes += record.Encode();
     }
     const QString path = local(Belvora_PlayLog::PlayLogFileName(dataFolder, vbrt::OleDayToDate(day)));
@@ -514,11 +517,11 @@ void fillStore(clsSVDatabase& sv, const StationOptions& o, const QString& dataFo
     pointItemsAtCarts(db, carts);
     summary.CartPlayoutSystemReference = addPlayoutSystem(sv, dataFolder);
 
-    int64_t playNumber = 0;
+    int64_t playCount = 0;
     for (const auto& [day, plays] : historyPlays(db, carts))
-        writePlayLog(dataFolder, day, plays, carts, playNumber);
+        writePlayLog(dataFolder, day, plays, carts, playCount);
     summary.Carts = o.Carts;
-    summary.CartPlays = playNumber;
+    summary.CartPlays = playCount;
 }
 
 bool isEmptyFolder(const QString& path)

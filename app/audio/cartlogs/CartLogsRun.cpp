@@ -173,8 +173,14 @@ void ReadLegacyDay(const QString& path, int32_t day, float from, float to, const
         return;
     }
     (void)day;
+    qint64 record = 0;
     for (const LegacyPlayLogRecord& play : records) {
         ++outcome.PlaysRead;
+        ++record;
+        if (!play.TimeAndLengthFinite) {
+            outcome.DamagedPlays << Belvora_PlayLog::PlayRecordName(path, record);
+            continue;
+        }
         const int32_t cart = play.CartNumber;
         if (!run.CartInRange(cart) || !(play.TimeOfDay >= from && play.TimeOfDay < to))
             continue;
@@ -208,8 +214,14 @@ void ReadDayPlayLog(const QString& path, int32_t day, float from, float to, cons
         outcome.UnreadableLogs << path;
         return;
     }
+    qint64 record = 0;
     for (const Belvora_PlayLog::PlayLogRecord& play : records) {
         ++outcome.PlaysRead;
+        ++record;
+        if (!play.TimeAndLengthFinite) {
+            outcome.DamagedPlays << Belvora_PlayLog::PlayRecordName(path, record);
+            continue;
+        }
         const int32_t cart = play.CartNumber();
         if (!run.CartInRange(cart) || !(play.StartTimeOfDay >= from && play.StartTimeOfDay < to))
             continue;

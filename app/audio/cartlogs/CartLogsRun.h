@@ -102,6 +102,8 @@ struct RunSetting {
 struct RunOutcome {
     bool Stopped = false;       // the day callback asked to stop
     QStringList UnreadableLogs; // logs that exist but could not be read (paths)
+    // Plays left out because their time of play or length is not a number ("<path>, record n").
+    QStringList DamagedPlays;
     int64_t PlaysRead = 0;
 };
 

@@ -48,9 +48,13 @@ LegacyPlayLogRecord LegacyPlayLogRecord::Decode(const char* bytes, qsizetype len
     LegacyPlayLogRecord record;
     record.CartNumber = RecordBytes::Get<int16_t>(in, 0);
     record.Description = vbrt::FromAnsi(in + 2, 30);
-    record.SecondsPlayed = Finite(RecordBytes::Get<float>(in, 32));
-    record.PlayDate = Finite(RecordBytes::Get<double>(in, 36));
-    record.TimeOfDay = Finite(RecordBytes::Get<float>(in, 44));
+    const float seconds = RecordBytes::Get<float>(in, 32);
+    const double date = RecordBytes::Get<double>(in, 36);
+    const float time = RecordBytes::Get<float>(in, 44);
+    record.SecondsPlayed = Finite(seconds);
+    record.PlayDate = Finite(date);
+    record.TimeOfDay = Finite(time);
+    record.TimeAndLengthFinite = std::isfinite(seconds) && std::isfinite(date) && std::isfinite(time);
     record.Login = vbrt::FromAnsi(in + 48, 8);
     record.Terminal = RecordBytes::Get<int16_t>(in, 56);
     record.PlayReference = vbrt::FromAnsi(in + 58, 10);

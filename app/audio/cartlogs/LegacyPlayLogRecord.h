@@ -28,6 +28,9 @@ struct LegacyPlayLogRecord {
     QString Login;         // 8
     int16_t Terminal = 0;  // terminal (play-log option) number
     QString PlayReference; // 10
+    // False when the record read had a date or time of play or a length that is not a finite
+    // number (then read as 0): a damaged play, which the report leaves out and names.
+    bool TimeAndLengthFinite = true;
 
     // The record's 100 bytes: texts cut or padded with blanks, the unused tail blanks.
     QByteArray Encode() const;

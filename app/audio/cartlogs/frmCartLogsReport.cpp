@@ -328,14 +328,21 @@ void frmCartLogsReport::DisplayResults()
     SetStatus(QString());
     prgProgress->hide();
     m_running = false;
-    if (!m_lastRun.UnreadableLogs.isEmpty()) {
-        QStringList shown = m_lastRun.UnreadableLogs.mid(0, 10);
-        if (m_lastRun.UnreadableLogs.size() > 10)
-            shown << QStringLiteral("... and %1 more").arg(m_lastRun.UnreadableLogs.size() - 10);
+    const auto listed = [](const QStringList& names) {
+        QStringList shown = names.mid(0, 10);
+        if (names.size() > 10)
+            shown << QStringLiteral("... and %1 more").arg(names.size() - 10);
+        return shown.join(QLatin1Char('\n'));
+    };
+    if (!m_lastRun.UnreadableLogs.isEmpty())
         ui::MsgBox(QStringLiteral("These play logs could not be read, so their plays are not in the report:") +
-                       QStringLiteral("\n\n") + shown.join(QLatin1Char('\n')),
+                       QStringLiteral("\n\n") + listed(m_lastRun.UnreadableLogs),
                    ui::vbExclamation);
-    }
+    if (!m_lastRun.DamagedPlays.isEmpty())
+        ui::MsgBox(QStringLiteral("These plays have a time of play or a length that is not a number, so they are not "
+                                  "in the report:") +
+                       QStringLiteral("\n\n") + listed(m_lastRun.DamagedPlays),
+                   ui::vbExclamation);
     if (m_closeAfterRun)
         ChildWindowPlacing::Close(this, ChildWindowPlacing::FrameOf(this));
 }

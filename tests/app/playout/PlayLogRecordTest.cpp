@@ -149,6 +149,9 @@ TEST(PlayLogRecord, ReadsWholeRecordsOfAFileAnotherWriterMade)
     EXPECT_FALSE(plays[1].TakenByImport());   // bit 12 set
     EXPECT_EQ(plays[1].StartTimeOfDay, 0.0f); // infinite: read as 0
     EXPECT_EQ(plays[1].SecondsPlayed, 0.0f);
+    // Both are known as damaged (a reference that is no number is not).
+    EXPECT_TRUE(plays[0].TimeAndLengthFinite);
+    EXPECT_FALSE(plays[1].TimeAndLengthFinite);
     EXPECT_EQ(plays[1].UserName(), QStringLiteral("jo")); // blank login: the short name
     EXPECT_EQ(plays[1].HardwareLinesText(), QString());
 }

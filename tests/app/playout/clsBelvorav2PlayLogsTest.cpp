@@ -7,6 +7,7 @@
 
 #include "app/common/DatabaseTypes.h"
 #include "app/database/DAO_DatabaseFunctions.h"
+#include "app/playout/PlayLogRecord.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "platform/vbrt/Format.h"
 #include "tests/app/playout/PlayLogTestSupport.h"
@@ -45,7 +46,13 @@ TEST_F(clsBelvorav2PlayLogsTest, ADayOfPlaysIsFiledUnderItsHours)
              });
     QString mask(168, 'Y');
     ASSERT_TRUE(adapter.GetPlayLogs(At(kDay, 0), EndOf(kDay), mask));
-    EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
+    // The play with no start is no play at midnight: it is left out and named, by file and
+    // record, and the day's other plays are taken.
+    const QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1);
+    const QString named =
+        Belvora_PlayLog::PlayRecordName(Belvora_PlayLog::PlayLogFileName(data, QDate(1899, 12, 30).addDays(kDay)), 7);
+    EXPECT_TRUE(shown[0].text.contains(named + '\n')) << shown[0].text.toStdString();
     const std::vector<Played> expected{
         {98, 6 * 3600, 6 * 3600, "", 0, 0},
         {7, 6 * 3600, 6 * 3600 + 600, "123", 1, 512},

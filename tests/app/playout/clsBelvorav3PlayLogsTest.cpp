@@ -4,6 +4,7 @@
 
 #include "app/playout/clsBelvorav3.h"
 
+#include "app/playout/PlayLogRecord.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "platform/vbrt/Format.h"
 #include "tests/app/playout/BelvoraV3TestSupport.h"
@@ -62,7 +63,13 @@ TEST_F(Belvorav3PlayLogTest, PlaysBecomeTheDaysPlayLogUnderTheirOwnHoursInTimeOr
              300);
     QString mask(168, 'Y');
     ASSERT_TRUE(Import(At(kDay, 0), At(kDay, 23, 59) + 59.0 / 86400, mask));
-    EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
+    // The play with no start is no play at midnight: it is left out and named, by file and
+    // record, and the day's other plays are taken.
+    const QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1);
+    const QString named =
+        Belvora_PlayLog::PlayRecordName(Belvora_PlayLog::PlayLogFileName(data, QDate(1899, 12, 30).addDays(kDay)), 7);
+    EXPECT_TRUE(shown[0].text.contains(named + '\n')) << shown[0].text.toStdString();
     const QString cart42 = QStringLiteral("  42");
     const std::vector<Played> expected{
         {98, 6 * 3600, 6 * 3600, "", 0, 0},

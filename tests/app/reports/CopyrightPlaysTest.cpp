@@ -8,6 +8,7 @@
 #include "app/playout/PlayLogRecord.h"
 #include "app/reports/CopyrightPlays.h"
 #include "platform/paths/Folders.h"
+#include "platform/vbrt/OleDate.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -233,6 +234,41 @@ TEST_F(CopyrightPlaysTest, DamagedPlayLogsAreReadAsFarAsTheyGo)
     for (int32_t row = 0; row < summary.Count(); ++row)
         found = found || summary.Cell(row, colCartNumber) == QStringLiteral("99999999");
     EXPECT_TRUE(found);
+}
+
+// A play whose time of play or length is not a number is no play at midnight: it is in no row and
+// no count, and the run's problems name it by file and record.
+TEST_F(CopyrightPlaysTest, PlaysWithNoTimeOrLengthAreLeftOutAndNamed)
+{
+    const int32_t day = Day(2024, 3, 5);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    WriteDay(day, {playlogs::PlayOf(7, At(8, 0, 0), 5.f), playlogs::PlayOf(7, nan, 5.f),
+                   playlogs::PlayOf(8, At(9, 0, 0), inf), playlogs::PlayOf(8, -inf, 5.f),
+                   playlogs::PlayOf(8, At(10, 0, 0), 5.f)});
+    for (const bool summary : {false, true}) {
+        SCOPED_TRACE(summary);
+        Collection collection;
+        collection.Collect(WholeDays(day, day), dataFolder);
+        const RunAccount& account = collection.Account();
+        EXPECT_EQ(account.PlaysRead, 5);
+        EXPECT_EQ(collection.WantedPlays(), 2);
+        EXPECT_EQ(collection.PlayCount(7), 1);
+        EXPECT_EQ(collection.PlayCount(8), 1);
+        const QString path = Belvora_PlayLog::PlayLogFileName(dataFolder, vbrt::OleDayToDate(day));
+        EXPECT_EQ(account.DamagedPlays, QStringList({path + ", record 2", path + ", record 3", path + ", record 4"}));
+        const QString problems = account.Problems();
+        EXPECT_TRUE(problems.startsWith("3 play(s) had a time of play or a length that is not a number, and were "
+                                        "left out (" +
+                                        path + ", record 2; "))
+            << problems.toStdString();
+        const RowSet rows = collection.BuildRows(summary, {});
+        ASSERT_EQ(rows.Count(), 2);
+        if (!summary) {
+            EXPECT_EQ(rows.Cell(0, colAirTime), GeneralFunctions::SecondsToTimeText(At(8, 0, 0), 2));
+            EXPECT_EQ(rows.Cell(1, colAirTime), GeneralFunctions::SecondsToTimeText(At(10, 0, 0), 2));
+        }
+    }
 }
 
 TEST_F(CopyrightPlaysTest, InfDurationsThatAreNoNumbersReadAsZero)

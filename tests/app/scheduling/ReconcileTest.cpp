@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 using namespace reconciletest;
 using namespace Sonavel_LogFiles;
@@ -93,6 +94,84 @@ TEST_F(ReconcileTest, PlaysMoveOrAddRowsUnplayedRowsGoAndBothLogsAreFlagged)
     EXPECT_EQ(progress.last(), "unload");
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
     EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
+}
+
+// A play whose reference is that of another item's rows (a play log numbered apart from the
+// history) is a play without a scheduled row: the other item's rows stay, and the play gets a
+// reference of its own, its own rows and the unscheduled-play flag.
+TEST_F(ReconcileTest, APlayUnderAnotherItemsReferenceLeavesThoseRowsAndGetsItsOwn)
+{
+    Digits({});
+    Sonavel_FN::SaveLastReconcileReference(40);
+    Sonavel_FN::SaveLastEntryReference(200);
+    // The history's plays of earlier days: song 42 (reference 100), link 8 (101), song 44 (102).
+    const QStringList earlier = RowsOf(kEntrySong, 42, At(6, 3, 5, kDay - 26), 100, -1, 3) +
+                                RowsOf(kEntryLink, 8, At(7, 0, 0, kDay - 26), 101, -1, 2) +
+                                RowsOf(kEntrySong, 44, At(9, 0, 0, kDay - 1), 102, -1, 5);
+    for (const QString& row : earlier)
+        AddRow(row);
+    // Today's schedule: song 42 at 00:15 (reference 103); song 43 was played under that reference.
+    log = {HourStart(0), Item(kEntrySong, 42, At(0, 15), 103)};
+    ScheduleRows(log);
+    struct Case {
+        const char* what;
+        LogEntry play;
+    };
+    const std::vector<Case> cases = {
+        {"song 43 under song 42's reference", Item(kEntrySong, 43, At(0, 3, 5), 100)},
+        {"a cart of song 44 under link 8's reference", Cart("S44", At(0, 6), 101)},
+        {"song 42 under song 44's reference", Item(kEntrySong, 42, At(0, 9), 102)},
+        {"song 43 under today's entry of song 42", Item(kEntrySong, 43, At(0, 15, 30), 103)},
+    };
+    ply = {HourStart(0)};
+    for (const Case& c : cases)
+        ply.push_back(c.play);
+    WriteFile(Local(kDay, kLogKind), log);
+    WriteFile(Local(kDay, kPlayLogKind), ply);
+
+    ASSERT_TRUE(ReconcilePlayLogs(At(0, 0), At(0, 59), Mask({{kDay, 0}})));
+    EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
+
+    const std::vector<LogEntry> played = ReadFile(Local(kDay, kPlayLogKind));
+    ASSERT_EQ(played.size(), ply.size());
+    QStringList want = earlier;
+    std::set<int32_t> references;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const LogEntry& e = played[i + 1];
+        SCOPED_TRACE(cases[i].what);
+        const int32_t number = cases[i].play.Kind == kCart ? 44 : int32_t(cases[i].play.Number);
+        EXPECT_GT(e.EntryReference, 200); // a new reference, written into the play log
+        EXPECT_EQ(e.ReconcileFlags, kUnscheduled);
+        EXPECT_EQ(e.Kind, kEntrySong);
+        EXPECT_EQ(e.Number, number);
+        references.insert(e.EntryReference);
+        want << RowsOf(kEntrySong, number, cases[i].play.StartTime, e.EntryReference, 41, Song(number)->category);
+    }
+    EXPECT_EQ(references.size(), cases.size());
+    EXPECT_GT(Sonavel_FN::NextEntryReference(), *references.rbegin()); // never handed out again
+    // Song 42's entry of today was not played: its rows go and it is flagged.
+    EXPECT_EQ(ReadFile(Local(kDay, kLogKind))[1].ReconcileFlags, kNotPlayed);
+    EXPECT_EQ(Rows(), Sorted(want));
+}
+
+// The rows of the played item's own reference are still moved, whatever other rows there are.
+TEST_F(ReconcileTest, APlayUnderItsOwnReferenceMovesItsRows)
+{
+    Digits({});
+    Sonavel_FN::SaveLastReconcileReference(40);
+    for (const QString& row : RowsOf(kEntrySong, 43, At(6, 3, 5, kDay - 26), 100, -1, 4) +
+                                  RowsOf(kEntryLink, 8, At(7, 0, 0, kDay - 26), 101, -1, 2))
+        AddRow(row);
+    ply = {HourStart(0), Cart("S43", At(0, 3, 5), 100), Item(kEntryLink, 8, At(0, 9), 101)};
+    WriteFile(Local(kDay, kPlayLogKind), ply);
+    ASSERT_TRUE(ReconcilePlayLogs(At(0, 0), At(0, 59), Mask({{kDay, 0}})));
+    const std::vector<LogEntry> played = ReadFile(Local(kDay, kPlayLogKind));
+    EXPECT_EQ(played[1].EntryReference, 100);
+    EXPECT_EQ(played[1].ReconcileFlags, 0);
+    EXPECT_EQ(played[2].EntryReference, 101);
+    EXPECT_EQ(played[2].ReconcileFlags, 0);
+    EXPECT_EQ(Rows(),
+              Sorted(RowsOf(kEntrySong, 43, At(0, 3, 5), 100, 41, 4) + RowsOf(kEntryLink, 8, At(0, 9), 101, 41, 2)));
 }
 
 TEST_F(ReconcileTest, TheRangeRunsFromTheStartsHourToTheEndsHourAcrossDays)
@@ -182,10 +261,20 @@ TEST_F(ReconcileTest, BadDayLogsAreReadAsFarAsTheyGo)
     noTime.StartTime.seconds = std::numeric_limits<float>::quiet_NaN();
     LogEntry nanHour = HourStart(12);
     nanHour.Hour.seconds = std::numeric_limits<float>::quiet_NaN();
+    LogEntry endless = Item(kEntrySong, 43, At(9, 20), 0);
+    endless.Length = std::numeric_limits<float>::infinity();
     // Hour 9 comes after hour 10, so the walk of 10 runs on through hour 9's block.
-    ply = {HourStart(10), Item(kEntrySong, 43, At(10, 30), 0), noTime,       Item(12345, 42, At(10, 25), 0),
-           nanHour,       Item(kEntrySong, 42, At(10, 50), 0), HourStart(9), Item(kEntrySong, 44, At(9, 10), 0),
-           HourStart(11), Item(kEntrySong, 43, At(11, 5), 0)};
+    ply = {HourStart(10),
+           Item(kEntrySong, 43, At(10, 30), 0),
+           noTime,
+           Item(12345, 42, At(10, 25), 0),
+           nanHour,
+           Item(kEntrySong, 42, At(10, 50), 0),
+           HourStart(9),
+           Item(kEntrySong, 44, At(9, 10), 0),
+           endless,
+           HourStart(11),
+           Item(kEntrySong, 43, At(11, 5), 0)};
     const QByteArray tail(100, 'x');
     WriteFile(Local(kDay, kPlayLogKind), ply, tail);
     log = {HourStart(10), Item(kEntrySong, 44, At(10, 0), 300)};
@@ -193,7 +282,13 @@ TEST_F(ReconcileTest, BadDayLogsAreReadAsFarAsTheyGo)
     ScheduleRows(log);
 
     ASSERT_TRUE(ReconcilePlayLogs(At(9, 0), At(11, 0), Mask({{kDay, 9}, {kDay, 10}})));
-    EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
+    // The plays with no time of play or an endless length are named, by file and record, in one
+    // report.
+    const QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1);
+    const QString path = GetLogFilePath(kDay, kPlayLogKind);
+    for (const char* record : {", record 3\n", ", record 9\n"})
+        EXPECT_TRUE((shown[0].text + '\n').contains(path + record)) << shown[0].text.toStdString();
 
     QFile file(Local(kDay, kPlayLogKind));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -206,7 +301,8 @@ TEST_F(ReconcileTest, BadDayLogsAreReadAsFarAsTheyGo)
     EXPECT_EQ(after[3], ply[3]); // an unknown kind
     EXPECT_EQ(after[5].ReconcileFlags, kUnscheduled);
     EXPECT_EQ(after[7].ReconcileFlags, kUnscheduled); // walked twice, taken once
-    EXPECT_EQ(after[9], ply[9]);                      // hour 11 is not selected
+    EXPECT_EQ(after[8], ply[8]);                      // an endless length: left alone
+    EXPECT_EQ(after[10], ply[10]);                    // hour 11 is not selected
     EXPECT_EQ(ReadFile(Local(kDay, kLogKind))[1].ReconcileFlags, kNotPlayed);
     EXPECT_EQ(QFileInfo(Local(kDay, kLogKind)).size(), 2 * 256 + 17);
 

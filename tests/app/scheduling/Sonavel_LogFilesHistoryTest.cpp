@@ -316,4 +316,45 @@ TEST_F(HistoryRowsTest, TheRowAdderWritesInBulkWhatItWroteRowByRow)
         << boxes.front().toStdString();
 }
 
+// In a song or link history a reference's rows are moved only when they are the item's; another
+// item's rows stay as they are and the caller is told.
+TEST_F(HistoryRowsTest, SavingByReferenceMovesOnlyTheItemsOwnRows)
+{
+    jet::RecordsetPtr songs = Db().SVDatabase->OpenTable("SongHistory");
+    ASSERT_TRUE(UpdateHistoryEntry(songs.get(), kAt, 42, 9, 3, 0, -1));
+    auto song = [&] {
+        jet::RecordsetPtr rs = Db().SVDatabase->OpenSnapshot(
+            "SELECT group_concat(ItemNumber || '@' || CAST(round((Scheduled - CAST(Scheduled AS INTEGER)) * 86400) AS "
+            "INTEGER) || '/' || Reference || '/' || IFNULL(ReconcileReference, '-'), ' ') FROM "
+            "(SELECT * FROM SongHistory ORDER BY Reference, ItemNumber)");
+        const QString rows = rs->Value(0).toString();
+        return rs->Close(), rows;
+    };
+    struct Case {
+        int32_t item, reference;
+        bool anothers, added;
+        QString after;
+    };
+    const Case cases[] = {
+        {43, 9, true, false, "42@25321/9/-"},                // another song's row: left alone
+        {42, 9, false, false, "42@30000/9/8"},               // its own: moved and stamped
+        {43, 10, false, true, "42@30000/9/8 43@30000/10/8"}, // no row: added
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        bool added = !c.added;
+        bool anothers = !c.anothers;
+        EXPECT_TRUE(SaveHistoryByReference(songs.get(), kLater, c.item, c.reference, 3, 0, 8, added, &anothers));
+        EXPECT_EQ(anothers, c.anothers);
+        EXPECT_EQ(added, c.added);
+        EXPECT_EQ(song(), c.after);
+        EXPECT_EQ(songs->CurrentIndex(), "Main");
+    }
+    EXPECT_TRUE(ReferenceHoldsAnotherItem(songs.get(), 9, 43));
+    EXPECT_FALSE(ReferenceHoldsAnotherItem(songs.get(), 9, 42));
+    EXPECT_FALSE(ReferenceHoldsAnotherItem(songs.get(), 11, 42)); // no row
+    EXPECT_TRUE(ReferenceHoldsAnotherItem(songs.get(), 10, 0));   // any row is another item's
+    songs->Close();
+}
+
 } // namespace

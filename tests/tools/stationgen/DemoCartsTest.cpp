@@ -213,6 +213,8 @@ TEST_F(DemoCartsTest, EveryHistoryPlayOfAnItemWithACartIsInThePlayLogsAtTheSameI
             ASSERT_EQ(ReadCartRecord(cart, play.CartNumber()), 0);
             EXPECT_EQ(FileRecordToCart(play.Cart).Description, cart.Description);
             EXPECT_EQ(play.SecondsPlayed, cart.AudioLength);
+            // The play went out with the entry reference of its history rows.
+            EXPECT_EQ(play.PlayReferenceNumber(), play.MazzleReference);
             logged.insert(QStringLiteral("%1|%2|%3|%4")
                               .arg(day)
                               .arg(std::lround(play.StartTimeOfDay))

@@ -5,11 +5,16 @@
 
 #include "app/audio/cartlogs/CartLogsModel.h"
 #include "app/audio/cartlogs/CartLogsRun.h"
+#include "app/audio/cartlogs/LegacyPlayLogRecord.h"
 #include "app/common/GeneralFunctionsTime.h"
+#include "app/playout/PlayLogRecord.h"
 #include "app/scheduling/RecordFile.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/OleDate.h"
 
 #include <QColor>
+
+#include <limits>
 
 using namespace CartLogs;
 using namespace cartlogstest;
@@ -253,6 +258,35 @@ TEST_F(CartLogsRunTest, LogsThatCannotBeReadAreNamedAndTheRunGoesOn)
     EXPECT_EQ(Column(colCartNumber), QStringList({"8"})); // the part record waits for a later run
     ASSERT_EQ(outcome.UnreadableLogs.size(), 1);
     EXPECT_TRUE(outcome.UnreadableLogs[0].endsWith(QStringLiteral("20240305.PLY")));
+}
+
+// A play whose time of play or length is not a number is no play at midnight: both logs' such
+// plays are in no row, list or chart, and the run names each by file and record.
+TEST_F(CartLogsRunTest, PlaysWithNoTimeOrLengthAreLeftOutAndNamed)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    WriteDay(day, {playlogs::PlayOf(7, nan, 5), playlogs::PlayOf(7, At(8, 0, 0), 5), playlogs::PlayOf(8, 0, inf)});
+    playlogs::LegacyPlay noDate = playlogs::LegacyPlayOf(9, day, At(9, 0, 0), 5);
+    noDate.PlayDate = std::numeric_limits<double>::quiet_NaN();
+    WriteLegacyDay(day, {playlogs::LegacyPlayOf(9, day, nan, 5), noDate, playlogs::LegacyPlayOf(9, day, 0, -inf),
+                         playlogs::LegacyPlayOf(9, day, At(7, 0, 0), 5)});
+    for (const bool chart : {false, true}) {
+        SCOPED_TRACE(chart);
+        Criteria criteria = Range(day, day);
+        criteria.Chart = chart;
+        Fill(criteria);
+        EXPECT_EQ(outcome.PlaysRead, 7);
+        EXPECT_EQ(model.rowCount(), 2);
+        QStringList carts = Column(colCartNumber);
+        carts.sort();
+        EXPECT_EQ(carts, QStringList({"7", "9"}));
+        const QString legacy = LegacyPlayLogFileName(dataFolder, day);
+        const QString daily = Belvora_PlayLog::PlayLogFileName(dataFolder, vbrt::OleDayToDate(day));
+        EXPECT_EQ(outcome.DamagedPlays,
+                  QStringList({legacy + ", record 1", legacy + ", record 2", legacy + ", record 3",
+                               daily + ", record 1", daily + ", record 3"}));
+    }
 }
 
 TEST_F(CartLogsRunTest, EveryDayIsAnnouncedAndAStopEndsTheRun)
