@@ -257,6 +257,45 @@ class CheckFunctions(unittest.TestCase):
         self.assertNotIn('shortEnough', done.stdout)
 
 
+# The test macros of a program's two sources, and each isolate filter with the cases its shards
+# keep: a disabled case never counts, nor does one the filter isolates (a parameterised macro
+# counts once, and a pattern of its instances' names leaves it counted).
+SHARD_SOURCES = {
+    'First.cpp': ('TEST(RecorderDeviceLoss, ALostDevice)\n{\n}\nTEST_F(RecorderDeviceLoss, BackAgain)\n'
+                  'TEST(Other, Plays)\nTEST(ServerRace, DISABLED_Racer)\n  TEST(Indented, NotAMacroLine)\n'),
+    'Second.cpp': 'TEST_P(Windows, Open)\nTEST( Work , book )\nTEST(A_B, y)\n',
+}
+SHARD_FILTERS = [
+    ('', 6),
+    ('RecorderDeviceLoss.*', 4),
+    ('RecorderDeviceLoss.*:Other.Plays:Windows.Open:Work.book:A_B.y', 0),
+    ('*/frmQuickBrowser', 6),
+    ('Work.b??k', 5),
+    ('A.B.y', 6),
+    ('-Other.*', 1),
+    ('*-RecorderDeviceLoss.ALostDevice', 1),
+]
+
+
+class ShardCases(unittest.TestCase):
+    def test_the_shards_count_the_cases_the_isolate_filter_leaves(self):
+        root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, root)
+        write_tree(root, SHARD_SOURCES)
+        sources = ' '.join(os.path.join(root, name) for name in sorted(SHARD_SOURCES))
+        module = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'ShardCases.cmake')
+        for isolate, kept in SHARD_FILTERS:
+            with self.subTest(isolate=isolate):
+                script = os.path.join(root, 'count.cmake')
+                with open(script, 'w', encoding='utf-8') as out:
+                    out.write('cmake_policy(VERSION 3.25)\ninclude(%s)\n'
+                              'sonavel_shard_cases(cases [==[%s]==] %s)\nmessage("cases=${cases}")\n'
+                              % (module, isolate, sources))
+                done = subprocess.run(['cmake', '-P', script], capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertIn('cases=%d' % kept, done.stderr)
+
+
 @unittest.skipUnless(shutil.which('clang-tidy-14') and shutil.which('clang++-14'), 'clang-tidy 14 is not installed')
 class CheckSourcesCache(unittest.TestCase):
     """The checkers' clean results are kept outside the checkout, by paths relative to it: a second

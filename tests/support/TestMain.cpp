@@ -1,5 +1,6 @@
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/ModalWatchdog.h"
 #include "tests/support/PrivateStores.h"
 
 #include "platform/vbrt/HolderResets.h"
@@ -9,8 +10,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace testsupport {
 
@@ -18,9 +21,13 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> g_folder;
 
+// The start of the line that ends a process whose cases skipped and none failed.
+constexpr const char* kSkippedOnly = "[ SKIPPED ONLY ]";
+
 // Gives each test a fresh folder and points the program's folders and stores into it, and puts
 // every program-wide holder back to its start (vbrt::ResetProgramHolders) before the test and
-// again after it, while its folder is still there for what the test left open.
+// again after it, while its folder is still there for what the test left open. While the test
+// runs, a modal dialog that none of its steps answers is closed and fails it (ModalWatchdog).
 class FolderPerTest : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override
@@ -30,15 +37,45 @@ public:
         PointStoresInto(root);
         QDir::setCurrent(root);
         vbrt::ResetProgramHolders();
+        m_watchdog = std::make_unique<ModalWatchdog>(ModalWatchdog::CaseBound());
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        m_watchdog.reset();
         vbrt::ResetProgramHolders();
         QDir::setCurrent(QDir::tempPath());
         g_folder.reset();
     }
+
+    // The line by which CTest tells a process whose cases skipped, and none failed, as skipped
+    // (tests/CMakeLists.txt): googletest's own skipped line comes whatever else failed.
+    void OnTestProgramEnd(const ::testing::UnitTest& unit) override
+    {
+        if (unit.skipped_test_count() > 0 && unit.failed_test_count() == 0 && !unit.ad_hoc_test_result().Failed())
+            std::printf("%s %d skipped, none failed\n", kSkippedOnly, unit.skipped_test_count());
+        std::fflush(stdout);
+    }
+
+private:
+    std::unique_ptr<ModalWatchdog> m_watchdog;
 };
+
+// A process that runs no case checks nothing: it fails, naming why no case was selected.
+bool NoCaseRan(const ::testing::UnitTest& unit)
+{
+    if (GTEST_FLAG_GET(list_tests) || unit.test_to_run_count() > 0)
+        return false;
+    std::string selection = "the filter \"" + GTEST_FLAG_GET(filter) + "\"";
+    if (!qEnvironmentVariableIsEmpty("GTEST_TOTAL_SHARDS"))
+        selection += " and shard " + std::to_string(qEnvironmentVariableIntValue("GTEST_SHARD_INDEX") + 1) + " of " +
+                     qgetenv("GTEST_TOTAL_SHARDS").toStdString();
+    std::printf("No case ran: %s select none of the program's %d cases. A test process that runs no case is a "
+                "fault of its configuration (tests/CMakeLists.txt, sonavel_test_shards).\n",
+                selection.c_str(), unit.total_test_count());
+    std::fflush(stdout);
+    return true;
+}
 
 } // namespace
 
@@ -71,5 +108,8 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::FolderPerTest);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (testsupport::NoCaseRan(*::testing::UnitTest::GetInstance()))
+        return 1;
+    return result;
 }

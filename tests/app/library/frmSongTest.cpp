@@ -12,9 +12,13 @@
 #include "platform/ui/Twips.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -746,16 +750,56 @@ TEST_F(SongCardWindowTest, ACartsTimesShowInWholeSecondsAndItsButtonsPlayIt)
     State().PrimaryPlayoutSystem.reset();
 }
 
+// Each page of the card at the size it asks for, as pictures for a person to look at; what each
+// picture must show is checked: the card whole, every control of the page drawn whole inside it, and
+// each page drawing something of its own.
 TEST_F(SongCardWindowTest, PicturesOfTheCardsPages)
 {
     State().PrimaryAudioFlags =
         afReadableAudio | afPlayableAudio | afSaveableAudio | afBrowseableAudio | afNumericReference;
     Open(120);
     card->resize(card->sizeHint());
+    ASSERT_GE(card->tbsTab->count(), 2);
+    QList<QImage> pagePictures;
     for (int page = 0; page < card->tbsTab->count(); ++page) {
         card->tbsTab->setCurrentIndex(page);
         QApplication::processEvents();
         testsupport::SaveWindowShot(*card, QStringLiteral("frmSong-%1").arg(page));
+        const QImage picture = testsupport::WidgetImage(*card);
+        const std::string name = card->tbsTab->tabText(page).toStdString();
+        ASSERT_FALSE(picture.isNull()) << name;
+        EXPECT_EQ(picture.size(), card->size() * card->devicePixelRatio()) << name;
+        QWidget* shown = card->tbsTab->widget(page);
+        ASSERT_TRUE(shown->isVisible()) << name;
+        // Every control the page shows lies whole inside the page and the picture: none is cut
+        // off or pushed out at the size the card asks for.
+        const QRect pageArea(shown->mapTo(card.get(), QPoint(0, 0)), shown->size());
+        int controls = 0;
+        for (QWidget* control : shown->findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->isWindow())
+                continue;
+            if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QAbstractButton*>(control) &&
+                !qobject_cast<QComboBox*>(control) && !qobject_cast<QLabel*>(control))
+                continue;
+            ++controls;
+            const QRect area(control->mapTo(card.get(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(pageArea.contains(area))
+                << name << ": " << control->objectName().toStdString() << " lies outside its page";
+            EXPECT_TRUE(card->rect().contains(area))
+                << name << ": " << control->objectName().toStdString() << " is cut off by the card's edge";
+        }
+        EXPECT_GT(controls, 0) << name << ": the page shows no control";
+        // The page's part of the picture holds a drawing, not one colour.
+        const QImage drawn = picture.copy(
+            QRect(pageArea.topLeft() * card->devicePixelRatio(), pageArea.size() * card->devicePixelRatio()));
+        bool oneColour = true;
+        for (int y = 0; y < drawn.height() && oneColour; ++y)
+            for (int x = 0; x < drawn.width() && oneColour; ++x)
+                oneColour = drawn.pixel(x, y) == drawn.pixel(0, 0);
+        EXPECT_FALSE(oneColour) << name << ": the page's picture is one colour";
+        for (int other = 0; other < pagePictures.size(); ++other)
+            EXPECT_NE(drawn, pagePictures[other]) << name << " draws what page " << other << " draws";
+        pagePictures << drawn;
     }
 }
 

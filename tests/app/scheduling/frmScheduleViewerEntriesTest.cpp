@@ -4,6 +4,8 @@
 
 #include "tests/app/scheduling/ScheduleViewerTestSupport.h"
 
+#include "app/clocks/ClockModel.h"
+#include "app/clocks/frmClock.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramPrinter.h"
 #include "app/common/WindowInterfaces.h"
@@ -184,6 +186,64 @@ TEST_F(ScheduleViewerEntriesTest, RowsOpenTheirItems)
     MainWindow::Services().WindowMakers.erase(QStringLiteral("frmLink"));
     State().PrimaryPlayoutSystem = nullptr;
     State().PrimaryAudioFlags = 0;
+}
+
+// The clock editors that are open, oldest first.
+QList<frmClock*> ClockEditors()
+{
+    QList<frmClock*> editors;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* editor = qobject_cast<frmClock*>(widget))
+            editors << editor;
+    std::sort(editors.begin(), editors.end());
+    return editors;
+}
+
+TEST_F(ScheduleViewerEntriesTest, AnHourStartOpensItsClockInANewClockEditor)
+{
+    // A clock of the station with entries, scheduled at 07:00; the 08:00 hour names no clock.
+    const QStringList clocks =
+        TableRows("SELECT Reference FROM Clocks WHERE EntryNumber > 0 GROUP BY Reference ORDER BY Reference");
+    ASSERT_FALSE(clocks.isEmpty());
+    const QString clock = clocks.last();
+    const ClockModel::StoredClock stored = ClockModel::ReadClock(*ProgramDatabase(), clock);
+    ASSERT_TRUE(stored.HasHeader) << clock.toStdString();
+    const int32_t day = FirstDay() + 10;
+    WriteDay(day, {HourStart(day, 7, clock), Song(day, 7, 9001), HourStart(day, 8, QStringLiteral("  "))});
+    frmScheduleViewer& viewer = Open(day, 7);
+    const qsizetype already = ClockEditors().size(); // left open by an earlier case
+
+    // Opened twice: two editors, each on the hour's clock, shown and not modal.
+    QList<frmClock*> opened;
+    for (int time = 1; time <= 2; ++time) {
+        MakeCurrent(0);
+        QList<frmClock*> before = ClockEditors();
+        EXPECT_TRUE(viewer.EditItem());
+        QList<frmClock*> after = ClockEditors();
+        for (frmClock* editor : before)
+            after.removeOne(editor);
+        ASSERT_EQ(after.size(), 1) << "opening " << time;
+        frmClock* editor = after.first();
+        opened << editor;
+        EXPECT_EQ(editor->Clock().StoredReference(), clock);
+        EXPECT_EQ(editor->txtReference->text(), clock);
+        EXPECT_EQ(editor->Clock().Title(), stored.Title);
+        EXPECT_EQ(editor->txtTitle->text(), stored.Title);
+        int differing = 0;
+        for (int position = 1; position <= ClockModel::kPositions; ++position)
+            differing += editor->Clock().Entry(position) == stored.Entries[size_t(position)] ? 0 : 1;
+        EXPECT_EQ(differing, 0) << "positions unlike the stored clock's";
+        EXPECT_FALSE(editor->Clock().Edited());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    // An hour start without a clock opens none.
+    MakeCurrent(2);
+    viewer.EditItem();
+    EXPECT_EQ(ClockEditors().size(), already + 2);
+    EXPECT_EQ(Boxes(), QStringList());
+    qDeleteAll(opened);
 }
 
 TEST_F(ScheduleViewerEntriesTest, TheStatusBarNamesTheNearestPlays)

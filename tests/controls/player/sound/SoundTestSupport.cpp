@@ -580,8 +580,18 @@ void UnlessStarved(const char* what, const std::function<void()>& play, const st
             const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);
             ADD_FAILURE_AT(failure.file_name() ? failure.file_name() : "", failure.line_number()) << failure.message();
         }
+        // Nothing was checked: the case is skipped, saying why; under CI (CI=true, where the sound
+        // server is required) it fails, as a skipped sound shard does there. An isolated case
+        // fails itself: CTest counts its skipped line as skipped whatever else it is told.
         if (starved) {
-            std::printf("%s: every attempt was starved on a busy machine: not checked\n", what);
+            const std::string why = std::string(what) +
+                                    ": every attempt was starved on a busy machine (the last: " + Described(seen) +
+                                    "): not checked";
+            if (qEnvironmentVariable("CI") == QLatin1String("true")) {
+                ADD_FAILURE() << why << " (under CI a sound case that checked nothing fails)";
+                return;
+            }
+            GTEST_SKIP() << why;
         }
         return;
     }

@@ -135,7 +135,9 @@ unsigned Cores();
 // machine was busy is played again. Busy: loaded above its cores over the last minute, or some task
 // waiting for a processor 5 % of the attempt or more (the kernel's pressure count, where it keeps
 // one). Output underflows are printed with both; underflows on a machine that was not busy fail, as
-// do the last attempt's failures. When every attempt was starved it says so and checks nothing.
+// do the last attempt's failures. When every attempt was starved nothing is checked: the case is
+// skipped with the reason, or fails under CI (CI=true), and the caller's code after this call
+// only tidies up.
 void UnlessStarved(const char* what, const std::function<void()>& play, const std::function<void()>& check);
 
 } // namespace soundtest
