@@ -190,9 +190,8 @@ bool StartRecording(int32_t cart, int32_t rate, int16_t channels, int16_t format
     record.EndType = 0;
     record.IntroStart = record.IntroEnd = record.Extro = record.TotalLength = 0;
     record.AudioStart = record.AudioEnd = record.AudioLength = 0;
-    // The length found so far by the position events stays.
-    record.AudioLength = state.RecordingRecord.AudioLength > 0 ? state.RecordingRecord.AudioLength : 0;
-    record.TotalLength = record.AudioLength;
+    // The stored record has no length while recording: the position events' figure (recorded
+    // plus the time the disk has left) is no length of any file.
     state.RecordingRecord = record;
     CartRecord stored = record;
     WriteCartRecord(stored, cart, false, false);
