@@ -8,7 +8,9 @@
 // (renamed over it when the recording is kept) or, recording locally, a private temporary file.
 // A kept recording replaces the audio, then the cart's other files go and its record is written
 // with the audio's cart chunk; a recording thrown away, or one that cannot be put in place, puts
-// the old record back.
+// the old record back. While it runs, the recording's note (the old record, the working file)
+// lies locked in the cart's part folder, so that a recording cut short by a killed program is
+// settled at the next start of the recorder or open of the cart store.
 
 #include "app/audio/Belvora_AudioLayer.h"
 
@@ -16,6 +18,7 @@
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsProcess.h"
 #include "app/common/Sonavel_FNDirectory.h"
+#include "app/playout/Belvora_Cart_Recordings.h"
 #include "controls/player/GlissRecorder.h"
 #include "platform/audio/FStreamRecord.h"
 #include "platform/audio/MultimediaAPI.h"
@@ -36,7 +39,13 @@ using namespace Belvora_Cart_Routines;
 namespace {
 
 const QString kCurrentlyRecording = QStringLiteral("Currently Recording");
-const QString kNewAudioRecorded = QStringLiteral("New Audio Recorded");
+
+// The running recording's note.
+RecordingNote& Note()
+{
+    static RecordingNote note;
+    return note;
+}
 
 std::function<QString()>& RemoteLetters()
 {
@@ -83,23 +92,7 @@ void ResetRecordingState(RecorderStateRecord& state)
     state.SecondsLeft = 0;
     state.RecordingStart = {0, -1};
     state.TriggerLevel = 0;
-}
-
-// Removes what emptying the cart would remove besides its new audio: the record (blank) and every
-// other file of the cart's stem, other audio kinds included.
-void ClearCartBesidesAudio(int32_t cart)
-{
-    DeleteCart(cart, false, true, false);
-    const std::optional<QString> folder = paths::TryResolve(GetCartPartFolder(cart));
-    if (!folder)
-        return;
-    const QString stem = GetCartStem(cart);
-    const QString wave = stem + QStringLiteral(".WAV");
-    QDir dir(*folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        if (name.startsWith(stem, Qt::CaseInsensitive) && IsCartAudioFileName(name) &&
-            name.compare(wave, Qt::CaseInsensitive) != 0)
-            QFile::remove(dir.filePath(name));
+    Note().End();
 }
 
 } // namespace
@@ -179,6 +172,20 @@ bool StartRecording(int32_t cart, int32_t rate, int16_t channels, int16_t format
         return false;
     }
 
+    // The cart's record as it was goes on disk beside the working file before the cart says that
+    // it is being recorded; a cart whose note cannot be written (another recording's note lies
+    // there) is not recorded.
+    if (const int err = Note().Begin(cart, recorder->TempFileName(), local ? recordLocal : QString(), previous)) {
+        bool save = false;
+        recorder->CloseRecording(save);
+        ResetRecordingState(state);
+        layer::Trace(QStringLiteral("The recording note of cart ") + QString::number(cart) +
+                     QStringLiteral(" could not be written, error ") + QString::number(err));
+        ShowActionMessage(QStringLiteral("Cart ") + QString::number(cart) +
+                          QStringLiteral(" cannot be recorded: a recording of it is not settled"));
+        return false;
+    }
+
     CartRecord record = BlankCart();
     const QString user = LoggedInUserName();
     const QString computer = GeneralFunctions::GetComputerName().trimmed();
@@ -190,9 +197,8 @@ bool StartRecording(int32_t cart, int32_t rate, int16_t channels, int16_t format
     record.EndType = 0;
     record.IntroStart = record.IntroEnd = record.Extro = record.TotalLength = 0;
     record.AudioStart = record.AudioEnd = record.AudioLength = 0;
-    // The length found so far by the position events stays.
-    record.AudioLength = state.RecordingRecord.AudioLength > 0 ? state.RecordingRecord.AudioLength : 0;
-    record.TotalLength = record.AudioLength;
+    // The stored record has no length while recording: the position events' figure (recorded
+    // plus the time the disk has left) is no length of any file.
     state.RecordingRecord = record;
     CartRecord stored = record;
     WriteCartRecord(stored, cart, false, false);
@@ -236,23 +242,8 @@ bool StopRecording(int16_t mode)
                                  LocalOf(state.RecordFile));
                 }
             }
-            if (placed) {
-                CartRecord stored;
-                ReadCartRecord(stored, cart);
-                if (stored.Description[0].trimmed() == kCurrentlyRecording) {
-                    if (record.Description[0].trimmed() == kCurrentlyRecording)
-                        record.Description[0] = Padded(kNewAudioRecorded);
-                    record.BackColour = WendralSettings().EmptyCartBackColor;
-                    record.TextColour = WendralSettings().EmptyCartForeColor;
-                }
-                const float length = MultimediaAPI::GetWaveFileDuration(LocalOf(audioFile));
-                record.AudioLength = length;
-                record.AudioEnd = length;
-                record.TotalLength = length;
-                record.Extro = length;
-                ClearCartBesidesAudio(cart);
-                WriteCartRecord(record, cart, false, true);
-            }
+            if (placed)
+                StoreKeptRecording(cart, record);
         }
         if (!placed) {
             CartRecord previous = state.PreviousRecord;

@@ -6,6 +6,7 @@
 #include "app/audio/frmAudioPlayer.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/playout/Belvora_Cart_Recordings.h"
 #include "controls/player/GlissPlayer.h"
 #include "controls/player/GlissRecorder.h"
 #include "platform/audio/AudioDevices.h"
@@ -149,6 +150,8 @@ int32_t CreateCartPlayers()
     recorder.Recorder = Host().Recorder;
     if (recorder.Recorder)
         recorder.Recorder->SetWaveInDeviceNumber(static_cast<int16_t>(WendralSettings().RecordingSoundCard));
+    // Recordings that a killed program cut short are settled before the recorder takes new ones.
+    RecoverCutRecordings();
     if (count <= 0)
         return count;
     for (int16_t n = 1; n <= count; ++n) {

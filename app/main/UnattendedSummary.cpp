@@ -3,6 +3,7 @@
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/Sonavel_LogFileNames.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/playout/Belvora_Cart_Recordings.h"
 #include "app/playout/clsBelvorav3.h"
 #include "app/reports/ScheduleWarnings.h"
 #include "app/scheduling/DayLogFile.h"
@@ -149,6 +150,8 @@ QStringList UnattendedSummary(const ScheduleRunReport& run)
         lines << QStringLiteral("Damaged day logs replaced: %1 (the damaged files kept as %2)")
                      .arg(counts.KeptDamaged.size())
                      .arg(counts.KeptDamaged.join(QStringLiteral(", ")));
+    if (const QString cut = Belvora_Cart_Routines::CutRecordingsLeftText(); !cut.isEmpty())
+        lines << cut;
     const QString database = Sonavel_LogFiles::OpenDatabaseFile();
     lines << QStringLiteral("Day logs: %1 (%2 of %3 days)")
                  .arg(localPath(Sonavel_LogFiles::LogFolderOf(database)))

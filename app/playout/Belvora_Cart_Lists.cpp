@@ -4,6 +4,7 @@
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNHistory.h"
+#include "app/playout/Belvora_Cart_Recordings.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/SafeFiles.h"
@@ -369,6 +370,11 @@ int16_t ReadCartRecord(CartRecord& cart, int32_t cartNumber, QString* failedFile
         }
     }
     cart = ReadBack(record);
+    // A recording cut short and left unsettled: its record tells no length that a file has (what
+    // a window applied while it recorded included); a blank record stays blank.
+    if (IsCutRecordingLeft(cartNumber) && cart.TotalLength != kBlankCartMarker)
+        cart.IntroStart = cart.IntroEnd = cart.Extro = cart.TotalLength = cart.AudioStart = cart.AudioEnd =
+            cart.AudioLength = 0;
     return 0;
 }
 

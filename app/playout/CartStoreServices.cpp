@@ -1,6 +1,7 @@
 #include "app/playout/CartStoreServices.h"
 
 #include "app/common/MainServices.h"
+#include "app/playout/Belvora_Cart_Recordings.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 
 #include <algorithm>
@@ -17,6 +18,11 @@ void InstallCartStoreServices()
     services.ConnectWendralParts = [](int32_t part, bool messages) -> int32_t {
         if (part < 0 || part > Belvora_Cart_Routines::kWendralPartCount)
             return -1;
-        return Belvora_Cart_Routines::ConnectWendralParts(static_cast<int16_t>(part), !messages, false) ? -1 : 0;
+        if (Belvora_Cart_Routines::ConnectWendralParts(static_cast<int16_t>(part), !messages, false))
+            return -1;
+        // The store opened whole: recordings that a killed program cut short are settled now.
+        if (part == 0)
+            Belvora_Cart_Routines::RecoverCutRecordings();
+        return 0;
     };
 }

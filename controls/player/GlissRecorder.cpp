@@ -551,6 +551,17 @@ int32_t GlissRecorder::OpenRecordingFile()
         CloseRecording(save);
         return code;
     }
+    // From here on the file on disk is a whole WAV of what it holds (see WriteAudioData).
+    code = Report(media->file->WriteSizesSoFar({&media->DataChunk, &media->RiffChunk}),
+                  QStringLiteral("GlissPlayer Record Write Sizes"));
+    if (code) {
+        traceBasic(QStringLiteral("Write Chunk Sizes - Failed, Code ") + num(code));
+        RaisePlayerError(code);
+        bool save = false;
+        CloseRecording(save);
+        return code;
+    }
+    media->SizesWrittenAt = media->file->Tell();
     traceBasic(QStringLiteral("End Function OpenRecordingFile"));
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,9 @@
 #include <unistd.h>
 
 namespace {
+
+// How often, in seconds of audio, the header's chunk sizes are written while recording.
+constexpr int64_t kSizesEverySeconds = 2;
 
 QString num(double value)
 {
@@ -233,6 +237,16 @@ int32_t GlissRecorder::WriteAudioData(const char* data, int32_t size)
     if (written == -1) {
         FailWriting(QStringLiteral("Failed to write data during 'WriteAudioData'"), audio::MMIOERR_CANNOTWRITE);
         return 0;
+    }
+    // Every kSizesEverySeconds of audio the header's sizes follow what the file holds, so that a
+    // program killed mid-recording leaves a readable WAV of what was written.
+    const int64_t every = std::max<int64_t>(4096, int64_t(media->FileFormat.AvgBytesPerSec) * kSizesEverySeconds);
+    if (media->file->Tell() - media->SizesWrittenAt >= every) {
+        if (media->file->WriteSizesSoFar({&media->DataChunk, &media->RiffChunk}) != 0) {
+            FailWriting(QStringLiteral("Failed to write data during 'WriteAudioData'"), audio::MMIOERR_CANNOTWRITE);
+            return 0;
+        }
+        media->SizesWrittenAt = media->file->Tell();
     }
     traceMedium(QStringLiteral("Read Current file position again"));
     code = Report(media->file->GetInfo(media->mmioInf), QStringLiteral("GlissPlayer Record Write Get Information"));

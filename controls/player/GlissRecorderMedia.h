@@ -33,6 +33,8 @@ struct GlissRecorder::Media {
     std::vector<uint8_t> Converted;
     // Audio has gone into the streams since they were opened (so they may hold some at the end).
     bool Fed = false;
+    // The file position up to which the chunk sizes in the header were last written.
+    int64_t SizesWrittenAt = 0;
     // The local path of the file being written and its folder, where the working file is made.
     QString localPath;
     QString folder;

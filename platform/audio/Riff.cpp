@@ -445,6 +445,38 @@ int32_t RiffFile::GetInfo(MmioInfo& info) const
     return 0;
 }
 
+int32_t RiffFile::WriteSizesSoFar(std::initializer_list<const ChunkInfo*> chunks)
+{
+    if (fd_ < 0 || !WriteBack())
+        return MMIOERR_CANNOTWRITE;
+    const int64_t end = position_;
+    for (const ChunkInfo* ck : chunks) {
+        if (!ck || ck->dwDataOffset < 4)
+            continue;
+        const int64_t size = std::max<int64_t>(0, end - static_cast<int64_t>(ck->dwDataOffset));
+        if (size > kMaxOffset)
+            return MMIOERR_CANNOTWRITE;
+        uint8_t bytes[4];
+        PutLe32(bytes, static_cast<uint32_t>(size));
+        const int64_t at = static_cast<int64_t>(ck->dwDataOffset) - 4;
+        for (int done = 0; done < 4;) {
+            const ssize_t n = ::pwrite(fd_, bytes + done, size_t(4 - done), at + done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return MMIOERR_CANNOTWRITE;
+            done += int(n);
+        }
+        // The buffer's copy of those bytes, when it holds them, says the same.
+        for (int i = 0; i < 4; ++i) {
+            const int64_t inBuffer = at + i - bufStart_;
+            if (inBuffer >= 0 && inBuffer < bufLength_)
+                buffer_[size_t(inBuffer)] = bytes[i];
+        }
+    }
+    return 0;
+}
+
 int32_t RiffFile::Flush()
 {
     if (fd_ < 0)

@@ -15,6 +15,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,13 @@ public:
     int64_t Tell() const { return position_; }
     // The file's length as it now stands (what the buffer holds included).
     int64_t FileSize() const;
+
+    // Makes a file being written readable as it stands: writes what the buffer holds, then into
+    // the header of each chunk given (one created and not yet ascended, a RIFF form among them)
+    // the size from its data to the current position, the end of what was written. The position,
+    // the chunks' records and their MMIO_DIRTY marks stay, so Ascend finishes them as usual; a
+    // file cut off after this call holds whole chunks of those sizes. 0 or MMIOERR_CANNOTWRITE.
+    int32_t WriteSizesSoFar(std::initializer_list<const ChunkInfo*> chunks);
 
     // mmioGetInfo: the buffer state. Returns 0.
     int32_t GetInfo(MmioInfo& info) const;

@@ -100,6 +100,10 @@ TEST_F(CartRecordingTest, WhileRecordingTheCartKeepsItsAudioAndFiles)
     EXPECT_EQ(stored.Description[0].trimmed(), "Currently Recording");
     EXPECT_EQ(stored.BackColour, 255);
     EXPECT_EQ(stored.TextColour, 16777215);
+    // What the store says to its other readers while recording: no length (the recorder's figure
+    // of recorded plus disk time left is no file's length).
+    EXPECT_FLOAT_EQ(stored.TotalLength, 0);
+    EXPECT_FLOAT_EQ(stored.AudioLength, 0);
     EXPECT_TRUE(stored.Description[2].trimmed().isEmpty() || stored.Description[2].startsWith("On "));
     EXPECT_FALSE(StartRecording(kCart + 1, 44100, 2, 1, 0, 0)) << "one recording at a time";
     EXPECT_TRUE(PauseRecording());
