@@ -353,12 +353,28 @@ bool clsCopyAudioFile::InitSrcDecomp(const WaveFileInfo& src)
         return false;
     }
     probe.reset();
+    return SourceDecoded(MultimediaAPI::OpenConversionStream(srcStream_, Bytes(srcBlock_),
+                                                             static_cast<size_t>(srcBlock_.size()), Bytes(pcmBytes),
+                                                             pcmBytes.size(), QuietCaller()));
+}
+
+MultimediaAPI::Caller clsCopyAudioFile::QuietCaller()
+{
     MultimediaAPI::Caller quiet;
     quiet.showFailures = false;
-    srcUndecodable_ =
-        MultimediaAPI::OpenConversionStream(srcStream_, Bytes(srcBlock_), static_cast<size_t>(srcBlock_.size()),
-                                            Bytes(pcmBytes), pcmBytes.size(), quiet) != 0;
-    return !srcUndecodable_;
+    return quiet;
+}
+
+bool clsCopyAudioFile::SourceDecoded(int32_t rc)
+{
+    if (rc == 0)
+        return true;
+    // The source's data its decoder refuses is the source's fault: no box, its text is kept for
+    // the caller's message.
+    if (!srcUndecodable_)
+        MultimediaAPI::GetMultimediaErrorText(rc, sourceFailure_);
+    srcUndecodable_ = true;
+    return false;
 }
 
 bool clsCopyAudioFile::InitDstDecomp(uint16_t tag, uint16_t channels, uint32_t rate)
@@ -478,11 +494,9 @@ clsCopyAudioFile::Step clsCopyAudioFile::ReadStep(WaveFileInfo& src, int64_t& do
         Trace(QStringLiteral("Bytes In Use "), got);
         Trace(QStringLiteral("Blocks Read "), done);
     }
-    if (srcNeedsDecode_) {
-        if (MultimediaAPI::UseConversionStream(srcStream_, work_.data(), bytes, static_cast<int32_t>(work_.size())) !=
-            0)
-            return Step::Failed;
-    }
+    if (srcNeedsDecode_ && !SourceDecoded(MultimediaAPI::UseConversionStream(
+                               srcStream_, work_.data(), bytes, static_cast<int32_t>(work_.size()), QuietCaller())))
+        return Step::Failed;
     decodedBytes_ += bytes;
     return Step::Data;
 }
@@ -529,7 +543,8 @@ bool clsCopyAudioFile::FlushConversion(bool all)
     for (int round = 0; convStream_.IsOpen() && round < 1 << 20; ++round) {
         int32_t count = 0;
         if (srcNeedsDecode_ && srcStream_.IsOpen()) {
-            if (MultimediaAPI::FinishConversionStream(srcStream_, work_.data(), count, capacity) != 0)
+            if (!SourceDecoded(
+                    MultimediaAPI::FinishConversionStream(srcStream_, work_.data(), count, capacity, QuietCaller())))
                 return false;
             decodedBytes_ += std::max(count, 0);
             if (count > 0) {
@@ -627,11 +642,11 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
     int16_t lastPercent = -1;
     int16_t gain = 0;
     if (NormaliseAudio && !ScanForGain(src, range, srcChannels, lastPercent, gain))
-        return cleanUp(-9);
+        return cleanUp(srcUndecodable_ ? -5 : -9);
     if (const int32_t rc = CopyBlocks(src, range, srcChannels, lastPercent, gain); rc != 0)
         return cleanUp(rc);
     if (!FlushConversion(true))
-        return cleanUp(writeFailed_ ? -10 : -9);
+        return cleanUp(writeFailed_ ? -10 : srcUndecodable_ ? -5 : -9);
     // Source bytes that decode to no audio at all (noise under an MPEG header, say): the source
     // cannot be read, and no empty destination is left for it.
     if (sourceRead_ > 0 && decodedBytes_ == 0)
@@ -714,7 +729,7 @@ int32_t clsCopyAudioFile::CopyBlocks(WaveFileInfo& src, const Range& range, int1
         int32_t bytes = 0;
         const Step step = ReadStep(src, done, range.totalBlocks, bytes, false);
         if (step == Step::Failed)
-            return -9;
+            return srcUndecodable_ ? -5 : -9;
         if (step == Step::End)
             break;
         const int16_t percent = Percent(done, range.totalBlocks);
@@ -783,8 +798,8 @@ int32_t clsCopyAudioFile::CheckSourceAudio(const QString& fSrc, bool& cutShort)
     }
     for (int round = 0; srcNeedsDecode_ && round < 1 << 20; ++round) {
         int32_t count = 0;
-        if (MultimediaAPI::FinishConversionStream(srcStream_, work_.data(), count,
-                                                  static_cast<int32_t>(work_.size())) != 0 ||
+        if (!SourceDecoded(MultimediaAPI::FinishConversionStream(srcStream_, work_.data(), count,
+                                                                 static_cast<int32_t>(work_.size()), QuietCaller())) ||
             count <= 0)
             break;
         decodedBytes_ += count;
@@ -860,7 +875,7 @@ int32_t clsCopyAudioFile::AddAudioFile(const QString& fSrc, double& srcStartTime
         int32_t bytes = 0;
         const Step step = ReadStep(src, done, range.totalBlocks, bytes, false);
         if (step == Step::Failed)
-            return cleanUp(-9);
+            return cleanUp(srcUndecodable_ ? -5 : -9);
         if (step == Step::End)
             break;
         if (!ConvertAndWrite(bytes))

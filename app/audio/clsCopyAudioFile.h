@@ -118,6 +118,10 @@ private:
     bool ConvertAndWrite(int32_t bytes);
     // What the conversion stream (and with `all` the compression stream) still holds, written.
     bool FlushConversion(bool all);
+    // A caller of the conversion routines that shows no box.
+    static MultimediaAPI::Caller QuietCaller();
+    // True for 0; otherwise the source is undecodable and the code's text is kept (the first).
+    bool SourceDecoded(int32_t rc);
     bool Append(const uint8_t* bytes, int32_t count);
     // The copy's two passes over the source's range: the normalising scan and the copy itself.
     bool ScanForGain(WaveFileInfo& src, const Range& range, int16_t srcChannels, int16_t& lastPercent, int16_t& gain);
@@ -138,7 +142,7 @@ private:
     std::vector<uint8_t> stage_; // the conversion's own buffer
     WaveFileInfo dest_;
     bool writeFailed_ = false;
-    bool srcUndecodable_ = false; // the source's stream could not open: no decoder for its format
+    bool srcUndecodable_ = false; // the source's stream could not open or decode its data
     QString sourceFailure_;       // and the multimedia system's text for it
     int64_t sourceRead_ = 0;      // source bytes read by the pass
     int64_t decodedBytes_ = 0;    // and the PCM bytes they decoded to

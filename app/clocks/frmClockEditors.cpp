@@ -775,11 +775,11 @@ bool frmClock::editorKey(QWidget* control, QKeyEvent* event)
         return true;
     }
     const QString text = event->text();
-    if (text.isEmpty())
+    if (text.isEmpty() || GeneralFunctions::IsEditingKey(*event))
         return false;
     const int16_t ascii = static_cast<int16_t>(text.at(0).unicode() < 128 ? text.at(0).unicode() : 0);
     if (editor == ComboInfo && Col() == colYear)
-        return GeneralFunctions::FilterKeyAscii(ascii == 0 ? int16_t(255) : ascii, GeneralFunctions::ccDigits) == 0;
+        return GeneralFunctions::KeyRefused(*event, GeneralFunctions::ccDigits);
     if (editor == txtEntry && (State().PrimaryAudioFlags & afNumericReference) && Row() >= 1) {
         const int32_t kind = EntryType(m_clock.Entry(Row()));
         if (kind == etCart || kind == etSplitHardDisk || kind == etSplitCartGroup) {

@@ -478,18 +478,11 @@ void frmLogItemProperties::closeEvent(QCloseEvent* event)
 
 bool frmLogItemProperties::eventFilter(QObject* watched, QEvent* event)
 {
-    // The auto-hook view's boxes take the characters the digit filter lets through. The Delete
-    // key types no character, though some window systems give it 127.
+    // The auto-hook view's boxes take the characters the digit filter lets through, and the
+    // editing keys.
     if (event->type() == QEvent::KeyPress && watched != mtxtTime &&
-        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Delete) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        for (const QChar c : typed) {
-            const char16_t code = c.unicode();
-            if (code > 0x7F ||
-                GeneralFunctions::FilterKeyAscii(static_cast<int16_t>(code), GeneralFunctions::ccDigits) == 0)
-                return true;
-        }
-    }
+        GeneralFunctions::KeyRefused(*static_cast<QKeyEvent*>(event), GeneralFunctions::ccDigits))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

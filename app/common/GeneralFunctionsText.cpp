@@ -11,6 +11,8 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -203,6 +205,46 @@ int16_t FilterKeyAscii(int16_t keyAscii, int32_t characterClass)
     if (keyAscii < 0)
         return inClass(0xFFFF, characterClass) ? keyAscii : int16_t(0);
     return inClass(static_cast<char16_t>(keyAscii), characterClass) ? keyAscii : int16_t(0);
+}
+
+bool IsEditingKey(const QKeyEvent& key)
+{
+    static constexpr QKeySequence::StandardKey kShortcuts[] = {
+        QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+        QKeySequence::Paste,     QKeySequence::Undo, QKeySequence::Redo,
+    };
+    for (const QKeySequence::StandardKey shortcut : kShortcuts)
+        if (key.matches(shortcut))
+            return true;
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KeyRefused(const QKeyEvent& key, int32_t characterClass)
+{
+    if (IsEditingKey(key))
+        return false;
+    for (const QChar c : key.text()) {
+        const char16_t code = c.unicode();
+        const auto ascii = code > 0x7FFF ? int16_t(-1) : static_cast<int16_t>(code);
+        if (FilterKeyAscii(ascii, characterClass) == 0)
+            return true;
+    }
+    return false;
 }
 
 QString HexPadded(int32_t value, int32_t length)

@@ -13,6 +13,7 @@
 class QComboBox;
 class QFont;
 class QFontMetricsF;
+class QKeyEvent;
 class QPainter;
 class QPrinter;
 class QTableView;
@@ -49,6 +50,16 @@ QString FilterCharacters(const QString& text, int32_t characterClass, const QStr
 // pass unchanged, any other key code passes when its character belongs to the class and becomes 0
 // (the key is swallowed) otherwise.
 int16_t FilterKeyAscii(int16_t keyAscii, int32_t characterClass);
+
+// The keys a filtered box takes whatever characters it allows: the standard shortcuts (select all,
+// copy, cut, paste, undo, redo), Backspace, Delete and Insert, and the keys that move the cursor or
+// the selection (arrows, Home, End, Page Up and Down, with or without Shift or Ctrl).
+bool IsEditingKey(const QKeyEvent& key);
+
+// For the key-press filters of boxes that take one character class: true when the key is to be
+// dropped. Editing keys and keys that type nothing pass; a typed text passes when FilterKeyAscii
+// lets each of its characters through (a character above 32 767 counts as a negative code).
+bool KeyRefused(const QKeyEvent& key, int32_t characterClass);
 
 // The value's upper-case hexadecimal digits (8 digits of two's complement for a negative value),
 // with "0" in front up to at least `length` characters; a longer text is not cut. A length over

@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <cstdio>
 #include <utility>
@@ -252,15 +253,14 @@ bool frmPrintingOptions::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtSVStartHour || watched == txtSVEndHour) {
         if (event->type() == QEvent::FocusIn) {
-            GeneralFunctions::SelectAllText(static_cast<QWidget*>(watched));
-        } else if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (!text.isEmpty()) {
-                const char16_t code = text.front().unicode();
-                if (code > 0x7FFF ||
-                    GeneralFunctions::FilterKeyAscii(static_cast<int16_t>(code), GeneralFunctions::ccDigits) == 0)
-                    return true;
-            }
+            auto* box = static_cast<QWidget*>(watched);
+            GeneralFunctions::SelectAllText(box);
+            // Again after the click that gave the focus, which puts the cursor where it pressed.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                QTimer::singleShot(0, box, [box] { GeneralFunctions::SelectAllText(box); });
+        } else if (event->type() == QEvent::KeyPress &&
+                   GeneralFunctions::KeyRefused(*static_cast<QKeyEvent*>(event), GeneralFunctions::ccDigits)) {
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -909,11 +909,9 @@ bool frmReports::eventFilter(QObject* watched, QEvent* event)
             if (code != 8 && code != 27 && code >= 32 && !GeneralFunctions::IsValidCharacters(text.left(1), 1))
                 return true;
         }
-        if (!text.isEmpty() && (watched == txtTestedSongID || watched == txtTestedLinkID)) {
-            const ushort code = text.at(0).unicode();
-            if (code >= 32 && code < 0x8000 && GeneralFunctions::FilterKeyAscii(static_cast<int16_t>(code), 1) == 0)
-                return true;
-        }
+        if ((watched == txtTestedSongID || watched == txtTestedLinkID) &&
+            GeneralFunctions::KeyRefused(*key, GeneralFunctions::ccDigits))
+            return true;
         return false;
     }
     if (type == QEvent::FocusIn) {

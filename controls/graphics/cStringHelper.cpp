@@ -14,6 +14,11 @@ int16_t cStringHelper::FilterKeyAscii(int16_t keyAscii, int32_t characterClass) 
     return GeneralFunctions::FilterKeyAscii(keyAscii, characterClass);
 }
 
+bool cStringHelper::KeyRefused(const QKeyEvent& key, int32_t characterClass) const
+{
+    return GeneralFunctions::KeyRefused(key, characterClass);
+}
+
 bool cStringHelper::IsValidCharacters(const QString& text, int32_t characterClass) const
 {
     return GeneralFunctions::IsValidCharacters(text, characterClass);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+class QKeyEvent;
+
 class cStringHelper {
 public:
     // The value raised to `lower` when below it and lowered to `upper` when above it; when the
@@ -16,6 +18,10 @@ public:
     // the editing keys Backspace (8), Tab (9), Enter (13), Escape (27) and the full stop (46).
     // The classes are GeneralFunctions' character classes.
     int16_t FilterKeyAscii(int16_t keyAscii, int32_t characterClass) const;
+
+    // For a box's key-press filter: true when the key is to be dropped; the editing keys (select
+    // all, copy, paste, Delete, the arrows...) always pass (GeneralFunctions::KeyRefused).
+    bool KeyRefused(const QKeyEvent& key, int32_t characterClass) const;
 
     // True when every character of `text` belongs to the class (always for an empty text); class
     // 4 is the ASCII letters, the digits and the space.

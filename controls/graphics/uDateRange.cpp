@@ -440,9 +440,7 @@ bool uDateRange::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == m_txtStartHour || watched == m_txtEndHour) {
-            const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).unicode() < 128 &&
-                HourKey(static_cast<int16_t>(text.at(0).unicode())) == 0)
+            if (StringHelper().KeyRefused(*key, 1))
                 return true;
         } else if (watched == m_monthPicker && key->key() == Qt::Key_Escape) {
             MonthEscape();

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -741,8 +742,9 @@ void HardDiskItem::UpdateDisplay()
                 WriteText(mainFont, textColour, shown, x, y);
                 y += mainMetrics.height();
             }
-            const int32_t seconds = GeneralFunctions::MaxLong(0, RoundToLong(item.Extro));
-            const QString time = GeneralFunctions::SecondsToTimeText(seconds, 202);
+            // Raised to the next whole second as the one-line layout and the browser's list show
+            // it (1.5 s reads 2 s in every view); below 0 or no number shows 0.
+            const QString time = GeneralFunctions::SecondsToTimeText(std::max(0.0, TimeSeconds(item.Extro)), 222);
             timeLeft = m_captionRect.Left + m_captionRect.Width - timeMetrics.horizontalAdvance(time) - m - 10;
             WriteText(timeFont, m_timeColor, time, timeLeft, m_timeRect.Top - 2);
             referenceColour = 0xFFFFFF;

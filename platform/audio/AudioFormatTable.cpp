@@ -334,13 +334,18 @@ struct MemoryFile {
     sf_count_t at = 0;
     sf_count_t claimed = -1; // the length told to the reader; -1: the bytes held
 
+    // A growing file claims as many whole blocks as fit in 2 GB, and no more than make 2^31 - 1
+    // frames of `framesPerBlock` (libsndfile's IMA ADPCM reader counts the frames in an int: a
+    // larger claim, as a mono file's at 2 GB, fails its open).
     void Build(const std::vector<uint8_t>& format, uint32_t blockAlign, const uint8_t* data, size_t length,
-               bool growing)
+               bool growing, size_t framesPerBlock = 0)
     {
         const size_t fmtPadded = format.size() + (format.size() & 1u);
         const size_t header = 12 + 8 + fmtPadded + 8;
-        const uint32_t dataSize =
-            growing ? 0x7FFF0000u / std::max<uint32_t>(blockAlign, 1) * blockAlign : static_cast<uint32_t>(length);
+        uint32_t blocks = 0x7FFF0000u / std::max<uint32_t>(blockAlign, 1);
+        if (framesPerBlock > 0)
+            blocks = static_cast<uint32_t>(std::min<size_t>(blocks, size_t{0x7FFFFFFF} / framesPerBlock));
+        const uint32_t dataSize = growing ? blocks * blockAlign : static_cast<uint32_t>(length);
         bytes.assign(header + length, 0);
         uint8_t* p = bytes.data();
         const auto tag = [](uint8_t* at, const char(&text)[5]) { std::copy(text, text + 4, at); };
@@ -821,7 +826,7 @@ public:
         if (length == 0)
             return true;
         if (sndfile == nullptr) {
-            memoryFile.Build(sourceBlock, source.BlockAlign, in, length, true);
+            memoryFile.Build(sourceBlock, source.BlockAlign, in, length, true, framesPerBlock);
             SF_INFO info;
             sndfile = OpenSndfile(sourceBlock, memoryFile, info);
             if (sndfile == nullptr)

@@ -83,6 +83,15 @@ private:
     std::unique_ptr<progress> m_window;
 };
 
+// A copy's failure as the run's summary gives it: its description, with the multimedia system's
+// text for a source it could not decode.
+QString FailureText(const clsCopyAudioFile& copy)
+{
+    const QString failure = copy.SourceFailureText();
+    return copy.GetLastErrorDescription() +
+           (failure.isEmpty() ? QString() : QStringLiteral(" (") + failure + QStringLiteral(")"));
+}
+
 } // namespace
 
 ImportRun::ImportRun(std::vector<ImportFileEntry>& entries, ImportRunOptions options, ImportHandlerCalls handler,
@@ -204,11 +213,8 @@ QString ImportRun::RefusedWav(const ImportFileEntry& entry) const
     // says, would make a cart that plays nothing.
     clsCopyAudioFile reader;
     bool cutShort = false;
-    if (reader.CheckSourceAudio(entry.FullFilename, cutShort) != 0) {
-        const QString failure = reader.SourceFailureText();
-        return reader.GetLastErrorDescription() +
-               (failure.isEmpty() ? QString() : QStringLiteral(" (") + failure + QStringLiteral(")"));
-    }
+    if (reader.CheckSourceAudio(entry.FullFilename, cutShort) != 0)
+        return FailureText(reader);
     if (cutShort)
         return QStringLiteral("The file holds less audio than its header says");
     if (m_options.Convert)
@@ -318,7 +324,7 @@ std::optional<bool> ImportRun::ImportWav(const ImportFileEntry& entry, const QSt
             int32_t(m_options.Target.Channels), int32_t(m_options.Target.FormatTag), start, end, description);
         // The file is listed with its reason at the end and the run goes on with the next.
         if (result != 0) {
-            m_reasons.insert(entry.Key, copier.GetLastErrorDescription());
+            m_reasons.insert(entry.Key, FailureText(copier));
             return std::nullopt;
         }
         source = destination;

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedAnswerer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -510,21 +512,26 @@ TEST_F(CopyAudio, MpegSourcesAreDecoded)
 
 TEST_F(CopyAudio, TheOtherWavEncodingsAreDecodedAsSoxReadsThem)
 {
-    const QString tone = Tone("enc-tone.wav", 1.0, 22050, 2);
+    if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+        GTEST_SKIP() << "sox, which makes the encoded files, is not installed";
+    const QString tones[] = {Tone("enc-tone1.wav", 1.0, 22050, 1), Tone("enc-tone2.wav", 1.0, 22050, 2)};
     const struct {
         const char* name;
         QStringList encoding;
+        int channels;
         int tolerance;
     } cases[] = {
-        {"float 32", {"-e", "floating-point", "-b", "32"}, 1},
-        {"ima adpcm", {"-e", "ima-adpcm"}, 2},
-        {"ms adpcm", {"-e", "ms-adpcm"}, 2},
-        {"mu-law", {"-e", "mu-law"}, 1},
+        {"float 32", {"-e", "floating-point", "-b", "32"}, 2, 1},
+        {"ima adpcm", {"-e", "ima-adpcm"}, 2, 2},
+        {"mono ima adpcm", {"-e", "ima-adpcm"}, 1, 2},
+        {"ms adpcm", {"-e", "ms-adpcm"}, 2, 2},
+        {"mu-law", {"-e", "mu-law"}, 2, 1},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
+        testsupport::ScriptedAnswerer answerer; // a source that fails to decode would show a box
         const QString src = InTestDir(QStringLiteral("enc-%1.wav").arg(QString::fromLatin1(t.name).replace(' ', '-')));
-        Sox(QStringList{tone} + t.encoding + QStringList{src});
+        Sox(QStringList{tones[t.channels - 1]} + t.encoding + QStringList{src});
         const QString reference = src + QStringLiteral(".16.wav");
         Sox({src, "-e", "signed-integer", "-b", "16", "-D", reference});
         const QString dst = InTestDir("enc-out.wav");
@@ -536,6 +543,8 @@ TEST_F(CopyAudio, TheOtherWavEncodingsAreDecodedAsSoxReadsThem)
         const std::vector<int16_t> theirs = Samples16(ReadWav(reference).data);
         EXPECT_EQ(ours.size(), theirs.size());
         EXPECT_LE(MaxDifference(ours, theirs), t.tolerance);
+        EXPECT_EQ(Soxi("-c", dst), QString::number(t.channels));
+        EXPECT_TRUE(answerer.Boxes().isEmpty());
     }
 }
 

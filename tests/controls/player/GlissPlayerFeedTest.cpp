@@ -1,5 +1,5 @@
 // Playing files through the file device and comparing what it played with the expected samples:
-// PCM of 8 to 32 bits (plain and WAVE_FORMAT_EXTENSIBLE), other rates and channel counts, MPEG
+// PCM of 8 to 32 bits (plain and WAVE_FORMAT_EXTENSIBLE), IMA ADPCM, other rates and channel counts, MPEG
 // Layers II and III (and seeks inside Layer II); the feeding never stalling (a read that decodes nothing, a file cut
 // while it plays); the engine's notices; a host opening another file from inside an event.
 
@@ -12,6 +12,7 @@
 #include "tests/support/ScriptedAnswerer.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +109,42 @@ TEST(GlissPlayerFeed, PcmOfEverySampleSizePlaysAsItsSixteenBitSamples)
         EXPECT_EQ(played.channels, 2);
         EXPECT_EQ(played.samples.size(), expected.samples.size());
         EXPECT_LE(MaxDifference(played.samples, expected.samples), c.tolerance);
+        EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join('|').toStdString();
+        QFile::remove(PlayerRig::PlayedPath());
+    }
+}
+
+TEST(GlissPlayerFeed, ImaAdpcmPlaysAsSoxDecodesIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+        GTEST_SKIP() << "sox, which makes the IMA ADPCM files, is not installed";
+    struct Case {
+        const char* name;
+        int rate;
+        int channels;
+    };
+    const Case cases[] = {{"mono 22050", 22050, 1}, {"mono 11025", 11025, 1}, {"stereo 44100", 44100, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScriptedAnswerer answerer;
+        const QString source = MakeSource(QStringLiteral("source.wav"), c.rate, c.channels);
+        const QString file = SoxConvert(source, QStringLiteral("ima.wav"), {"-e", "ima-adpcm"});
+        const Pcm16 expected =
+            ReadPcm16(SoxConvert(file, QStringLiteral("expected.wav"), {"-e", "signed-integer", "-b", "16"}));
+        ASSERT_GT(expected.Frames(), 0u);
+
+        PlayerRig rig;
+        int32_t rate = c.rate;
+        rig.player->SetSampleRate(rate);
+        int32_t channels = c.channels;
+        rig.player->SetNumberChannels(channels);
+        ASSERT_EQ(rig.player->OpenAudio(file), 0) << answerer.BoxTexts().join('|').toStdString();
+        EXPECT_TRUE(rig.PlayToEnd());
+        const Pcm16 played = rig.Played();
+        EXPECT_EQ(played.rate, c.rate);
+        EXPECT_EQ(played.channels, c.channels);
+        EXPECT_EQ(played.samples.size(), expected.samples.size());
+        EXPECT_LE(MaxDifference(played.samples, expected.samples), 2);
         EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join('|').toStdString();
         QFile::remove(PlayerRig::PlayedPath());
     }

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -384,9 +385,12 @@ TEST(ConversionStream, DecodesMpegLayersTwoAndThreeThatFfmpegWrites)
 
 TEST(ConversionStream, DecodesTheOtherWavEncodingsAsSoxReadsThem)
 {
+    for (const char* tool : {"sox", "ffmpeg"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << ", which makes the encoded files, is not installed";
     struct Case {
         const char* name;
-        QStringList encoding; // sox's options for the file
+        QStringList encoding; // sox's options for the file, or "ffmpeg" and its codec
         int rate;
         int channels;
         uint16_t tag;
@@ -398,14 +402,25 @@ TEST(ConversionStream, DecodesTheOtherWavEncodingsAsSoxReadsThem)
         {"a-law", {"-e", "a-law"}, 8000, 1, 0x0006, 1},
         {"mu-law", {"-e", "mu-law"}, 22050, 2, 0x0007, 1},
         {"ima adpcm", {"-e", "ima-adpcm"}, 22050, 2, 0x0011, 2},
+        {"mono ima adpcm", {"-e", "ima-adpcm"}, 22050, 1, 0x0011, 2},
+        {"mono ima adpcm 8000", {"-e", "ima-adpcm"}, 8000, 1, 0x0011, 2},
+        {"mono ima adpcm 44100", {"-e", "ima-adpcm"}, 44100, 1, 0x0011, 2},
+        // ffmpeg's IMA ADPCM: blocks of 1024 bytes, 2041 samples a block when mono.
+        {"ffmpeg mono ima adpcm", {"ffmpeg", "adpcm_ima_wav"}, 22050, 1, 0x0011, 2},
+        {"ffmpeg mono ima adpcm 8000", {"ffmpeg", "adpcm_ima_wav"}, 8000, 1, 0x0011, 2},
+        {"ffmpeg ima adpcm", {"ffmpeg", "adpcm_ima_wav"}, 44100, 2, 0x0011, 2},
         {"ms adpcm", {"-e", "ms-adpcm"}, 44100, 1, 0x0002, 2},
         {"gsm 6.10", {"-e", "gsm-full-rate"}, 8000, 1, 0x0031, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ScriptedAnswerer answerer; // a failing decode would show a box
         const QString sine = SineWav(QStringLiteral("sine%1.wav").arg(c.rate), c.rate, c.channels, 1.0);
         const QString file = InTestDir(QStringLiteral("%1.wav").arg(QString::fromLatin1(c.name).replace(' ', '-')));
-        Sox(QStringList{sine} + c.encoding + QStringList{file});
+        if (c.encoding.constFirst() == QLatin1String("ffmpeg"))
+            Ffmpeg({QStringLiteral("-i"), sine, QStringLiteral("-c:a"), c.encoding.at(1), file});
+        else
+            Sox(QStringList{sine} + c.encoding + QStringList{file});
         const QString reference = file + QStringLiteral(".16.wav");
         Sox({file, QStringLiteral("-e"), QStringLiteral("signed-integer"), QStringLiteral("-b"), QStringLiteral("16"),
              QStringLiteral("-D"), reference});
@@ -429,6 +444,7 @@ TEST(ConversionStream, DecodesTheOtherWavEncodingsAsSoxReadsThem)
         const Converted other = ConvertThrough(parts.fmt, Pcm16Block(2, 44100), parts.data, 4000);
         ASSERT_EQ(other.lastResult, 0);
         EXPECT_NEAR(other.bytes.size() / 4.0, 44100.0, 1200.0);
+        EXPECT_TRUE(answerer.Boxes().isEmpty());
     }
 }
 

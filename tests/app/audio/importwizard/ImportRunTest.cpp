@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -380,6 +381,18 @@ TEST_F(ImportRunTest, FilesThatCannotPlayAreListedWithTheirReasonsAndTheRestImpo
         ASSERT_TRUE(noiseFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
         noiseFile.write(bytes);
         noiseFile.close();
+        // Mono IMA ADPCM whose blocks of 2 bytes are too short for a block's own header.
+        const QString shortBlocks = Add(QStringLiteral("Short blocks.wav"));
+        QByteArray ima = QByteArray("RIFF") + QByteArray(4, '\0') + "WAVEfmt " + QByteArray::fromHex("14000000");
+        ima += QByteArray::fromHex("1100010022560000112b00000200040002000100");
+        ima += QByteArray("data") + QByteArray::fromHex("e8030000") + QByteArray(1000, '\x11');
+        const auto imaSize = static_cast<uint32_t>(ima.size() - 8);
+        for (int i = 0; i < 4; ++i)
+            ima[4 + i] = static_cast<char>((imaSize >> (8 * i)) & 0xFF);
+        QFile imaFile(shortBlocks);
+        ASSERT_TRUE(imaFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        imaFile.write(ima);
+        imaFile.close();
         // IEEE float, which plays.
         const QString floating = dir.filePath(QStringLiteral("In/Float.wav"));
         MakeWave(floating + QStringLiteral(".16.wav"), 1.0);
@@ -395,13 +408,17 @@ TEST_F(ImportRunTest, FilesThatCannotPlayAreListedWithTheirReasonsAndTheRestImpo
         options.Target.Channels = 1;
         options.Target.SamplesPerSec = 22050;
         EXPECT_FALSE(RunImport());
-        EXPECT_EQ(Left(), (QStringList{"Empty.wav", "Cut.wav", "Noise.wav"}));
-        const QString expected = QStringLiteral("Finished importing files, but 3 were not imported\n") + empty +
+        EXPECT_EQ(Left(), (QStringList{"Empty.wav", "Cut.wav", "Noise.wav", "Short blocks.wav"}));
+        const QString expected = QStringLiteral("Finished importing files, but 4 were not imported\n") + empty +
                                  QStringLiteral(": The source file was invalid\n") + cut +
                                  QStringLiteral(": The file holds less audio than its header says\n") + noise +
-                                 QStringLiteral(": The source file could not be opened");
+                                 QStringLiteral(": The source file could not be opened\n") + shortBlocks +
+                                 QStringLiteral(": The source file could not be opened (");
         ASSERT_FALSE(answerer.BoxTexts().isEmpty());
-        EXPECT_EQ(answerer.BoxTexts().constLast(), expected) << answerer.BoxTexts().constLast().toStdString();
+        EXPECT_TRUE(answerer.BoxTexts().constLast().startsWith(expected))
+            << answerer.BoxTexts().constLast().toStdString();
+        // The run's question and its summary: no box of the decoder's own.
+        EXPECT_EQ(answerer.BoxTexts().size(), 2) << answerer.BoxTexts().join(u'|').toStdString();
         // The files that play took the first carts, and sox reads their audio.
         EXPECT_EQ(Line(first, 1), QStringLiteral("Float"));
         EXPECT_EQ(Line(first + 1, 1), QStringLiteral("Fine"));
@@ -409,6 +426,76 @@ TEST_F(ImportRunTest, FilesThatCannotPlayAreListedWithTheirReasonsAndTheRestImpo
         const QString seconds = RunTool(QStringLiteral("soxi"), {QStringLiteral("-D"), CartAudio(first)});
         EXPECT_NEAR(seconds.toDouble(), 1.0, 0.01);
         EXPECT_GT(Record(first).AudioLength, 0.99f);
+    }
+}
+
+TEST_F(ImportRunTest, MonoImaAdpcmFilesImportAsTheyAreAndConvertedWithoutABox)
+{
+    for (const char* tool : {"sox", "ffmpeg"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << ", which makes the IMA ADPCM files, is not installed";
+    // Mono IMA ADPCM as sox and ffmpeg write it (blocks of 256 and 1024 bytes), a stereo one beside.
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    MakeWave(tone, 1.0, 22050, 1);
+    const QString stereoTone = dir.filePath(QStringLiteral("tone2.wav"));
+    MakeWave(stereoTone, 1.0, 22050, 2);
+    const struct {
+        const char* name;
+        QString program;
+        QStringList arguments; // between the source and the file made
+    } files[] = {
+        {"Sox mono.wav", QStringLiteral("sox"), {QStringLiteral("-e"), QStringLiteral("ima-adpcm")}},
+        {"Sox mono 8000.wav",
+         QStringLiteral("sox"),
+         {QStringLiteral("-e"), QStringLiteral("ima-adpcm"), QStringLiteral("-r"), QStringLiteral("8000")}},
+        {"Ffmpeg mono.wav", QStringLiteral("ffmpeg"), {QStringLiteral("-c:a"), QStringLiteral("adpcm_ima_wav")}},
+        {"Sox stereo.wav", QStringLiteral("sox"), {QStringLiteral("-e"), QStringLiteral("ima-adpcm")}},
+    };
+    for (const bool convert : {false, true}) {
+        SCOPED_TRACE(convert ? "converted" : "as they are");
+        const int32_t first = convert ? 10 : 1;
+        entries.clear();
+        answerer.Forget();
+        for (const auto& f : files) {
+            const QString path = dir.filePath(QStringLiteral("In/") + QLatin1String(f.name));
+            const QString source = QString::fromLatin1(f.name).contains(QLatin1String("stereo")) ? stereoTone : tone;
+            if (f.program == QLatin1String("ffmpeg"))
+                RunTool(f.program, QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                               QStringLiteral("-i"), source} +
+                                       f.arguments + QStringList{path});
+            else
+                RunTool(f.program, QStringList{source} + f.arguments + QStringList{path});
+            entries.push_back(ReadImportFileEntry(path));
+        }
+        options = ImportRunOptions{};
+        options.Convert = convert;
+        options.StartText = QString::number(first);
+        options.Target.FormatTag = 1;
+        options.Target.Channels = 1;
+        options.Target.SamplesPerSec = 22050;
+        EXPECT_TRUE(RunImport());
+        EXPECT_TRUE(Left().isEmpty()) << Left().join(u',').toStdString();
+        // The question and the closing message, no box of the decoder's.
+        ASSERT_FALSE(answerer.BoxTexts().isEmpty());
+        EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("All the files have been successfully imported."))
+            << answerer.BoxTexts().join(u'|').toStdString();
+        for (const QString& text : answerer.BoxTexts())
+            EXPECT_TRUE(text.contains(QLatin1String("Are you sure")) || text.startsWith(QLatin1String("All the files")))
+                << text.toStdString();
+        for (int32_t cart = first; cart < first + int32_t(std::size(files)); ++cart) {
+            SCOPED_TRACE(cart);
+            const QString seconds = RunTool(QStringLiteral("soxi"), {QStringLiteral("-D"), CartAudio(cart)});
+            EXPECT_NEAR(seconds.toDouble(), 1.0, 0.05);
+            // ffmpeg's header gives 16,000 bytes a second for about 11,100: the record's length,
+            // measured by the header's byte rate, holds only for the files converted or made by sox.
+            if (convert || files[cart - first].program == QLatin1String("sox")) {
+                EXPECT_GT(Record(cart).AudioLength, 0.95f);
+            }
+            if (convert) {
+                EXPECT_EQ(RunTool(QStringLiteral("soxi"), {QStringLiteral("-e"), CartAudio(cart)}).trimmed(),
+                          QStringLiteral("Signed Integer PCM"));
+            }
+        }
     }
 }
 
