@@ -27,30 +27,30 @@ using namespace Belvora_Cart_Routines;
 
 namespace {
 
-// A cart whose record cannot be read counts as used (nothing is imported over it) and is named
-// in `notRead` (the first one met).
-bool CartHoldsAudio(int32_t cart, QString& notRead)
+// The cart's record; none when it cannot be read, the cart then named in `notRead` (the first
+// one met). Such a cart counts as used: nothing is imported over it.
+std::optional<CartRecord> ReadableRecord(int32_t cart, QString& notRead)
 {
     CartRecord record;
     QString file;
     if (const int16_t read = ReadCartRecord(record, cart, &file); read > 0) {
         if (notRead.isEmpty())
             notRead = CartNotReadName(cart, file, read);
-        return true;
+        return std::nullopt;
     }
-    return record.TotalLength >= 0;
+    return record;
+}
+
+bool CartHoldsAudio(int32_t cart, QString& notRead)
+{
+    const std::optional<CartRecord> record = ReadableRecord(cart, notRead);
+    return !record || record->TotalLength >= 0;
 }
 
 bool CartUsedInSequence(int32_t cart, QString& notRead)
 {
-    CartRecord record;
-    QString file;
-    if (const int16_t read = ReadCartRecord(record, cart, &file); read > 0) {
-        if (notRead.isEmpty())
-            notRead = CartNotReadName(cart, file, read);
-        return true;
-    }
-    return record.TotalLength != kBlankCartMarker;
+    const std::optional<CartRecord> record = ReadableRecord(cart, notRead);
+    return !record || record->TotalLength != kBlankCartMarker;
 }
 
 void LetEventsRun()
