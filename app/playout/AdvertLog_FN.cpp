@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <optional>
 
 namespace AdvertLog_FN {
 
@@ -37,12 +38,19 @@ QString Left(const QString& text, int16_t width)
     return GeneralFunctions::PadLeftInPlace(padded, width, kBlank);
 }
 
-float KnownLength(int32_t cartNumber, float length)
+// The length, or the cart's played length when it is unknown; nothing when the cart's record
+// could not be read (named in `cartNotRead`).
+std::optional<float> KnownLength(int32_t cartNumber, float length, QString& cartNotRead)
 {
     if (std::isfinite(length) && length >= 0)
         return length;
     Belvora_Cart_Routines::CartRecord cart;
-    Belvora_Cart_Routines::ReadCartRecord(cart, cartNumber);
+    QString file;
+    const int16_t read = Belvora_Cart_Routines::ReadCartRecord(cart, cartNumber, &file);
+    if (read > 0) {
+        cartNotRead = Belvora_Cart_Routines::CartNotReadName(cartNumber, file, read);
+        return std::nullopt;
+    }
     const float played = cart.AudioLength;
     return std::isfinite(played) && played > 0 ? played : 0.0f;
 }
@@ -67,9 +75,16 @@ QString GetAdvertLogFileName(int32_t day, bool reconciliation)
 
 QString BuildAdvertLogLine(const QString& playTime, const QString& chainCode, int32_t cartNumber,
                            const QString& description, const QString& playReference, float length,
-                           const bool& shortForm)
+                           const bool& shortForm, QString* cartNotRead)
 {
-    const double seconds = vbrt::RoundHalfEven(double(KnownLength(cartNumber, length)));
+    QString notRead;
+    const std::optional<float> known = KnownLength(cartNumber, length, notRead);
+    if (!known) {
+        if (cartNotRead)
+            *cartNotRead = notRead;
+        return QString();
+    }
+    const double seconds = vbrt::RoundHalfEven(double(*known));
     const QString secondsText = QString::number(seconds, 'f', 0);
     QStringList fields;
     fields << Right(playTime, shortForm ? 5 : 8) << Right(chainCode, 4)

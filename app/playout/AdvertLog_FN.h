@@ -32,9 +32,11 @@ QString GetAdvertLogFileName(int32_t day, bool reconciliation, const AdvertLogNa
 QString GetAdvertLogFileName(int32_t day, bool reconciliation);
 
 // One advert log line, without line end. A negative (or not finite) length is unknown: the cart's
-// played length (its AudioLength, 0 when negative) is taken from its record instead.
+// played length (its AudioLength, 0 when negative) is taken from its record instead. When that
+// record cannot be read the line is empty and `cartNotRead` (when given) names the cart, the file
+// and the reason (Belvora_Cart_Routines::CartNotReadName).
 QString BuildAdvertLogLine(const QString& playTime, const QString& chainCode, int32_t cartNumber,
                            const QString& description, const QString& playReference, float length,
-                           const bool& shortForm);
+                           const bool& shortForm, QString* cartNotRead = nullptr);
 
 } // namespace AdvertLog_FN

@@ -378,6 +378,14 @@ int16_t ReadCartRecord(CartRecord& cart, int32_t cartNumber, QString* failedFile
     return 0;
 }
 
+QString CartNotReadName(int32_t cartNumber, const QString& failedFile, int32_t error)
+{
+    const QString local = LocalRecordPath(failedFile);
+    return QStringLiteral("cart ") + QString::number(cartNumber) + QStringLiteral(" (") +
+           (local.isEmpty() ? failedFile : local) + QStringLiteral(": \"") + vbrt::StandardErrorText(error) +
+           QStringLiteral("\" (") + QString::number(error) + QStringLiteral("))");
+}
+
 int32_t WriteCartRecord(CartRecord& cart, int32_t cartNumber, bool, bool writeCartChunk)
 {
     if (!IsValidCart(cartNumber))

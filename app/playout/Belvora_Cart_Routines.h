@@ -306,6 +306,9 @@ public:
 // read marks the part failed. On a file error `failedFile` (when given) names the file that would
 // not open or read, in the program's form.
 int16_t ReadCartRecord(CartRecord& cart, int32_t cartNumber, QString* failedFile = nullptr);
+// How the reports name a cart whose record could not be read: "cart 42 (<the file, local form>:
+// "<the error's text>" (<number>))".
+QString CartNotReadName(int32_t cartNumber, const QString& failedFile, int32_t error);
 // Normalises `cart` in place (change counter, rounding, markers clamped within the audio) and
 // stores it in the part list and the single-cart list as the settings say. writeCartChunk also
 // advances a change counter of 0 or 32 and rebuilds the audio file's cart chunk. 0, -1 for an

@@ -148,7 +148,8 @@ bool ReadCartCopyrightInfo(int32_t& cart, CartCopyright& copyright)
     if (!IsValidCart(cart))
         return false;
     CartRecord record;
-    ReadCartRecord(record, cart);
+    if (ReadCartRecord(record, cart) > 0)
+        return false;
     copyright.TotalDuration = record.AudioLength;
     const QString file = GetCartInfoFileName(cart);
     if (GeneralFunctions::GetFileSize(file) < 0)

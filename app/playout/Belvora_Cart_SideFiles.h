@@ -38,7 +38,7 @@ QString GetCartFileLink(int32_t cart);
 
 // Reads the Copyright section into `copyright`; TotalDuration starts as the cart's AudioLength and
 // a missing duration key reads as 0. Without an information file only TotalDuration changes.
-// False for an invalid cart (nothing read).
+// False for an invalid cart or one whose record could not be read (nothing read).
 bool ReadCartCopyrightInfo(int32_t& cart, CartCopyright& copyright);
 // Writes the Copyright section, every text trimmed, the durations as decimal text with a point. A
 // record with nothing in it (both durations 0, the eight texts empty) removes the section; one

@@ -98,6 +98,34 @@ int16_t Extract(zipctl::UnzipControl& duzip, const QString& archive, const QStri
     return duzip.ErrorCode();
 }
 
+// The archived record with the markers and lengths the import gave the audio. A record that
+// cannot be read is never stood in for by the empty cart: false, with the file and the reason.
+bool StoreArchivedRecord(int32_t cart, CartRecord archived, bool silentMode, QString& error)
+{
+    CartRecord imported;
+    QString file;
+    if (const int16_t read = ReadCartRecord(imported, cart, &file); read > 0) {
+        error = QStringLiteral("The record of ") + CartNotReadName(cart, file, read) +
+                QStringLiteral(" could not be read, so the archived record was not stored");
+        if (!silentMode)
+            ui::MsgBox(error, ui::vbExclamation);
+        return false;
+    }
+    archived.TotalLength = Whole(imported.TotalLength);
+    archived.AudioStart = Whole(imported.AudioStart);
+    archived.AudioEnd = Whole(imported.AudioEnd);
+    archived.AudioLength = Whole(imported.AudioLength);
+    archived.IntroStart = Whole(imported.IntroStart);
+    archived.IntroEnd = Whole(imported.IntroEnd);
+    archived.Extro = Whole(imported.Extro);
+    archived.HookStart = imported.HookStart;
+    archived.HookEnd = imported.HookEnd;
+    archived.LoopStart = imported.LoopStart;
+    archived.LoopEnd = imported.LoopEnd;
+    WriteCartRecord(archived, cart, true, true);
+    return true;
+}
+
 } // namespace
 
 bool CreateCartTransportFile(int32_t cart, const QString& destFileName, zipctl::ZipControl* dzip,
@@ -320,23 +348,7 @@ bool ImportCartTransportFile(int32_t cart, const QString& sourceFileName, zipctl
     bool found = false;
     QString infoFile;
     ImportAudioIntoCart(0, GetCartAudioFileName(cart, false), cart, false, false, found, infoFile, true);
-    if (archived.TotalLength >= 0) {
-        CartRecord imported;
-        ReadCartRecord(imported, cart);
-        archived.TotalLength = Whole(imported.TotalLength);
-        archived.AudioStart = Whole(imported.AudioStart);
-        archived.AudioEnd = Whole(imported.AudioEnd);
-        archived.AudioLength = Whole(imported.AudioLength);
-        archived.IntroStart = Whole(imported.IntroStart);
-        archived.IntroEnd = Whole(imported.IntroEnd);
-        archived.Extro = Whole(imported.Extro);
-        archived.HookStart = imported.HookStart;
-        archived.HookEnd = imported.HookEnd;
-        archived.LoopStart = imported.LoopStart;
-        archived.LoopEnd = imported.LoopEnd;
-        WriteCartRecord(archived, cart, true, true);
-    }
-    return true;
+    return archived.TotalLength < 0 || StoreArchivedRecord(cart, archived, silentMode, error);
 }
 
 } // namespace Belvora_Functions

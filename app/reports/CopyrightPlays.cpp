@@ -92,12 +92,15 @@ bool IsPlayWanted(const Criteria& criteria, int32_t day, const PlayLogRecord& pl
     return play.ComputerNumber == criteria.SelectedTerminal;
 }
 
-int32_t ReadCartCopyright(int32_t cart, const PlayLogRecord& play, bool readTotalDuration, CartCopyright& details)
+int32_t ReadCartCopyright(int32_t cart, const PlayLogRecord& play, bool readTotalDuration, CartCopyright& details,
+                          QString* failedFile)
 {
     if (cart == 0)
         return -1;
     Belvora_Cart_Routines::CartRecord record;
-    Belvora_Cart_Routines::ReadCartRecord(record, cart);
+    const int16_t read = Belvora_Cart_Routines::ReadCartRecord(record, cart, failedFile);
+    if (read > 0)
+        return read;
     float length = record.AudioLength;
     if (!readTotalDuration && play.SecondsPlayed > 0)
         length = play.SecondsPlayed;
@@ -235,6 +238,15 @@ QString RunAccount::Problems() const
                      .arg(DamagedPlays.size())
                      .arg(named);
     }
+    if (!UnreadableCarts.isEmpty()) {
+        constexpr qsizetype kNamed = 5;
+        QString named = UnreadableCarts.mid(0, kNamed).join(QStringLiteral("; "));
+        if (UnreadableCarts.size() > kNamed)
+            named += QStringLiteral("; and %1 more").arg(UnreadableCarts.size() - kNamed);
+        parts << QStringLiteral("%1 cart(s) could not be read, and their plays show no details (%2)")
+                     .arg(UnreadableCarts.size())
+                     .arg(named);
+    }
     return parts.join(QStringLiteral("; "));
 }
 
@@ -351,19 +363,28 @@ void Collection::Collect(const Criteria& criteria, const QString& playoutDataFol
         m_playCopyFile->flush();
 }
 
-const CartCopyright& Collection::CachedDetails(int32_t cart, bool summary, const PlayLogRecord& play, int32_t& index,
-                                               std::vector<CartCopyright>& details)
+void Collection::CachedDetails(int32_t cart, bool summary, const PlayLogRecord& play, int32_t& index,
+                               std::vector<CartCopyright>& details)
 {
     const size_t mode = summary ? 1 : 0;
     auto& known = m_detailIndex[mode];
     const auto found = known.find(cart);
     if (found != known.end()) {
         index = found->second;
-        return details[size_t(index)];
+        return;
     }
     CartCopyright read;
     try {
-        ReadCartCopyright(cart, play, summary, read);
+        QString file;
+        const int32_t rc = ReadCartCopyright(cart, play, summary, read, &file);
+        if (rc > 0) {
+            // Not a cart without audio: its plays show no details, and it is named once.
+            if (!m_detailIndex[1 - mode].contains(cart))
+                m_account.UnreadableCarts << Belvora_Cart_Routines::CartNotReadName(cart, file, rc);
+            index = -1;
+            known.emplace(cart, index);
+            return;
+        }
         Sonavel_FN::GetCopyrightDetails(cart, read);
     } catch (const vbrt::VbError&) {
         vbrt::Err().Clear();
@@ -371,7 +392,6 @@ const CartCopyright& Collection::CachedDetails(int32_t cart, bool summary, const
     index = int32_t(details.size());
     details.push_back(read);
     known.emplace(cart, index);
-    return details.back();
 }
 
 RowSet Collection::BuildRows(bool summary, const std::vector<QString>& terminalNames,

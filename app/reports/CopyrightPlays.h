@@ -68,9 +68,11 @@ struct Criteria {
 bool IsPlayWanted(const Criteria& criteria, int32_t day, const Belvora_PlayLog::PlayLogRecord& play);
 
 // Fills the details from the cart's .INF file ([Copyright]) over its audio length (or the play's
-// seconds played, unless readTotalDuration): -1 for cart 0 (nothing read), else 0.
+// seconds played, unless readTotalDuration): -1 for cart 0 (nothing read), else 0. A cart whose
+// record could not be read fills nothing: the record's file error number, the file named in
+// `failedFile` when given.
 int32_t ReadCartCopyright(int32_t cart, const Belvora_PlayLog::PlayLogRecord& play, bool readTotalDuration,
-                          CartCopyright& details);
+                          CartCopyright& details, QString* failedFile = nullptr);
 
 // One row of the report. In summary mode Day is 0 and Terminal -1.
 struct Row {
@@ -113,6 +115,9 @@ struct RunAccount {
     int32_t UnwrittenPlays = 0; // wanted plays the working file did not take
     // Plays left out because their time of play or length is not a number ("<path>, record n").
     QStringList DamagedPlays;
+    // Carts whose record could not be read (Belvora_Cart_Routines::CartNotReadName): their rows
+    // show no details.
+    QStringList UnreadableCarts;
     // A line for the window, empty when nothing went wrong.
     QString Problems() const;
 };
@@ -137,7 +142,8 @@ public:
 
     // Builds the rows in the mode: one per wanted play in the order read, or one per played cart
     // in cart number order. Carts above the store's highest cart number get no details in list
-    // mode. `rowProgress` is called now and then with the rows done and the rows to build.
+    // mode, nor do carts whose record could not be read (named in the account's problems). `rowProgress` is called now
+    // and then with the rows done and the rows to build.
     RowSet BuildRows(bool summary, const std::vector<QString>& terminalNames,
                      const std::function<void(int32_t done, int32_t total)>& rowProgress = {});
 
@@ -149,8 +155,10 @@ public:
     QString PlayCopyFileName() const;
 
 private:
-    const CartCopyright& CachedDetails(int32_t cart, bool summary, const Belvora_PlayLog::PlayLogRecord& play,
-                                       int32_t& index, std::vector<CartCopyright>& details);
+    // The cart's details read once a mode; index -1 (no details) for a cart whose record could not
+    // be read, which is named in the run's account.
+    void CachedDetails(int32_t cart, bool summary, const Belvora_PlayLog::PlayLogRecord& play, int32_t& index,
+                       std::vector<CartCopyright>& details);
 
     std::unique_ptr<QFile> m_playCopyFile;
     std::map<int32_t, int32_t> m_playCounts;

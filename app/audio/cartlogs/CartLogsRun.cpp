@@ -79,7 +79,10 @@ struct CartInfo {
 
 class RunState {
 public:
-    RunState(const Criteria& criteria, std::vector<Row>& rows) : m_criteria(criteria), m_rows(rows) {}
+    RunState(const Criteria& criteria, std::vector<Row>& rows, QStringList& unreadableCarts)
+        : m_criteria(criteria), m_rows(rows), m_unreadableCarts(unreadableCarts)
+    {
+    }
 
     bool CartInRange(int32_t cart) const
     {
@@ -97,7 +100,13 @@ public:
         CartRecord record;
         CartInfo info;
         try {
-            Belvora_Cart_Routines::ReadCartRecord(record, cart);
+            QString file;
+            const int16_t read = Belvora_Cart_Routines::ReadCartRecord(record, cart, &file);
+            if (read > 0) {
+                // Not a cart without audio: named once, and its rows show nothing of it.
+                m_unreadableCarts << Belvora_Cart_Routines::CartNotReadName(cart, file, read);
+                return m_carts.emplace(cart, CartInfo()).first->second;
+            }
             info.AudioLength = std::isfinite(record.AudioLength) ? record.AudioLength : -1;
             QString text;
             info.Title = Intern(Belvora_Cart_Routines::GetCartTitle(record, true, text));
@@ -150,6 +159,7 @@ public:
 private:
     const Criteria& m_criteria;
     std::vector<Row>& m_rows;
+    QStringList& m_unreadableCarts;
     std::unordered_map<int32_t, CartInfo> m_carts;
     std::unordered_map<int32_t, size_t> m_chartRows;
     QHash<QString, QString> m_texts;
@@ -260,7 +270,7 @@ RunOutcome CollectRows(const Criteria& criteria, const RunSetting& setting, std:
 {
     rows.clear();
     RunOutcome outcome;
-    RunState run(criteria, rows);
+    RunState run(criteria, rows, outcome.UnreadableCarts);
     const int64_t days =
         criteria.EndDate >= criteria.StartDate ? int64_t(criteria.EndDate) - criteria.StartDate + 1 : 0;
     for (int64_t d = criteria.StartDate; d <= criteria.EndDate; ++d) {

@@ -104,6 +104,9 @@ struct RunOutcome {
     QStringList UnreadableLogs; // logs that exist but could not be read (paths)
     // Plays left out because their time of play or length is not a number ("<path>, record n").
     QStringList DamagedPlays;
+    // Carts whose record could not be read (Belvora_Cart_Routines::CartNotReadName): their rows
+    // show no length, and their chart rows no title.
+    QStringList UnreadableCarts;
     int64_t PlaysRead = 0;
 };
 

@@ -51,7 +51,8 @@ QStringList LegacyHeaderLines()
             QString(79, QLatin1Char('-'))};
 }
 
-QString ReconciliationLine(const CartLogsModel& model, int row, bool legacyLayout, const QString& chainCode)
+QString ReconciliationLine(const CartLogsModel& model, int row, bool legacyLayout, const QString& chainCode,
+                           QString* cartNotRead)
 {
     const QString time = model.Text(row, colPlayTime);
     if (legacyLayout) {
@@ -69,7 +70,7 @@ QString ReconciliationLine(const CartLogsModel& model, int row, bool legacyLayou
     const auto seconds = float(TextLogLookups::LeadingNumber(model.Text(row, colPlayLengthSecs)));
     return AdvertLog_FN::BuildAdvertLogLine(time, chainCode, WholeNumber(model.Text(row, colCartNumber)),
                                             model.Text(row, colDescription), model.Text(row, colPlayReference), seconds,
-                                            false);
+                                            false, cartNotRead);
 }
 
 ReconciliationResult WriteReconciliationFiles(const CartLogsModel& model, bool legacyLayout,
@@ -146,8 +147,17 @@ ReconciliationResult WriteReconciliationFiles(const CartLogsModel& model, bool l
         if (legacyLayout)
             for (const QString& line : LegacyHeaderLines())
                 bytes += vbrt::ToAnsi(line) + "\r\n";
-        for (int row : rowsOfFile[name])
-            bytes += vbrt::ToAnsi(ReconciliationLine(model, row, legacyLayout, chainCode)) + "\r\n";
+        for (int row : rowsOfFile[name]) {
+            QString cartNotRead;
+            const QString line = ReconciliationLine(model, row, legacyLayout, chainCode, &cartNotRead);
+            if (!cartNotRead.isEmpty()) {
+                result.Result = ReconciliationResult::WriteFailed;
+                result.Detail = name;
+                result.Reason = QStringLiteral("the record of ") + cartNotRead + QStringLiteral(" could not be read");
+                return result;
+            }
+            bytes += vbrt::ToAnsi(line) + "\r\n";
+        }
         if (file.write(bytes) != bytes.size() || !file.commit()) {
             result.Result = ReconciliationResult::WriteFailed;
             result.Detail = name;

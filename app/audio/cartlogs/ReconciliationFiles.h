@@ -35,10 +35,14 @@ int32_t WholeNumber(const QString& text);
 
 // The header lines of a legacy file (without line ends).
 QStringList LegacyHeaderLines();
-// A row's line (without line end) in the layout.
-QString ReconciliationLine(const CartLogsModel& model, int row, bool legacyLayout, const QString& chainCode);
+// A row's line (without line end) in the layout; empty, with the cart named in `cartNotRead`, when
+// the length comes from a cart whose record could not be read (AdvertLog_FN::BuildAdvertLogLine).
+QString ReconciliationLine(const CartLogsModel& model, int row, bool legacyLayout, const QString& chainCode,
+                           QString* cartNotRead = nullptr);
 
 // Writes the files of every row of the model. The folder is made (with its parents) when missing.
+// A line whose cart record could not be read fails its file's write (WriteFailed, the cart named
+// in the reason); that file is not written.
 ReconciliationResult WriteReconciliationFiles(const CartLogsModel& model, bool legacyLayout,
                                               const AdvertLog_FN::AdvertLogNaming& naming, const QString& chainCode);
 

@@ -343,6 +343,11 @@ void frmCartLogsReport::DisplayResults()
                                   "in the report:") +
                        QStringLiteral("\n\n") + listed(m_lastRun.DamagedPlays),
                    ui::vbExclamation);
+    if (!m_lastRun.UnreadableCarts.isEmpty())
+        ui::MsgBox(QStringLiteral("The records of these carts could not be read, so their rows show no length or "
+                                  "title:") +
+                       QStringLiteral("\n\n") + listed(m_lastRun.UnreadableCarts),
+                   ui::vbExclamation);
     if (m_closeAfterRun)
         ChildWindowPlacing::Close(this, ChildWindowPlacing::FrameOf(this));
 }

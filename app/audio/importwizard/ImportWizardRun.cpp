@@ -27,18 +27,30 @@ using namespace Belvora_Cart_Routines;
 
 namespace {
 
-bool CartHoldsAudio(int32_t cart)
+// The cart's record; none when it cannot be read, the cart then named in `notRead` (the first
+// one met). Such a cart counts as used: nothing is imported over it.
+std::optional<CartRecord> ReadableRecord(int32_t cart, QString& notRead)
 {
     CartRecord record;
-    ReadCartRecord(record, cart);
-    return record.TotalLength >= 0;
+    QString file;
+    if (const int16_t read = ReadCartRecord(record, cart, &file); read > 0) {
+        if (notRead.isEmpty())
+            notRead = CartNotReadName(cart, file, read);
+        return std::nullopt;
+    }
+    return record;
 }
 
-bool CartUsedInSequence(int32_t cart)
+bool CartHoldsAudio(int32_t cart, QString& notRead)
 {
-    CartRecord record;
-    ReadCartRecord(record, cart);
-    return record.TotalLength != kBlankCartMarker;
+    const std::optional<CartRecord> record = ReadableRecord(cart, notRead);
+    return !record || record->TotalLength >= 0;
+}
+
+bool CartUsedInSequence(int32_t cart, QString& notRead)
+{
+    const std::optional<CartRecord> record = ReadableRecord(cart, notRead);
+    return !record || record->TotalLength != kBlankCartMarker;
 }
 
 void LetEventsRun()
@@ -246,9 +258,17 @@ ImportRun::Outcome ImportRun::ImportOne(const ImportFileEntry& entry, int64_t& c
 
     QString name = GeneralFunctions::GetFileNameNoExtension(entry.FullFilename);
     int64_t cart = 0;
+    // A cart the store cannot read stops the run: which carts are free is not known.
+    QString notRead;
+    const auto unreadable = [&] {
+        return refuse(QStringLiteral("The record of ") + notRead + QStringLiteral(" could not be read"), Outcome::Stop);
+    };
     if (m_options.NumbersFromFileName) {
         const int64_t named = FileNameNumber(name);
-        cart = FileNameCart(name, m_options.Overwrite, noCarts, CartHoldsAudio);
+        cart = FileNameCart(name, m_options.Overwrite, noCarts,
+                            [&](int32_t number) { return CartHoldsAudio(number, notRead); });
+        if (!notRead.isEmpty())
+            return unreadable();
         name = BlankDigits(name);
         if (cart > noCarts)
             return refuse(QStringLiteral("Its cart number is above the last cart (") + LastCartText(noCarts) +
@@ -262,7 +282,10 @@ ImportRun::Outcome ImportRun::ImportOne(const ImportFileEntry& entry, int64_t& c
                           Outcome::Skipped);
         }
     } else {
-        cart = NextSequenceCart(currentCart, m_options.Overwrite, noCarts, CartUsedInSequence);
+        cart = NextSequenceCart(currentCart, m_options.Overwrite, noCarts,
+                                [&](int32_t number) { return CartUsedInSequence(number, notRead); });
+        if (!notRead.isEmpty())
+            return unreadable();
         currentCart = cart;
         if (cart > noCarts) {
             m_notReached = QStringLiteral("No cart was left for it (") + LastCartText(noCarts) + QStringLiteral(")");

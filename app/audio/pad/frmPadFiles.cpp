@@ -227,7 +227,19 @@ void frmPad::ExportPadAsCart()
     for (int32_t i = 1; i <= count; ++i) {
         const int32_t source = carts[size_t(i - 1)];
         CartRecord record;
-        if (source > 0 && ReadCartRecord(record, source) == 0 && record.TotalLength > 0) {
+        QString unreadFile;
+        const int16_t read = source > 0 ? ReadCartRecord(record, source, &unreadFile) : int16_t(0);
+        if (read > 0) {
+            // Left out, the cart made would lack its audio: the export stops instead.
+            cpyFile->AbandonDestAudioFile();
+            finish();
+            ui::MsgBox(QStringLiteral("There was a problem adding cart ") + QString::number(source) +
+                           QStringLiteral(", and the problem as reported as : the record of ") +
+                           CartNotReadName(source, unreadFile, read) + QStringLiteral(" could not be read"),
+                       ui::vbExclamation);
+            return;
+        }
+        if (source > 0 && read == 0 && record.TotalLength > 0) {
             padExportEntry = static_cast<int16_t>(i);
             double start = -1;
             double end = -1;

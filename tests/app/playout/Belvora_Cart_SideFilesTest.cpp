@@ -221,6 +221,18 @@ TEST_F(CartSideFilesTest, ReadingTakesTheCartsLengthAndWhatTheFileHolds)
     EXPECT_EQ(internet.WebNotes, QStringLiteral("a\r\nb\"c\td"));
 }
 
+TEST_F(CartSideFilesTest, ACartWhoseRecordCannotBeReadReadsNoCopyright)
+{
+    // A folder stands in the place of part 2's list: its carts' lengths are not known.
+    ASSERT_TRUE(QDir().mkpath(InPart(2, QStringLiteral("Carts2.lst"))));
+    WriteBytes(InPart(2, QStringLiteral("BLV01500.INF")), "[copyright]\r\nproducttitle=Title\r\n");
+    CartCopyright copyright;
+    int32_t cart = 1500;
+    EXPECT_FALSE(ReadCartCopyrightInfo(cart, copyright));
+    EXPECT_EQ(copyright.TotalDuration, CartCopyright().TotalDuration);
+    EXPECT_TRUE(copyright.ProductTitle.isEmpty());
+}
+
 TEST_F(CartSideFilesTest, InternetValuesAreEscapedOrLoseTheirLineBreaks)
 {
     CartInternetInfo internet;

@@ -4,6 +4,7 @@
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "app/playout/Belvora_Cart_Store.h"
 #include "app/playout/Belvora_Functions.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/WendralPartsTest.h"
 
@@ -121,6 +122,29 @@ TEST_F(TransportTest, AnExportedCartImportsIntoAnotherNumber)
     ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
     EXPECT_EQ(notes.readAll(), "notes of Station Ident");
     EXPECT_EQ(Record(42).Description[0].trimmed(), QStringLiteral("Station Ident")); // the source stays
+}
+
+// The imported cart's record cannot be read back (a folder stands in the place of its part's
+// list): the archived record is not stored with the empty cart's lengths, and the import fails
+// naming the cart, the file and the reason.
+TEST_F(TransportTest, AnImportWhoseCartCannotBeReadBackFails)
+{
+    MakeCart(42, QStringLiteral("Station Ident"));
+    const QString zipFile = dir.filePath(QStringLiteral("cart 42.zip"));
+    QString error;
+    ASSERT_TRUE(CreateCartTransportFile(42, zipFile, nullptr, QString(), true, error));
+    const QString list = Part(2, QStringLiteral("Carts2.lst"));
+    CloseWendralParts();
+    ASSERT_TRUE(QFile::remove(list));
+    ASSERT_TRUE(QDir().mkpath(list));
+    answerer.Forget();
+    EXPECT_FALSE(ImportCartTransportFile(1100, zipFile, nullptr, QString(), false, error));
+    const QString expected = "The record of cart 1100 (" + list +
+                             ": \"Path/File access error\" (75)) could not be read, so the archived record was "
+                             "not stored";
+    EXPECT_EQ(error, expected);
+    ASSERT_FALSE(answerer.BoxTexts().isEmpty());
+    EXPECT_EQ(answerer.BoxTexts().constLast(), expected);
 }
 
 TEST_F(TransportTest, ALinkedCartCarriesItsAudioBeforeTheLink)

@@ -10,6 +10,7 @@
 #include "platform/paths/Folders.h"
 #include "platform/vbrt/OleDate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -197,6 +198,42 @@ TEST_F(CopyrightPlaysTest, SummaryModeCountsThePlaysOfEachCart)
     ASSERT_EQ(list.Count(), 6);
     EXPECT_EQ(list.Cell(3, colCartNumber), QStringLiteral("0"));
     EXPECT_EQ(list.Cell(3, colPlayCount), QStringLiteral("1"));
+}
+
+// A cart whose part list cannot be read (a folder stands in its place) is no cart without audio:
+// its plays keep their rows without details, and the run's problems name it once with the file
+// and the reason, in both modes.
+TEST_F(CopyrightPlaysTest, ACartWhoseRecordCannotBeReadIsNamedAndShowsNoDetails)
+{
+    const int32_t day = Day(2024, 3, 5);
+    WriteInf(42, {{"MusicTitle", "Forty-two"}, {"TotalDuration", "95"}});
+    WriteDay(day, {playlogs::PlayOf(42, At(8, 0, 0), 5.f), playlogs::PlayOf(1500, At(9, 0, 0), 5.f),
+                   playlogs::PlayOf(42, At(10, 0, 0), 5.f)});
+    Belvora_Cart_Routines::CloseWendralParts();
+    ASSERT_TRUE(QFile::remove(store->ListPath(1)));
+    ASSERT_TRUE(QDir().mkpath(store->ListPath(1)));
+    Collection collection;
+    collection.Collect(WholeDays(day, day), dataFolder);
+    const QString named = "cart 42 (" + store->ListPath(1) + ": \"Path/File access error\" (75))";
+    struct Case {
+        const char* name;
+        bool summary;
+        int rows;
+    };
+    for (const Case& c : {Case{"summary", true, 2}, Case{"list", false, 3}}) {
+        SCOPED_TRACE(c.name);
+        const RowSet rows = collection.BuildRows(c.summary, {});
+        ASSERT_EQ(rows.Count(), c.rows);
+        for (int row = 0; row < rows.Count(); ++row) {
+            const bool unread = rows.Cell(row, colCartNumber) == "42";
+            EXPECT_EQ(rows.Cell(row, colPlayedDuration).isEmpty(), unread) << row;
+            if (unread) {
+                EXPECT_TRUE(rows.Cell(row, colMusicTitle).isEmpty()) << row;
+            }
+        }
+        EXPECT_EQ(collection.Account().UnreadableCarts, QStringList({named}));
+        EXPECT_TRUE(collection.Account().Problems().contains(named)) << collection.Account().Problems().toStdString();
+    }
 }
 
 TEST_F(CopyrightPlaysTest, DamagedPlayLogsAreReadAsFarAsTheyGo)

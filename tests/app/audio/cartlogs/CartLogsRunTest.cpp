@@ -6,6 +6,7 @@
 #include "app/audio/cartlogs/CartLogsModel.h"
 #include "app/audio/cartlogs/CartLogsRun.h"
 #include "app/audio/cartlogs/LegacyPlayLogRecord.h"
+#include "app/audio/cartlogs/ReconciliationFiles.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/playout/PlayLogRecord.h"
 #include "app/scheduling/RecordFile.h"
@@ -222,6 +223,44 @@ TEST_F(CartLogsRunTest, CartsThatCannotBeReadShowTheEmptyCartsLength)
         EXPECT_EQ(model.Text(row, colDuration), GeneralFunctions::SecondsToTimeText(-1, 202));
     }
     EXPECT_EQ(model.RowAt(1).Cart, 0);
+}
+
+// A cart whose part list cannot be read (a folder stands in its place) is no cart without audio:
+// the run names it once with the file and the reason, in list and chart runs, and a
+// reconciliation file whose line would take its length from the record is not written.
+TEST_F(CartLogsRunTest, ACartWhoseRecordCannotBeReadIsNamedAndNoReconciliationFileTakesIt)
+{
+    WriteDay(day, {playlogs::PlayOf(42, At(8, 0, 0), -1), playlogs::PlayOf(1500, At(9, 0, 0), 20),
+                   playlogs::PlayOf(42, At(10, 0, 0), -1)});
+    Belvora_Cart_Routines::CloseWendralParts();
+    ASSERT_TRUE(QFile::remove(store->ListPath(1)));
+    ASSERT_TRUE(QDir().mkpath(store->ListPath(1)));
+    const QString named = "cart 42 (" + store->ListPath(1) + ": \"Path/File access error\" (75))";
+    struct Case {
+        const char* name;
+        bool chart;
+    };
+    for (const Case& c : {Case{"list", false}, Case{"chart", true}}) {
+        SCOPED_TRACE(c.name);
+        Criteria criteria = Range(day, day);
+        criteria.Chart = c.chart;
+        Fill(criteria);
+        EXPECT_EQ(outcome.UnreadableCarts, QStringList({named}));
+        ASSERT_EQ(model.rowCount(), c.chart ? 2 : 3);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.RowAt(row).Cart == 42) {
+                EXPECT_EQ(model.Text(row, colDurationSecs), "-1");
+            }
+        }
+        if (c.chart)
+            continue;
+        const QString folder = testsupport::TestPath(QStringLiteral("rec"));
+        const ReconciliationResult written =
+            WriteReconciliationFiles(model, false, {folder, QString(), QStringLiteral("yymmdd")}, QString());
+        EXPECT_EQ(written.Result, ReconciliationResult::WriteFailed);
+        EXPECT_EQ(written.Reason, "the record of " + named + " could not be read");
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(CartLogsRunTest, ChartRowsCountEachCartsPlaysAndShowTheLastPlay)

@@ -519,6 +519,50 @@ TEST_F(ImportRunTest, TransportFilesAreImportedUnconvertedAndReported)
     EXPECT_TRUE(RunTool(QStringLiteral("soxi"), {CartAudio(1)}).contains(QStringLiteral("Sample Rate    : 8000")));
 }
 
+// A cart whose record cannot be read (a folder stands in the place of the part list) is taken for
+// neither a free cart nor a used one: the run stops at the first file, names the cart with the
+// file and the reason, and nothing is imported over it.
+TEST_F(ImportRunTest, ACartWhoseRecordCannotBeReadStopsTheRunAndTakesNoFile)
+{
+    Fill(5);
+    const QString list = dir.filePath(QStringLiteral("Part1/Carts1.lst"));
+    const QString named = "cart 5 (" + list + ": \"Path/File access error\" (75))";
+    const QString saved = dir.filePath(QStringLiteral("Carts1.saved"));
+    ASSERT_TRUE(QFile::copy(list, saved));
+    struct Case {
+        const char* name;
+        bool fromFileName;
+        const char* first;
+    };
+    for (const Case& c : {Case{"in sequence", false, "A - B.wav"}, Case{"from the file name", true, "Take 5.wav"}}) {
+        SCOPED_TRACE(c.name);
+        entries.clear();
+        answerer.Forget();
+        RecordingHandler();
+        const QString first = Add(QString::fromLatin1(c.first));
+        const QString second = Add(QStringLiteral("Song 6.wav"));
+        options.StartText = QStringLiteral("5");
+        options.NumbersFromFileName = c.fromFileName;
+        CloseWendralParts();
+        ASSERT_TRUE(QFile::remove(list));
+        ASSERT_TRUE(QDir().mkpath(list));
+        EXPECT_FALSE(RunImport());
+        EXPECT_TRUE(imported.isEmpty());
+        EXPECT_EQ(Left().size(), 2);
+        ASSERT_FALSE(answerer.BoxTexts().isEmpty());
+        EXPECT_EQ(answerer.BoxTexts().constLast(),
+                  QStringLiteral("Finished importing files, but 2 were not imported\n") + first +
+                      QStringLiteral(": The record of ") + named + QStringLiteral(" could not be read\n") + second +
+                      QStringLiteral(": The import stopped before this file"));
+        EXPECT_NEAR(MultimediaAPI::GetWaveFileDuration(CartAudio(5)), 3.0, 0.01);
+        EXPECT_FALSE(QFile::exists(CartAudio(6)));
+        // The list back in place: cart 5's record is as it was.
+        ASSERT_TRUE(QDir().rmdir(list));
+        ASSERT_TRUE(QFile::copy(saved, list));
+        EXPECT_EQ(Line(5, 1), QStringLiteral("Old 5"));
+    }
+}
+
 TEST_F(ImportRunTest, AFailedImportLeavesTheUsedCartAsItWas)
 {
     Fill(4);

@@ -1,7 +1,7 @@
 // The pad window over a generated cart store: entries and their descriptions, lengths, scrolling,
 // drops, moves and removals with the refusals of a run, Clear, the cart list files (read back
 // byte for byte by Python) and the export as one cart (read by sndfile-info), also failing part
-// way with the destination cart unchanged.
+// way or at a cart whose record cannot be read, with the destination cart unchanged.
 
 #include "app/audio/pad/frmPad.h"
 
@@ -11,6 +11,7 @@
 #include "app/playout/CartPlayerTable.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/app/audio/CartPlayerRig.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowShots.h"
 
@@ -26,6 +27,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace Belvora_Cart_Routines;
 using cartpad::PadDrop;
@@ -89,6 +92,16 @@ protected:
     {
         for (const int32_t cart : carts)
             pad->AppendToPad(cart, true);
+    }
+    // The destination cart's record and audio, to see that an export which fails leaves them.
+    std::pair<CartRecord, QByteArray> Destination() const
+    {
+        std::pair<CartRecord, QByteArray> state;
+        EXPECT_EQ(ReadCartRecord(state.first, kDestination), 0);
+        QFile audio(rig.AudioFile(kDestination));
+        EXPECT_TRUE(audio.open(QIODevice::ReadOnly));
+        state.second = audio.readAll();
+        return state;
     }
 
 public:
@@ -399,22 +412,37 @@ TEST_F(PadWindowTest, AnExportFailingPartWayLeavesTheCartAsItWas)
 {
     Fill({kA, kNoHook});
     ASSERT_TRUE(QFile::remove(rig.AudioFile(kNoHook)));
-    CartRecord before;
-    ASSERT_EQ(ReadCartRecord(before, kDestination), 0);
-    QFile audio(rig.AudioFile(kDestination));
-    ASSERT_TRUE(audio.open(QIODevice::ReadOnly));
-    const QByteArray bytes = audio.readAll();
-    audio.close();
+    const auto before = Destination();
     MainWindow::Services().PickAudioItem = [](QWidget*, const QString&) { return QStringLiteral("50"); };
     pad->ExportPadAsCart();
     ASSERT_EQ(rig.Answers().BoxTexts().size(), 1);
     EXPECT_TRUE(rig.Answers().BoxTexts()[0].startsWith(QStringLiteral("There was a problem adding cart 40")))
         << rig.Answers().BoxTexts()[0].toStdString();
-    CartRecord after;
-    ASSERT_EQ(ReadCartRecord(after, kDestination), 0);
-    EXPECT_EQ(after, before);
-    ASSERT_TRUE(audio.open(QIODevice::ReadOnly));
-    EXPECT_EQ(audio.readAll(), bytes);
+    EXPECT_EQ(Destination(), before);
+    EXPECT_TRUE(pad->picPadTop->isEnabled());
+}
+
+// A cart on the pad whose record cannot be read (a folder stands in the place of its part's list)
+// is not left out of the cart made: the export stops, naming it, and the destination stays.
+TEST_F(PadWindowTest, AnExportStopsAtACartWhoseRecordCannotBeRead)
+{
+    constexpr int32_t kUnread = 1500;
+    Fill({kA, kNoHook});
+    pad->InsertPadEntry(2, kUnread);
+    ASSERT_EQ(Entries(), (std::vector<int32_t>{kA, kUnread, kNoHook}));
+    const auto before = Destination();
+    const QString list = rig.Store().ListPath(GetCartPart(kUnread));
+    CloseWendralParts();
+    ASSERT_TRUE(QFile::remove(list));
+    ASSERT_TRUE(QDir().mkpath(list));
+    MainWindow::Services().PickAudioItem = [](QWidget*, const QString&) { return QStringLiteral("50"); };
+    pad->ExportPadAsCart();
+    EXPECT_EQ(rig.Answers().BoxTexts(),
+              QStringList{"There was a problem adding cart 1500, and the problem as reported as : the record of cart "
+                          "1500 (" +
+                          list + ": \"Path/File access error\" (75)) could not be read"});
+    EXPECT_EQ(Destination(), before);
+    EXPECT_FALSE(pad->progProgress->isVisible());
     EXPECT_TRUE(pad->picPadTop->isEnabled());
 }
 
