@@ -314,6 +314,9 @@ struct AudioHost {
     bool NtFamily = true;
     // The folder the engine debug files go to (the per-user debug folder by default).
     QString DebugFolder;
+    // Told at once when an open recording stops by itself (its capture device failed), with the
+    // status line's text, before the question whether to keep the audio: the recorder strip.
+    std::function<void(const QString& why)> RecordingStopped;
 };
 void SetAudioHost(const AudioHost& host);
 const AudioHost& CurrentAudioHost();
