@@ -154,10 +154,10 @@ void ForgetCartRefusal();
 
 // The player strip's status line (shown in the host's PlayerStatusLine, beside the player strip)
 // follows one rule. At rest it shows the standing notice: kNoSoundOutputNote while the players play
-// silently (below), else nothing. A message about one action (ShowActionMessage) takes its place
-// for kActionMessageSeconds, then the standing notice comes back by itself; a later message starts
-// its own time, and ShowStandingNotice brings the notice back at once. PlayerStripStatus is what
-// the line says now.
+// silently, kNoWorkingOutputNote while their output is lost (both below), else nothing. A message
+// about one action (ShowActionMessage) takes its place for kActionMessageSeconds, then the standing
+// notice comes back by itself; a later message starts its own time, and ShowStandingNotice brings
+// the notice back at once. PlayerStripStatus is what the line says now.
 void ShowActionMessage(const QString& text);
 void ShowStandingNotice();
 QString PlayerStripStatus();
@@ -173,6 +173,11 @@ void ShowPlayOutcome(int32_t cart, bool played);
 // on (no box); TerminateAudio ends it.
 bool PlayersPlaySilently();
 inline const QString kNoSoundOutputNote = QStringLiteral("No sound output: playing silently");
+// Whether no output device of the players works, as far as they have found: a device failed under
+// a cart in play, or would not open for a Play, while no other player was playing on a live stream.
+// It lasts until a cart plays again (its device opened); the start-up and TerminateAudio end it.
+bool PlayersOutputLost();
+inline const QString kNoWorkingOutputNote = QStringLiteral("No sound output: the sound device does not work");
 // What the recorder strip shows beside the title while the recorder captures from the null
 // device (no sound card offers an input).
 inline const QString kNoSoundInputNote = QStringLiteral("No sound input: recording silence");
@@ -309,6 +314,9 @@ struct AudioHost {
     bool NtFamily = true;
     // The folder the engine debug files go to (the per-user debug folder by default).
     QString DebugFolder;
+    // Told at once when an open recording stops by itself (its capture device failed), with the
+    // status line's text, before the question whether to keep the audio: the recorder strip.
+    std::function<void(const QString& why)> RecordingStopped;
 };
 void SetAudioHost(const AudioHost& host);
 const AudioHost& CurrentAudioHost();

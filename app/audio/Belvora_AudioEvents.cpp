@@ -134,6 +134,7 @@ void OnPlayerError(int16_t player, int32_t code)
     // The control is back at the cart's start; the player is cued there, so the next Play opens
     // the device again.
     CueCart(player, cart, rec->Volume);
+    layer::OutputFailed();
     ShowActionMessage(QStringLiteral("Player ") + QString::number(player) + QStringLiteral(" stopped cart ") +
                       QString::number(cart) + QStringLiteral(": the sound device failed (") +
                       MultimediaAPI::PlatformErrorText(code) + QStringLiteral(")"));

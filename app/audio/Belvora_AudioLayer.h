@@ -48,6 +48,13 @@ inline float SafeMarker(float value)
 // TerminateAudio): the player strip's status line then rests on the note that they play silently.
 bool& SilentOutput();
 
+// Whether the players' output is lost (PlayersOutputLost). OutputFailed sets it when no player
+// plays on a live stream; OutputWorks clears it, bringing the standing notice up to date when the
+// status line rests on it.
+bool& OutputLost();
+void OutputFailed();
+void OutputWorks();
+
 // Writes a trace line of the cart player layer.
 void Trace(const QString& text);
 

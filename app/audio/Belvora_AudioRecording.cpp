@@ -324,10 +324,14 @@ void OnRecorderError(int32_t code)
     if (!recorder || code == 0 || state.RecorderStatus == rsClosed || Stopping() ||
         recorder->Engine()->StreamStatus() == 2)
         return;
-    // What was recorded up to the loss is kept or thrown away as at the end of a set length.
-    ShowActionMessage(QStringLiteral("The recorder stopped recording cart ") + QString::number(state.RecordingCart) +
-                      QStringLiteral(": the sound device failed (") + MultimediaAPI::PlatformErrorText(code) +
-                      QStringLiteral(")"));
+    // What was recorded up to the loss is kept or thrown away as at the end of a set length; the
+    // strip says that the recording stopped before the question comes.
+    const QString why = QStringLiteral("The recorder stopped recording cart ") + QString::number(state.RecordingCart) +
+                        QStringLiteral(": the sound device failed (") + MultimediaAPI::PlatformErrorText(code) +
+                        QStringLiteral(")");
+    ShowActionMessage(why);
+    if (const auto stopped = CurrentAudioHost().RecordingStopped)
+        stopped(why);
     StopRecording(2);
 }
 

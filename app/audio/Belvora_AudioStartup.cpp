@@ -89,6 +89,7 @@ void ResetCartPlayerLayer()
     Host() = AudioHost{};
     ForgetCartRefusal();
     layer::SilentOutput() = false;
+    layer::OutputLost() = false;
     ShowPlayOutcome(0, true);
     SetOpenFileExternally({});
     SetRemoteDriveLetters({});
@@ -217,6 +218,7 @@ bool InitialiseAudio()
     }
     // Without a sound card the players play into the null device: said once, on the status line
     // beside the players, never in a box.
+    layer::OutputLost() = false;
     layer::SilentOutput() = PlayerCount() > 0 && audio::OnlyNullDevices(audio::Direction::Output);
     if (layer::SilentOutput())
         layer::Trace(QStringLiteral("No sound output device: the players play silently"));
@@ -240,6 +242,7 @@ bool TerminateAudio()
         StopRecording(2);
     recorder.Recorder = nullptr;
     layer::SilentOutput() = false;
+    layer::OutputLost() = false;
     ShowPlayOutcome(0, true);
     return FinishPlayerShutdown();
 }

@@ -254,12 +254,24 @@ static void SetPlayerStripLine(const QString& text)
         line->setText(text);
 }
 
+static QString StandingNotice()
+{
+    if (layer::SilentOutput())
+        return kNoSoundOutputNote;
+    return layer::OutputLost() ? kNoWorkingOutputNote : QString();
+}
+
+static QTimer* ActionMessageTimer()
+{
+    QLabel* line = CurrentAudioHost().PlayerStatusLine;
+    return line ? line->findChild<QTimer*>(kActionMessageTimer, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 void ShowStandingNotice()
 {
-    if (QLabel* line = CurrentAudioHost().PlayerStatusLine)
-        if (auto* timer = line->findChild<QTimer*>(kActionMessageTimer, Qt::FindDirectChildrenOnly))
-            timer->stop();
-    SetPlayerStripLine(layer::SilentOutput() ? kNoSoundOutputNote : QString());
+    if (QTimer* timer = ActionMessageTimer())
+        timer->stop();
+    SetPlayerStripLine(StandingNotice());
 }
 
 void ShowActionMessage(const QString& text)
@@ -288,6 +300,38 @@ bool& layer::SilentOutput()
 bool PlayersPlaySilently()
 {
     return layer::SilentOutput();
+}
+
+bool& layer::OutputLost()
+{
+    static bool lost = false;
+    return lost;
+}
+
+bool PlayersOutputLost()
+{
+    return layer::OutputLost();
+}
+
+void layer::OutputFailed()
+{
+    // Another player that plays on a live stream shows that some output still works.
+    bool sounding = false;
+    for (int16_t n = 1; n <= static_cast<int16_t>(PlayerCount()) && !sounding; ++n)
+        if (const CartPlayerRecord* rec = WithControl(n))
+            sounding = (rec->State == cpsPlaying || rec->State == cpsSeeking) && rec->Player->Engine()->StreamActive();
+    OutputLost() = !sounding;
+}
+
+void layer::OutputWorks()
+{
+    if (!OutputLost())
+        return;
+    OutputLost() = false;
+    // An action message keeps its time; the notice it gives way to is the new one.
+    const QTimer* timer = ActionMessageTimer();
+    if (!timer || !timer->isActive())
+        SetPlayerStripLine(StandingNotice());
 }
 
 bool RecorderRecordsSilence()
@@ -449,13 +493,16 @@ bool PlayCart(int16_t player, int32_t cart, int16_t volume)
         if (rec->Player->PlayAudio() != 0) {
             // A device that went away closed the stream; Play opens it again, and says so when
             // it is still not there.
-            if (!rec->Player->Engine()->StreamActive())
+            if (!rec->Player->Engine()->StreamActive()) {
                 Refusal() = CartRefusal{cart, QStringLiteral("the sound device cannot be opened")};
+                layer::OutputFailed();
+            }
             return false;
         }
         if (wasCued)
             rec->PlayStartTime = GeneralFunctions::NowAsDayTime(false);
         rec->State = cpsPlaying;
+        layer::OutputWorks();
     }
     BroadcastPlayerNotice(pnCartPlaying, player, cart);
     return true;

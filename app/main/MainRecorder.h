@@ -6,12 +6,14 @@
 class GlissRecorder;
 class QLabel;
 class QWidget;
+class RecorderStrip;
 
 namespace MainWindow {
 
 // Makes the hidden recorder control of `mainWindow`, connects its events and lends it, the
 // player strip and the label of the strip's status line to the cart players (until each is
-// destroyed).
-GlissRecorder* MakeMainRecorder(QWidget* mainWindow, QWidget* playerStrip, QLabel* playerStatusLine = nullptr);
+// destroyed); the recorder strip, when given, is told of a recording that stopped by itself.
+GlissRecorder* MakeMainRecorder(QWidget* mainWindow, QWidget* playerStrip, QLabel* playerStatusLine = nullptr,
+                                RecorderStrip* recorderStrip = nullptr);
 
 } // namespace MainWindow

@@ -181,6 +181,7 @@ void RecorderStrip::OnRecordOpen()
     m_host->setVisible(true);
     lblRecordingCartNumber->setText(QString::number(Belvora_Audio::RecorderState().RecordingCart));
     m_recordsSilence = Belvora_Audio::RecorderRecordsSilence();
+    cmdRecording->setEnabled(true);
     Layout();
 }
 
@@ -192,6 +193,18 @@ void RecorderStrip::OnClosed()
     lblRecordingSilence->hide();
     picRecorderLeftLevel->Clear();
     picRecorderRightLevel->Clear();
+    cmdRecording->setEnabled(true);
+}
+
+void RecorderStrip::ShowRecordingStopped(const QString& why)
+{
+    txtRecordingInfo->setText(why);
+    txtRecordingInfo->setCursorPosition(0);
+    m_recordsSilence = false;
+    picRecorderLeftLevel->Clear();
+    picRecorderRightLevel->Clear();
+    cmdRecording->setEnabled(false);
+    Layout();
 }
 
 void RecorderStrip::OnRecordingEndReached()

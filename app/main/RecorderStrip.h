@@ -12,6 +12,10 @@
 // A recording from the engine's null device (no sound card offers an input) says so beside the
 // title: "No sound input: recording silence" (lblRecordingSilence, from RecordOpen to Closed).
 //
+// A recording that stops by itself (its capture device failed) shows it at once, before the
+// question whether to keep the audio: the title box gives the reason, the meters are cleared, the
+// time recorded stays where the recording ended and the button is disabled until the next open.
+//
 // Positions are worked out in twips as the strip's layout gives them and shown in pixels. A strip
 // too narrow for the title panel hides the panel and its text box; the text box gives its room
 // to the silence note first.
@@ -64,6 +68,8 @@ public:
     void OnAudioLevelChanged(int16_t maxLeftLevel, int16_t maxRightLevel);
     // Notices 55 and 247 of the cart players; other codes do nothing.
     void Notice(int32_t code);
+    // The recording stopped by itself, for the reason given (the cart player layer's text).
+    void ShowRecordingStopped(const QString& why);
     // The button: ends an open recording, asking whether to keep it.
     void StopButtonReleased();
     // Places the controls for the strip's size.

@@ -215,7 +215,7 @@ void frmMain::BuildFrame()
     picPlayer->installEventFilter(this);
     picPlayer->hide();
     column->addWidget(picPlayer);
-    glRecorder = MainWindow::MakeMainRecorder(this, picPlayer, panelPlayers);
+    glRecorder = MainWindow::MakeMainRecorder(this, picPlayer, panelPlayers, recorderStrip);
     recorderStrip->ConnectRecorder(glRecorder); // after the cart players' own handlers
 
     setCentralWidget(central);

@@ -6,9 +6,11 @@
 
 #include "app/playout/CartPlayerTable.h"
 #include "platform/audio/AudioDevices.h"
+#include "platform/audio/FStreamPlay.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QFile>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -627,6 +629,43 @@ TEST(PlayerNotices, RegistrationKeepsOneSlotPerWindowAndReusesFreedSlots)
 }
 
 // ---- What was played
+
+// The standing notice says that no sound device works only once no player plays on a live stream:
+// a device lost under one player while another plays leaves it, the loss under the last one brings
+// it, and the next cart that plays ends it.
+TEST(CartTransportOutput, TheOutputIsLostOnceNoPlayerPlaysOnALiveStream)
+{
+    PlayerRig rig(2, true);
+    rig.AddShortCart(50, 4.0f);
+    rig.AddShortCart(51, 4.0f);
+    rig.Open();
+    QLabel line;
+    AudioHost host;
+    host.PlayerStatusLine = &line;
+    SetAudioHost(host);
+    const auto lose = [&rig](int player) {
+        audio::FStreamPlay* engine = rig.Control(player).Engine();
+        engine->StopFluxtide();
+        int32_t code = 1;
+        emit engine->StreamError(code);
+        ShowStandingNotice();
+    };
+    ASSERT_TRUE(PlayCart(1, 50, 100));
+    ASSERT_TRUE(PlayCart(2, 51, 100));
+    rig.Advance(300);
+    lose(1);
+    EXPECT_EQ(rig.Rec(1).State, cpsCued);
+    EXPECT_FALSE(PlayersOutputLost()) << "player 2 still plays";
+    EXPECT_EQ(line.text().toStdString(), "");
+    lose(2);
+    EXPECT_EQ(rig.Rec(2).State, cpsCued);
+    EXPECT_TRUE(PlayersOutputLost());
+    EXPECT_EQ(line.text().toStdString(), "No sound output: the sound device does not work");
+    // A cart that plays again ends it, the line resting on the new notice at once.
+    ASSERT_TRUE(PlayCart(2, 51, 100));
+    EXPECT_FALSE(PlayersOutputLost());
+    EXPECT_EQ(line.text().toStdString(), "");
+}
 
 TEST(CartTransportPlayed, APlayerPlaysTheCartBetweenItsMarkers)
 {

@@ -164,7 +164,8 @@ TEST_F(PlayersStatusLineTest, WithADeviceThatTakesTheSoundTheLineRestsEmpty)
 
 // A device that goes away under a playing cart closes the engine's stream on the window's thread,
 // then raises the engine's error (as the engine does for a real device): the player is cued back
-// at the cart's start with the reason on the status line, and the next Play plays again.
+// at the cart's start with the reason on the status line, which then rests on the notice that no
+// sound device works until the next Play plays again.
 TEST_F(PlayersStatusLineTest, ADeviceLostUnderAPlayingCartCuesThePlayerAndSaysWhy)
 {
     UseFileDevices();
@@ -189,22 +190,35 @@ TEST_F(PlayersStatusLineTest, ADeviceLostUnderAPlayingCartCuesThePlayerAndSaysWh
     EXPECT_EQ(line->text().toStdString(), "Player 1 stopped cart 5: the sound device failed (Unspecified error.)");
     EXPECT_EQ(answerer.Boxes().size(), boxesAtStart) << answerer.BoxTexts().join(" | ").toStdString();
 
-    // An error while nothing plays (here the same code again) changes nothing.
-    Belvora_Audio::ShowStandingNotice();
-    emit engine->StreamError(code);
-    EXPECT_EQ(line->text().toStdString(), "");
+    // A few seconds on, the line says that no sound device works, and goes on saying it.
+    auto* back = line->findChild<QTimer*>("tmrPlayerStatus");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isActive());
+    QMetaObject::invokeMethod(back, "timeout");
+    const std::string lost = "No sound output: the sound device does not work";
+    EXPECT_EQ(line->text().toStdString(), lost);
+    EXPECT_TRUE(Belvora_Audio::PlayersOutputLost());
 
-    // Play while the device is still missing (its file cannot be made) says so and keeps the cue.
+    // An error while nothing plays (here the same code again) changes nothing.
+    emit engine->StreamError(code);
+    EXPECT_EQ(line->text().toStdString(), lost);
+
+    // Play while the device is still missing (its file cannot be made) says so and keeps the cue;
+    // then the line rests on the notice again.
     audio::filedevice::SetNextOutputFile(testsupport::TestPath("gone/play.wav"));
     window->PressButton(0);
     EXPECT_EQ(CartPlayerTable()[1].State, cpsCued);
     EXPECT_FALSE(engine->StreamActive());
     EXPECT_EQ(line->text().toStdString(), "Cart 5 cannot be played: the sound device cannot be opened");
+    QMetaObject::invokeMethod(back, "timeout");
+    EXPECT_EQ(line->text().toStdString(), lost);
 
-    // Back, the next Play plays.
+    // Back, the next Play plays, and the line rests empty.
     window->PressButton(0);
     EXPECT_EQ(CartPlayerTable()[1].State, cpsPlaying);
     EXPECT_TRUE(engine->StreamActive());
+    EXPECT_EQ(line->text().toStdString(), "");
+    EXPECT_FALSE(Belvora_Audio::PlayersOutputLost());
     main.close();
     EXPECT_TRUE(main.Unloaded());
 }

@@ -10,8 +10,10 @@
 #include "app/main/ProgramServices.h"
 #include "app/main/RecorderStrip.h"
 #include "app/main/frmMain.h"
+#include "controls/player/GlissRecorder.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/EngineClock.h"
+#include "platform/audio/FStreamRecord.h"
 #include "tests/support/WindowShots.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
 
@@ -20,6 +22,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 
 using namespace maintest;
 using namespace Belvora_Cart_Routines;
@@ -112,6 +116,90 @@ TEST_F(RecorderStripMainTest, ARecordingFromTheNullInputSaysItRecordsSilence)
         EXPECT_TRUE(note == nullptr || !note->isVisible());
         main.close();
     }
+}
+
+// Whether the meter shows any level (a pixel of its green).
+bool ShowsALevel(const RecorderLevelMeter& meter)
+{
+    const QImage& image = meter.Image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(0, 204, 0))
+                return true;
+    return false;
+}
+
+// A capture device that goes away under the recording (the engine's capture stream closed, then
+// its error, as the engine does for a real device): the strip shows at once that the recording
+// stopped, while the question whether to keep the audio is up: the title box gives the reason,
+// the meters are cleared and the button is off; the next recording has its button again.
+TEST_F(RecorderStripMainTest, ALostCaptureDeviceShowsTheRecordingStoppedBeforeTheQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(UseFileDeviceTable("recorded"));
+    const QString tone = testsupport::TestPath("tone.wav");
+    ASSERT_EQ(QProcess::execute(
+                  "sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", tone, "synth", "5", "sine", "440", "vol", "0.5"}),
+              0);
+    audio::filedevice::SetCaptureFile(tone);
+    frmMain main;
+    Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK /Profile=Profile1";
+    ASSERT_TRUE(main.Load());
+    main.resize(1400, 720);
+    ASSERT_TRUE(Belvora_Audio::StartRecording(5, 44100, 2, 1, 0, 0));
+    for (int i = 0; i < 20; ++i) {
+        audio::AdvanceManualClock(50);
+        QCoreApplication::processEvents();
+    }
+    RecorderStrip& strip = *main.recorderStrip;
+    ASSERT_TRUE(main.picRecorder->isVisible());
+    ASSERT_TRUE(strip.txtRecordingInfo->text().startsWith("Currently Recording"));
+    ASSERT_TRUE(ShowsALevel(*strip.picRecorderLeftLevel));
+    ASSERT_TRUE(ShowsALevel(*strip.picRecorderRightLevel));
+
+    struct Seen {
+        bool asked = false;
+        bool visible = false;
+        QString title;
+        bool button = true;
+        bool leftLevel = true;
+        bool rightLevel = true;
+        QString recorded;
+    } seen;
+    answerer.onAsked = [&](const testsupport::AskedDialog&) {
+        seen = {true,
+                main.picRecorder->isVisible(),
+                strip.txtRecordingInfo->text(),
+                strip.cmdRecording->isEnabled(),
+                ShowsALevel(*strip.picRecorderLeftLevel),
+                ShowsALevel(*strip.picRecorderRightLevel),
+                strip.lblRecordingTimeRecorded->text()};
+    };
+    answerer.answers << ui::vbYes;
+    audio::FStreamRecord* engine = main.glRecorder->Engine();
+    engine->StopFluxtide();
+    int32_t code = 1;
+    emit engine->StreamError(code);
+    ASSERT_TRUE(seen.asked);
+    EXPECT_EQ(answerer.BoxTexts().last(), "Do you want to save the audio you have recorded into Cart 5?");
+    EXPECT_TRUE(seen.visible);
+    EXPECT_EQ(seen.title.toStdString(),
+              "The recorder stopped recording cart 5: the sound device failed (Unspecified error.)");
+    EXPECT_FALSE(seen.button);
+    EXPECT_FALSE(seen.leftLevel);
+    EXPECT_FALSE(seen.rightLevel);
+    EXPECT_TRUE(seen.recorded.startsWith("00:00:0")) << seen.recorded.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main.picRecorder->isVisible());
+    EXPECT_EQ(Belvora_Audio::RecorderState().RecordingCart, 0);
+
+    answerer.onAsked = nullptr;
+    ASSERT_TRUE(Belvora_Audio::StartRecording(5, 44100, 2, 1, 0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(strip.cmdRecording->isEnabled());
+    EXPECT_TRUE(strip.txtRecordingInfo->text().startsWith("Currently Recording"));
+    answerer.answers << ui::vbNo;
+    EXPECT_FALSE(Belvora_Audio::StopRecording(2));
+    main.close();
 }
 
 // A main window destroyed without being closed (as when the program ends its objects on a way out
