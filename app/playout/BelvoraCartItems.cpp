@@ -393,6 +393,26 @@ std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& mapping, const Q
     return item;
 }
 
+namespace {
+
+// The loop word of an item: none without a loop end.
+uint16_t ItemLoopWord(const clsHardDiskItem& item)
+{
+    uint16_t loop = 0;
+    if (item.LoopEnd > 0) {
+        loop = kLoopDefined;
+        if (item.LoopNumberLoops < 1)
+            loop |= kLoopEndless;
+        else
+            loop |= static_cast<uint16_t>(std::min(item.LoopNumberLoops, kLoopCountLimit));
+        if (!item.LoopPlayToEnd)
+            loop |= kLoopRunOut;
+    }
+    return loop;
+}
+
+} // namespace
+
 int32_t SaveHardDiskItem(const QString& mapping, const QString& HDRef, std::shared_ptr<clsHardDiskItem>& cHDItem,
                          enHDItemType ItemType, bool FullInfo, bool bOverrideSecurity, bool& bWriteCartChunk,
                          const InfoRules& rules)
@@ -428,7 +448,12 @@ int32_t SaveHardDiskItem(const QString& mapping, const QString& HDRef, std::shar
         for (int16_t k = 1; k <= 3; ++k)
             cart.Description[static_cast<size_t>(k - 1)] = Line(item.Description(k));
     }
-    // 4
+    // 4. An item without a loop read from a cart without one carries the reader's -1 markers and
+    // no loop count: the stored loop markers and loop word stay.
+    const bool loopKept = item.LoopEnd <= 0 && (cart.LoopWord & kLoopDefined) == 0;
+    const float storedLoopStart = cart.LoopStart;
+    const float storedLoopEnd = cart.LoopEnd;
+    const uint16_t storedLoopWord = cart.LoopWord;
     cart.TotalLength = item.TotalLength;
     cart.AudioStart = item.AudioStart;
     cart.AudioEnd = item.AudioEnd;
@@ -441,17 +466,12 @@ int32_t SaveHardDiskItem(const QString& mapping, const QString& HDRef, std::shar
     cart.LoopStart = item.LoopStart;
     cart.LoopEnd = item.LoopEnd;
     // 5
-    uint16_t loop = 0;
-    if (item.LoopEnd > 0) {
-        loop = kLoopDefined;
-        if (item.LoopNumberLoops < 1)
-            loop |= kLoopEndless;
-        else
-            loop |= static_cast<uint16_t>(std::min(item.LoopNumberLoops, kLoopCountLimit));
-        if (!item.LoopPlayToEnd)
-            loop |= kLoopRunOut;
+    cart.LoopWord = ItemLoopWord(item);
+    if (loopKept) {
+        cart.LoopStart = storedLoopStart;
+        cart.LoopEnd = storedLoopEnd;
+        cart.LoopWord = storedLoopWord;
     }
-    cart.LoopWord = loop;
     // 6
     cart.TextColour = item.TextColour;
     cart.BackColour = item.BackColour;

@@ -322,7 +322,8 @@ CartRecord record(const Cart& cart)
     r.LoopStart = r.LoopEnd = 0;
     r.LoopWord = 0;
     r.ChangeCount = 0;
-    r.ContentTypeNumber = 0;
+    // Songs are music (content type 1), the one content type that carries a song category.
+    r.ContentTypeNumber = cart.Kind == CartKind::Song ? 1 : 0;
     r.CategoryNumber = cart.Kind == CartKind::Song ? cart.Category : 0;
     return r;
 }

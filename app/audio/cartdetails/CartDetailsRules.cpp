@@ -340,6 +340,34 @@ CartRecord BuildCartRecord(const CartDetailsEntry& e, const CartRecord& stored)
     return cart;
 }
 
+void KeepUnchangedFields(CartRecord& record, const CartRecord& shown, const CartRecord& stored)
+{
+    // Each group: whether the window changed it, and how the stored values are put back.
+    const auto keep = [&](auto... fields) {
+        if (((record.*fields == shown.*fields) && ...))
+            ((record.*fields = stored.*fields), ...);
+    };
+    for (size_t i = 0; i < record.Description.size(); ++i)
+        if (record.Description[i] == shown.Description[i])
+            record.Description[i] = stored.Description[i];
+    keep(&CartRecord::BackColour);
+    keep(&CartRecord::TextColour);
+    keep(&CartRecord::EndType);
+    keep(&CartRecord::TotalLength, &CartRecord::AudioStart, &CartRecord::AudioEnd, &CartRecord::AudioLength);
+    keep(&CartRecord::IntroStart);
+    keep(&CartRecord::IntroEnd);
+    keep(&CartRecord::Extro);
+    keep(&CartRecord::HookStart);
+    keep(&CartRecord::HookEnd);
+    keep(&CartRecord::LoopWord, &CartRecord::LoopStart, &CartRecord::LoopEnd);
+    keep(&CartRecord::ContentTypeNumber, &CartRecord::CategoryNumber);
+    keep(&CartRecord::IntroStartHW);
+    keep(&CartRecord::IntroEndHW);
+    keep(&CartRecord::ExtroHW);
+    keep(&CartRecord::HookStartHW);
+    keep(&CartRecord::HookEndHW);
+}
+
 bool CopyrightSectionWanted(const CartDetailsEntry& e)
 {
     for (size_t i = 0; i < e.Copyright.size(); ++i)

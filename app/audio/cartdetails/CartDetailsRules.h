@@ -140,6 +140,15 @@ QString RefusalText(ApplyRefusal refusal);
 // is not advanced here.
 Belvora_Cart_Routines::CartRecord BuildCartRecord(const CartDetailsEntry& entry,
                                                   const Belvora_Cart_Routines::CartRecord& stored);
+// The record a save writes, with every field the user did not change kept as the store holds it:
+// a field (or the fields that go together: content type and category; loop word and loop markers;
+// the length and the audio span) that the window would write as it would have at its last load or
+// save (`shown`, BuildCartRecord of the window and the record then) takes the value of `stored`.
+// So a value the window cannot show (content type 0 with a category, a loop word of 0, the loop
+// markers of a cart without a loop, an end type or hardware line it does not list) is kept
+// unless the user changes it.
+void KeepUnchangedFields(Belvora_Cart_Routines::CartRecord& record, const Belvora_Cart_Routines::CartRecord& shown,
+                         const Belvora_Cart_Routines::CartRecord& stored);
 // A description line cut or padded to 50 characters (trimmed first).
 QString DescriptionLine(const QString& text);
 

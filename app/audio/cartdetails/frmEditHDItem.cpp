@@ -670,7 +670,9 @@ void frmEditHDItem::Form_Activate()
          ++player)
         if (Belvora_Audio::IsCartInPlayer(player, m_EditCartNumber) && !Belvora_Audio::IsPlayerPlaying(player))
             Belvora_Audio::EjectPlayer(player);
-    LoadCartInformation();
+    // The window was loaded when it opened and may have been typed in since (the first activation
+    // can come as late as the answer to the recording question): what the user changed stays.
+    ReloadKeepingTyped();
     if (isVisible())
         txtDescription[1]->setFocus();
     UpdateButtonStatus();

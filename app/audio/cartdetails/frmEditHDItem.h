@@ -31,6 +31,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -401,10 +403,15 @@ private:
     void SetMarkerButton(float& marker, int16_t change, float seekBefore, bool seek, int32_t playerMarker,
                          bool clampToAudio);
     void SetLoopButton(bool start);
+    // A marker the user set (typed, dragged or marked), as it stands: while the cart is being
+    // recorded into it belongs to the recording, else it is the user's until the next load or save.
+    void NoteUserMark(float& marker);
+    // Loads every tab again from the store; a field or marker the user changed since the window
+    // last loaded or saved keeps the user's value (the first activation and a closed recording).
+    void ReloadKeepingTyped();
     // A recording into the cart closed: loads every tab again from the store (what the recording
-    // stored, or the old record and files put back). A field the user changed since the window
-    // last loaded keeps the user's value, and so do the markers marked during a recording that
-    // was kept.
+    // stored, or the old record and files put back), keeping what the user changed, and the
+    // markers marked during a recording that was kept.
     void ShowRecordedCart(bool kept);
     // The fields the store fills (the markers aside, which follow their own rule): each one's value
     // as a variant and the way to put a value back.
@@ -413,7 +420,8 @@ private:
         std::function<void(const QVariant&)> Write;
     };
     std::vector<StoredField> StoredFields();
-    // Notes the fields' values as the store's: after a load and after a save.
+    // Notes the fields' values as the store's, and the record the window would write untouched:
+    // after a load and after a save.
     void RememberStoredValues();
     // Select-all on focus (and the OK default while the web notes have the focus).
     void SelectOnFocus(QWidget* control, bool focusIn);
@@ -447,8 +455,17 @@ private:
     std::vector<PreviewStripBox> m_previewBoxes;
     // The markers marked by hand during the current recording into the cart.
     std::vector<float*> m_recordingMarks;
+    // The markers the user set outside a recording since the window last loaded or saved, with
+    // the value each was given.
+    std::vector<std::pair<float*, float>> m_userMarks;
     // The values of StoredFields() as the window last loaded or saved them.
     std::vector<QVariant> m_storedValues;
+    // The fields of StoredFields() the user changed that a reload kept (cleared by a load or a
+    // save of the user's values).
+    std::vector<bool> m_typedFields;
+    // The record a save would have written then (none before the first load): a field a save
+    // would still write so keeps the stored value.
+    std::optional<Belvora_Cart_Routines::CartRecord> m_shownRecord;
     QMdiSubWindow* m_frame = nullptr;
     bool m_placed = false;
     std::shared_ptr<CartEditorHooks::iCartEditorWindow> m_handle;

@@ -241,8 +241,11 @@ void frmEditHDItem::cmdApply_Click()
             return;
         }
     }
-    // 8, 11.
+    // 8, 11. What the user did not change since the last load or save stays as stored (a new cart
+    // takes the window's values).
     CartRecord record = CartDetailsRules::BuildCartRecord(entry, stored);
+    if (m_shownRecord && !stored.IsEmpty())
+        CartDetailsRules::KeepUnchangedFields(record, *m_shownRecord, stored);
     // 12-15.
     int32_t sideFlags = 0;
     sideFlags |= SaveNotesFile(base, *rtxtNotes);

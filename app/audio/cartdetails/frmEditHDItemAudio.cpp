@@ -179,6 +179,10 @@ void frmEditHDItem::cmdRecord_Click()
     EditIntroStart = 0;
     EditIntroEnd = 0;
     EditExtro = EditAudioLength;
+    // The recording starts these afresh: what the user set for the old audio is gone.
+    std::erase_if(m_userMarks, [this](const auto& mark) {
+        return mark.first == &EditIntroStart || mark.first == &EditIntroEnd || mark.first == &EditExtro;
+    });
     ValidateMarkers(2);
     if (txtDescription[1]->text().isEmpty()) {
         txtDescription[1]->setText(QStringLiteral("New Audio"));

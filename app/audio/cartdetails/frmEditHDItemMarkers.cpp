@@ -28,7 +28,9 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <tuple>
 
 using namespace Belvora_Cart_Routines;
 using namespace Belvora_Audio;
@@ -93,6 +95,11 @@ void frmEditHDItem::ValidateMarkers(int16_t MarkerChange)
     SetMarkerBox(mtxtHookStart, EditHookStart);
     SetMarkerBox(mtxtHookEnd, EditHookEnd);
     m_settingBoxes = false;
+    // The user's markers as they now stand (moving one marker may have moved another of them);
+    // not while recording, whose running length limits every marker only for the time being.
+    if (!IsLoading && !CartIsRecording())
+        for (auto& [marker, seconds] : m_userMarks)
+            seconds = *marker;
     DrawPreviewStrip();
 }
 
@@ -101,28 +108,42 @@ void frmEditHDItem::MarkerText_Change(QLineEdit* box)
     if (m_settingBoxes || box->displayText().contains(QLatin1Char('_')))
         return;
     const float seconds = GeneralFunctions::TimeTextToSeconds(box->displayText(), kTimeReadLayout);
-    if (box == mtxtIntroStart) {
-        EditIntroStart = seconds;
-        ValidateMarkers(0);
-    } else if (box == mtxtIntroEnd) {
-        EditIntroEnd = seconds;
-        ValidateMarkers(1);
-    } else if (box == mtxtExtro) {
-        EditExtro = seconds;
-        ValidateMarkers(2);
-    } else if (box == mtxtHookStart) {
-        EditHookStart = seconds;
-        ValidateMarkers(0);
-    } else if (box == mtxtHookEnd) {
-        EditHookEnd = seconds;
-        ValidateMarkers(1);
-    } else if (box == mtxtLoopStart) {
-        EditLoopStart = seconds;
-        ValidateMarkers(0);
-    } else if (box == mtxtLoopEnd) {
-        EditLoopEnd = seconds;
-        ValidateMarkers(1);
+    const std::array<std::tuple<QLineEdit*, float*, int16_t>, 7> boxes = {{
+        {mtxtIntroStart, &EditIntroStart, 0},
+        {mtxtIntroEnd, &EditIntroEnd, 1},
+        {mtxtExtro, &EditExtro, 2},
+        {mtxtHookStart, &EditHookStart, 0},
+        {mtxtHookEnd, &EditHookEnd, 1},
+        {mtxtLoopStart, &EditLoopStart, 0},
+        {mtxtLoopEnd, &EditLoopEnd, 1},
+    }};
+    for (const auto& [shown, marker, change] : boxes) {
+        if (shown != box)
+            continue;
+        *marker = seconds;
+        // An extro typed while recording no longer follows the recorded length.
+        if (!IsLoading && marker == &EditExtro && CartIsRecording())
+            ExtroSetByUser = true;
+        ValidateMarkers(change);
+        if (!IsLoading)
+            NoteUserMark(*marker);
+        return;
     }
+}
+
+void frmEditHDItem::NoteUserMark(float& marker)
+{
+    if (CartIsRecording()) {
+        if (std::find(m_recordingMarks.begin(), m_recordingMarks.end(), &marker) == m_recordingMarks.end())
+            m_recordingMarks.push_back(&marker);
+        return;
+    }
+    const auto noted = std::find_if(m_userMarks.begin(), m_userMarks.end(),
+                                    [&marker](const auto& mark) { return mark.first == &marker; });
+    if (noted != m_userMarks.end())
+        noted->second = marker;
+    else
+        m_userMarks.emplace_back(&marker, marker);
 }
 
 void frmEditHDItem::SetMarkerBox(QLineEdit* box, float seconds)
@@ -192,12 +213,15 @@ void frmEditHDItem::picPreview_MouseMove(int, int32_t X, int32_t)
         if (DragMarker == 4) {
             EditExtro = at;
             ValidateMarkers(2);
+            NoteUserMark(EditExtro);
         } else if (DragMarker == 3) {
             EditIntroEnd = at;
             ValidateMarkers(1);
+            NoteUserMark(EditIntroEnd);
         } else {
             EditIntroStart = at;
             ValidateMarkers(0);
+            NoteUserMark(EditIntroStart);
         }
         if (X != DragLastX)
             PlayCartPreview();
@@ -301,7 +325,6 @@ void frmEditHDItem::SetMarkerButton(float& marker, int16_t change, float seekBef
         return;
     if (CartIsRecording()) {
         marker = RecorderState().SecondsRecorded;
-        m_recordingMarks.push_back(&marker);
     } else if (PlayerIsEmpty()) {
         if (seek)
             SeekInFile(seekBefore);
@@ -317,6 +340,7 @@ void frmEditHDItem::SetMarkerButton(float& marker, int16_t change, float seekBef
         return;
     }
     ValidateMarkers(change);
+    NoteUserMark(marker);
 }
 
 void frmEditHDItem::cmdSetIntroStart_Click()
@@ -354,14 +378,15 @@ void frmEditHDItem::SetLoopButton(bool start)
     const int16_t change = start ? 0 : 1;
     if (CartIsRecording()) {
         marker = RecorderState().SecondsRecorded;
-        m_recordingMarks.push_back(&marker);
         ValidateMarkers(change);
+        NoteUserMark(marker);
     } else if (PlayerIsEmpty()) {
         PlayCart(EditPlayer, EditCartNumber(), PlayVolume());
     } else if (PlayerHoldsCart()) {
         marker = static_cast<float>(
             GeneralFunctions::ClampDouble(PlayerPosition(), CartDetailsRules::kMinimumLoopStart, EditAudioLength));
         ValidateMarkers(change);
+        NoteUserMark(marker);
         SetPlayerMarker(EditPlayer, 7, EditLoopStart);
         SetPlayerMarker(EditPlayer, 8, EditLoopEnd);
     }

@@ -4,6 +4,7 @@
 
 #include "app/audio/cartdetails/frmEditHDItem.h"
 
+#include "app/audio/cartdetails/CartDetailsRules.h"
 #include "app/audio/cartdetails/CartDetailsStatus.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsText.h"
@@ -234,6 +235,50 @@ void frmEditHDItem::RememberStoredValues()
     m_storedValues.clear();
     for (const StoredField& field : StoredFields())
         m_storedValues.push_back(field.Read());
+    m_typedFields.assign(m_storedValues.size(), false);
+    m_userMarks.clear();
+    CartRecord stored;
+    ReadCartRecord(stored, m_EditCartNumber);
+    m_shownRecord = CartDetailsRules::BuildCartRecord(Entry(), stored);
+}
+
+void frmEditHDItem::ReloadKeepingTyped()
+{
+    // What the user changed since the window last loaded or saved is the user's; what was only
+    // shown is the store's, which may have changed meanwhile (a recording's placeholder, a kept
+    // recording that removed the side files, the old record put back).
+    // A field stays the user's through several loads (a recording's start and its end), even when
+    // the user's value happens to be what a load in between showed.
+    const std::vector<StoredField> fields = StoredFields();
+    std::vector<std::pair<size_t, QVariant>> typed;
+    for (size_t i = 0; i < fields.size() && i < m_storedValues.size(); ++i)
+        if (QVariant value = fields[i].Read();
+            value != m_storedValues[i] || (i < m_typedFields.size() && m_typedFields[i]))
+            typed.emplace_back(i, std::move(value));
+
+    // The markers the user set stay too, as the user left them (not those of a recording, which
+    // follow the recording).
+    const std::vector<std::pair<float*, float>> userMarks = m_userMarks;
+
+    LoadCartInformation();
+    for (const auto& [i, value] : typed) {
+        fields[i].Write(value);
+        if (i < m_typedFields.size())
+            m_typedFields[i] = true;
+    }
+    if (!typed.empty()) {
+        comboContentType_Click();
+        chkLoop_Click();
+        chkLoopJump_Click();
+    }
+    m_userMarks = userMarks;
+    for (const auto& [marker, seconds] : userMarks)
+        *marker = seconds;
+    if (!userMarks.empty()) {
+        ValidateMarkers(2);
+        ValidateMarkers(1);
+        ValidateMarkers(0);
+    }
 }
 
 void frmEditHDItem::ShowRecordedCart(bool kept)
@@ -246,22 +291,7 @@ void frmEditHDItem::ShowRecordedCart(bool kept)
         if (ExtroSetByUser)
             marks.emplace_back(&EditExtro, EditExtro);
     }
-    // What the user changed since the window last loaded is the user's; what was only shown is
-    // the store's, which the recording may have changed (a kept one removes the side files).
-    const std::vector<StoredField> fields = StoredFields();
-    std::vector<std::pair<size_t, QVariant>> typed;
-    for (size_t i = 0; i < fields.size() && i < m_storedValues.size(); ++i)
-        if (QVariant value = fields[i].Read(); value != m_storedValues[i])
-            typed.emplace_back(i, std::move(value));
-
-    LoadCartInformation();
-    for (const auto& [i, value] : typed)
-        fields[i].Write(value);
-    if (!typed.empty()) {
-        comboContentType_Click();
-        chkLoop_Click();
-        chkLoopJump_Click();
-    }
+    ReloadKeepingTyped();
     for (const auto& [marker, seconds] : marks)
         *marker = seconds;
     ValidateMarkers(2);

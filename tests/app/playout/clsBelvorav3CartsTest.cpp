@@ -125,14 +125,32 @@ TEST_F(Belvorav3CartsTest, LoopWordsReadAndSurviveAnUnchangedSave)
     item->LoopEnd = 0;
     ASSERT_EQ(Save(50, item, hitNonSpecific, false), 0);
     EXPECT_EQ(Stored(50).LoopWord, 0);
-    // A cart without a loop keeps the item's -1 markers, which the save stores.
-    Cart(51, "No loop");
-    item = Item(51, hitNonSpecific);
-    EXPECT_EQ(item->LoopStart, -1.0f);
-    ASSERT_EQ(Save(51, item, hitNonSpecific, false), 0);
-    EXPECT_EQ(Python(51, "LoopStart"), "-1.0");
-    EXPECT_EQ(Python(51, "LoopEnd"), "-1.0");
-    EXPECT_EQ(Python(51, "LoopWord"), "0");
+    // A cart without a loop reads as the item's -1 markers; a save (of the notes alone, say) keeps
+    // the stored loop markers and loop word, which the item cannot carry.
+    const struct {
+        uint16_t loopWord;
+        float loopStart;
+        float loopEnd;
+        bool full;
+    } noLoop[] = {{0, 0, 0, false}, {0, 0, 0, true}, {10, 0, 0, true}, {10, 5, 8, false}};
+    for (const auto& c : noLoop) {
+        Cart(51, "No loop");
+        CartRecord cart = Stored(51);
+        cart.LoopWord = c.loopWord;
+        cart.LoopStart = c.loopStart;
+        cart.LoopEnd = c.loopEnd;
+        ASSERT_EQ(WriteCartRecord(cart, 51, true, false), 0);
+        item = Item(51, hitNonSpecific, c.full);
+        EXPECT_EQ(item->LoopStart, -1.0f);
+        EXPECT_EQ(item->LoopEnd, -1.0f);
+        if (c.full)
+            item->NotesRTF = QStringLiteral("Notes alone");
+        ASSERT_EQ(Save(51, item, hitNonSpecific, c.full), 0);
+        SCOPED_TRACE(testing::Message() << c.loopWord << " " << c.loopStart << " " << c.loopEnd << " " << c.full);
+        EXPECT_EQ(Python(51, "LoopStart").toStdString(), QString::number(double(c.loopStart), 'f', 1).toStdString());
+        EXPECT_EQ(Python(51, "LoopEnd").toStdString(), QString::number(double(c.loopEnd), 'f', 1).toStdString());
+        EXPECT_EQ(Python(51, "LoopWord").toStdString(), std::to_string(c.loopWord));
+    }
 }
 
 TEST_F(Belvorav3CartsTest, SavingWritesTheLinesByItemTypeAndCopiesTheFields)

@@ -100,6 +100,11 @@ TEST_F(DemoCartsTest, TheStoreHoldsRealAudioThatTheProgramAndSoxReadBackAndTheIt
                                                    "WHERE HDReference <> ''"))
         EXPECT_TRUE(titleOf.emplace(row.section('|', 0, 0).toInt(), row.section('|', 1)).second) << row.toStdString();
     EXPECT_EQ(titleOf.size(), 18U); // a tenth are the station's own
+    // The songs' carts by cart, with the song's category.
+    std::map<int32_t, int32_t> songCategoryOf;
+    for (const QString& row : Rows(o.DatabasePath, "SELECT HDReference, Category FROM Songs WHERE HDReference <> ''"))
+        songCategoryOf.emplace(row.section('|', 0, 0).toInt(), row.section('|', 1, 1).toInt());
+    ASSERT_EQ(songCategoryOf.size(), 12U);
     EXPECT_EQ(Count(o.DatabasePath, "SELECT COUNT(*) FROM Links WHERE HDReference <> ''"), 6);
     EXPECT_EQ(Count(o.DatabasePath, "SELECT COUNT(*) FROM Songs WHERE HDReference IS NULL"), 0);
     EXPECT_EQ(Count(o.DatabasePath, "SELECT COUNT(*) FROM Links WHERE HDReference IS NULL"), 0);
@@ -119,6 +124,14 @@ TEST_F(DemoCartsTest, TheStoreHoldsRealAudioThatTheProgramAndSoxReadBackAndTheIt
             continue;
         }
         ASSERT_FALSE(cart.IsEmpty());
+        // A song's cart is music (content type 1) with the song's category; the others have
+        // neither (stored as 255, read as 0).
+        const auto song = songCategoryOf.find(n);
+        EXPECT_EQ(cart.ContentTypeNumber, song != songCategoryOf.end() ? 1 : 0);
+        EXPECT_EQ(cart.CategoryNumber, song != songCategoryOf.end() ? song->second : 0);
+        if (song != songCategoryOf.end()) {
+            EXPECT_GT(song->second, 0);
+        }
         if (titleOf.count(n))
             EXPECT_EQ(cart.Description[0].trimmed(), titleOf[n]);
         else

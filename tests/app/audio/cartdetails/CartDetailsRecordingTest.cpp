@@ -6,7 +6,9 @@
 
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/GeneralFunctionsTime.h"
+#include "app/common/Sonavel_FNCategories.h"
 #include "app/playout/CartPlayerTable.h"
+#include "app/playout/HardwareAPI.h"
 #include "platform/audio/WaveChunks.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Colours.h"
@@ -27,6 +29,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Belvora_Audio;
 using namespace Belvora_Cart_Routines;
@@ -326,6 +330,153 @@ TEST_F(CartDetailsRecordingTest, AThrownAwayRecordingThenOKStoresTheCartAsItWas)
     const auto chunkAfter = chunkOf();
     EXPECT_EQ(chunkAfter.first.toStdString(), chunkBefore.first.toStdString());
     EXPECT_EQ(chunkAfter.second.toStdString(), chunkBefore.second.toStdString());
+}
+
+// What the user types in the window's tabs before and during a recording into the cart. The
+// window's first activation can come while the recording runs (the answer to the start question
+// brings the main window back): it loads the cart again, now the recording's placeholder.
+class CartDetailsTypingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Sonavel_FN::InitCartCategoryTable();
+        Sonavel_FN::InitGenreCategoryTable();
+        HardwareAPI::HardwareDefinitions()[0].LineLimit = 10;
+        CartRecord cart = cartplayertest::ShortCart(kCart, 3.0f);
+        cart.ContentTypeNumber = 2; // not music: no category
+        cart.CategoryNumber = 0;
+        w.rig.AddCart(kCart, cart, 3.0);
+        w.Open(kCart);
+        w.rig.Store().WriteSideFile(kCart, ".INF",
+                                    "[Copyright]\r\nComposer=Stored composer\r\nMusicTitle=Stored title\r\n"
+                                    "[Internet]\r\nArtistWebLink=http://stored.example\r\n");
+        w.rig.Store().WriteSideFile(kCart, ".RT", "stored radio text");
+        w.window->LoadCartInformation();
+        ASSERT_FALSE(w.window->HasActivated);
+        ASSERT_EQ(w.window->txtComposer->text().toStdString(), "Stored composer");
+    }
+    void TearDown() override { HardwareAPI::ResetHardwareDefinitions(); }
+
+    struct Typed {
+        const char* field;
+        bool during; // typed while the recording runs, else before it starts
+        std::function<void(frmEditHDItem&)> type;
+        std::function<QString(frmEditHDItem&)> shown;
+        const char* value;
+    };
+    static void Keys(QLineEdit* box, const char* text)
+    {
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    }
+    static int ItemOf(QComboBox* list, int data) { return GeneralFunctions::FindComboItemData(*list, data); }
+    // A field of every tab that takes typing, half typed before the recording, half during it.
+    static std::vector<Typed> Fields()
+    {
+        using F = frmEditHDItem;
+        return {
+            {"description line 2", false, [](F& f) { Keys(f.txtDescription[2], "Typed artist"); },
+             [](F& f) { return f.txtDescription[2]->text(); }, "Typed artist"},
+            {"description line 3", true, [](F& f) { Keys(f.txtDescription[3], "Typed line"); },
+             [](F& f) { return f.txtDescription[3]->text(); }, "Typed line"},
+            {"content type", false, [](F& f) { f.comboContentType->setCurrentIndex(ItemOf(f.comboContentType, 1)); },
+             [](F& f) { return f.comboContentType->currentData().toString(); }, "1"},
+            {"category", false, [](F& f) { f.comboMusCategory->setCurrentIndex(2); },
+             [](F& f) { return QString::number(f.comboMusCategory->currentIndex()); }, "2"},
+            {"end type", true, [](F& f) { f.imgComboEndType->setCurrentIndex(2); },
+             [](F& f) { return f.imgComboEndType->currentText(); }, "Fades"},
+            {"hook start", false, [](F& f) { f.mtxtHookStart->setText(QStringLiteral("00:00:00.50")); },
+             [](F& f) { return f.mtxtHookStart->displayText(); }, "00:00:00.50"},
+            {"hook end", false, [](F& f) { f.mtxtHookEnd->setText(QStringLiteral("00:00:01.00")); },
+             [](F& f) { return f.mtxtHookEnd->displayText(); }, "00:00:01.00"},
+            {"intro start line", false,
+             [](F& f) { f.comboIntroStartHWLine->setCurrentIndex(ItemOf(f.comboIntroStartHWLine, 7)); },
+             [](F& f) { return f.comboIntroStartHWLine->currentData().toString(); }, "7"},
+            {"intro start line state", false, [](F& f) { f.comboIntroStartHWType->setCurrentIndex(2); },
+             [](F& f) { return f.comboIntroStartHWType->currentText(); }, "Flash"},
+            {"hook end line", true,
+             [](F& f) { f.comboHookEndHWLine->setCurrentIndex(ItemOf(f.comboHookEndHWLine, 3)); },
+             [](F& f) { return f.comboHookEndHWLine->currentData().toString(); }, "3"},
+            {"notes", false, [](F& f) { f.rtxtNotes->SetText(QStringLiteral("Typed notes")); },
+             [](F& f) { return f.rtxtNotes->Text().trimmed(); }, "Typed notes"},
+            {"radio text", true, [](F& f) { Keys(f.txtRadiotext, "Typed radio text"); },
+             [](F& f) { return f.txtRadiotext->text(); }, "Typed radio text"},
+            {"DAB text", false, [](F& f) { f.rtxtDAB->SetText(QStringLiteral("Typed DAB text")); },
+             [](F& f) { return f.rtxtDAB->Text().trimmed(); }, "Typed DAB text"},
+            {"composer", false, [](F& f) { Keys(f.txtComposer, "Typed composer"); },
+             [](F& f) { return f.txtComposer->text(); }, "Typed composer"},
+            {"music title", true, [](F& f) { Keys(f.txtMusicTitle, "Typed title"); },
+             [](F& f) { return f.txtMusicTitle->text(); }, "Typed title"},
+            {"record label", false, [](F& f) { Keys(f.txtRecordLabel, "Typed label"); },
+             [](F& f) { return f.txtRecordLabel->text(); }, "Typed label"},
+            {"copyright code", true, [](F& f) { f.listCopyrightCode->setCurrentIndex(4); },
+             [](F& f) { return f.listCopyrightCode->currentText(); }, "P - Promo"},
+            {"artist link", false, [](F& f) { Keys(f.txtArtistWebLink, "http://typed.example"); },
+             [](F& f) { return f.txtArtistWebLink->text(); }, "http://typed.example"},
+            {"web notes", true, [](F& f) { f.txtWebNotes->setPlainText(QStringLiteral("Typed web notes")); },
+             [](F& f) { return f.txtWebNotes->toPlainText(); }, "Typed web notes"},
+            {"store reference", false, [](F& f) { Keys(f.txtOnlineStoreRef, "Typed store"); },
+             [](F& f) { return f.txtOnlineStoreRef->text(); }, "Typed store"},
+        };
+    }
+    // Types the fields before, starts recording, lets the first activation load the placeholder,
+    // types the rest and stops, keeping the audio or not; then every field holds what was typed.
+    void TypeAroundARecording(bool keep)
+    {
+        frmEditHDItem& f = *w.window;
+        const std::vector<Typed> fields = Fields();
+        for (const Typed& t : fields)
+            if (!t.during)
+                t.type(f);
+        w.rig.Answers().answers << ui::vbYes;
+        f.cmdRecord_Click();
+        ASSERT_EQ(RecorderState().RecordingCart, kCart);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&f, &activate);
+        ASSERT_TRUE(f.HasActivated);
+        ASSERT_EQ(f.txtDescription[1]->text().toStdString(), "Currently Recording") << "the placeholder loaded";
+        for (const Typed& t : fields) {
+            if (!t.during) {
+                EXPECT_EQ(t.shown(f).toStdString(), t.value) << t.field << ", after the activation";
+            }
+        }
+        for (const Typed& t : fields)
+            if (t.during)
+                t.type(f);
+        w.rig.Advance(1200);
+        w.rig.Answers().AnswerBoxesContaining("Do you want to save the audio", keep ? ui::vbYes : ui::vbNo);
+        f.cmdRecord_Click();
+        ASSERT_EQ(RecorderState().RecorderStatus, rsClosed);
+        ASSERT_EQ(RecorderState().LastRecordedLength >= 0, keep);
+        for (const Typed& t : fields)
+            EXPECT_EQ(t.shown(f).toStdString(), t.value) << t.field << (t.during ? ", typed during" : ", typed before");
+    }
+
+    cartdetailstest::EditorWindowRig w{2};
+};
+
+TEST_F(CartDetailsTypingTest, WhatWasTypedSurvivesAKeptRecordingAndReachesTheCart)
+{
+    TypeAroundARecording(true);
+    frmEditHDItem& f = *w.window;
+    EXPECT_EQ(f.txtDescription[1]->text().toStdString(), "New Audio Recorded");
+    f.cmdApply_Click();
+    ASSERT_FALSE(f.ApplyRefused()) << w.rig.Answers().BoxTexts().join('\n').toStdString();
+    const QStringList info = cartdetailstest::InfoAsRead(w.rig.Store().StemPath(kCart) + ".INF");
+    for (const char* line : {"Copyright.Composer=Typed composer", "Copyright.MusicTitle=Typed title",
+                             "Copyright.CopyrightCode=P", "Internet.ArtistWebLink=http://typed.example"})
+        EXPECT_TRUE(info.contains(QString::fromUtf8(line))) << line << " in\n" << info.join('\n').toStdString();
+    const CartRecord saved = w.Stored(kCart);
+    EXPECT_EQ(saved.Description[1].trimmed().toStdString(), "Typed artist");
+    EXPECT_EQ(saved.ContentTypeNumber, 1);
+    EXPECT_EQ(saved.EndType, 2);
+    EXPECT_FLOAT_EQ(saved.HookStart, 0.5f);
+    EXPECT_FLOAT_EQ(saved.HookEnd, 1.0f);
+}
+
+TEST_F(CartDetailsTypingTest, WhatWasTypedSurvivesARecordingThrownAway)
+{
+    TypeAroundARecording(false);
 }
 
 TEST_F(CartDetailsRecordingTest, ARefusedStartChangesNothing)

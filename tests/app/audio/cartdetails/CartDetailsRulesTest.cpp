@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace CartDetailsRules;
 using Belvora_Cart_Routines::CartRecord;
 
@@ -347,6 +349,68 @@ TEST(CartDetailsRulesTest, BuildCartRecordFromTheWindowAndTheStoredRecord)
     EXPECT_EQ(music.CategoryNumber, 5);
     EXPECT_FLOAT_EQ(music.AudioStart, 0);
     EXPECT_FLOAT_EQ(music.AudioEnd, 0);
+}
+
+// A field (or group) the save would write as it would have at the last load takes the stored
+// value; a changed one, or one of a changed group, is the window's.
+TEST(CartDetailsRulesTest, KeepUnchangedFieldsTakesTheStoredValueOfWhatDidNotChange)
+{
+    CartRecord shown;
+    shown.Description = {QStringLiteral("Title").leftJustified(50), QStringLiteral("Artist").leftJustified(50),
+                         QString(50, QLatin1Char(' '))};
+    shown.EndType = 0;
+    shown.ContentTypeNumber = 0;
+    shown.CategoryNumber = 0;
+    shown.LoopWord = 10;
+    shown.TotalLength = 30;
+    shown.Extro = 25;
+    shown.IntroStartHW = 0;
+    CartRecord stored = shown;
+    stored.Description[0] = QStringLiteral("  Title").leftJustified(50);
+    stored.EndType = 3;
+    stored.CategoryNumber = 6;
+    stored.LoopWord = 0;
+    stored.LoopStart = stored.LoopEnd = -1;
+    stored.TotalLength = 30.00004f;
+    stored.AudioEnd = 29.5f;
+    stored.Extro = 24.996f;
+    stored.IntroStartHW = 1024 + 200;
+
+    const struct {
+        const char* label;
+        std::function<void(CartRecord&)> change; // what the user changed in the window
+        std::function<void(CartRecord& expected)> written;
+    } cases[] = {
+        {"nothing", [](CartRecord&) {}, [](CartRecord&) {}},
+        {"the second line", [](CartRecord& r) { r.Description[1] = QStringLiteral("New").leftJustified(50); },
+         [](CartRecord& x) { x.Description[1] = QStringLiteral("New").leftJustified(50); }},
+        {"the content type: its category goes with it", [](CartRecord& r) { r.ContentTypeNumber = 2; },
+         [](CartRecord& x) {
+             x.ContentTypeNumber = 2;
+             x.CategoryNumber = 0;
+         }},
+        {"the loop count: the loop markers go with it", [](CartRecord& r) { r.LoopWord = 4; },
+         [](CartRecord& x) {
+             x.LoopWord = 4;
+             x.LoopStart = x.LoopEnd = 0;
+         }},
+        {"the extro", [](CartRecord& r) { r.Extro = 20; }, [](CartRecord& x) { x.Extro = 20; }},
+        {"the length: the audio span goes with it", [](CartRecord& r) { r.TotalLength = 12; },
+         [](CartRecord& x) {
+             x.TotalLength = 12;
+             x.AudioStart = x.AudioEnd = x.AudioLength = 0;
+         }},
+        {"the hardware test", [](CartRecord& r) { r.IntroStartHW = 1024 + 3; },
+         [](CartRecord& x) { x.IntroStartHW = 1024 + 3; }},
+    };
+    for (const auto& c : cases) {
+        CartRecord record = shown;
+        c.change(record);
+        CartRecord expected = stored;
+        c.written(expected);
+        KeepUnchangedFields(record, shown, stored);
+        EXPECT_TRUE(record == expected) << c.label;
+    }
 }
 
 TEST(CartDetailsRulesTest, SectionsWrittenWhenAnyFieldHoldsText)

@@ -11,6 +11,7 @@
 
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/FocusWindow.h"
+#include "app/common/GeneralFunctionsText.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNCategories.h"
 #include "app/playout/BelvoraCartItems.h"
@@ -43,6 +44,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace Belvora_Cart_Routines;
 using cartplayertest::PlayerRig;
@@ -131,6 +135,78 @@ protected:
     }
 
     QStringList InfoAsRead() { return cartdetailstest::InfoAsRead(Side(".INF")); }
+
+    // The cart's 300 bytes in its part list, as every reader of the store finds them.
+    QByteArray RawRecord(int32_t cart = kCart)
+    {
+        const QByteArray list = FileBytes(rig.Store().ListPath(GetCartPart(cart)));
+        return list.mid((GetCartRecordNumber(cart) - 1) * kCartFileRecordLength, kCartFileRecordLength);
+    }
+    // The offsets where two records differ, outside the bytes of `skip` (offset and size pairs).
+    static std::vector<int> Differences(const QByteArray& a, const QByteArray& b,
+                                        std::initializer_list<std::pair<int, int>> skip)
+    {
+        std::vector<int> offsets;
+        for (int i = 0; i < kCartFileRecordLength; ++i) {
+            const bool skipped =
+                std::any_of(skip.begin(), skip.end(), [i](auto s) { return i >= s.first && i < s.first + s.second; });
+            if (!skipped && a.at(i) != b.at(i))
+                offsets.push_back(i);
+        }
+        return offsets;
+    }
+    static std::string Offsets(const std::vector<int>& offsets)
+    {
+        QStringList out;
+        for (const int offset : offsets)
+            out << QString::number(offset);
+        return out.join(' ').toStdString();
+    }
+    // The stored values of the cart that the window cannot show, or shows rounded.
+    struct Unshown {
+        const char* label;
+        std::function<void(CartRecord&)> change;
+    };
+    static std::vector<Unshown> UnshownValues()
+    {
+        return {
+            {"content type 0 with a song category, a loop word and loop markers of 0",
+             [](CartRecord& c) {
+                 c.ContentTypeNumber = 0;
+                 c.CategoryNumber = 6;
+                 c.LoopWord = 0;
+                 c.LoopStart = c.LoopEnd = 0;
+             }},
+            {"no content type and no category (stored as 255)",
+             [](CartRecord& c) { c.ContentTypeNumber = c.CategoryNumber = 0; }},
+            {"loop markers of -1", [](CartRecord& c) { c.LoopStart = c.LoopEnd = -1; }},
+            {"the markers and count of a loop that is off",
+             [](CartRecord& c) {
+                 c.LoopWord = 10;
+                 c.LoopStart = 5;
+                 c.LoopEnd = 8;
+             }},
+            {"a loop that starts earlier than the window allows",
+             [](CartRecord& c) {
+                 c.LoopWord = 0x8000 + 3;
+                 c.LoopStart = 2;
+                 c.LoopEnd = 8;
+             }},
+            {"an end type and hardware lines the window does not list",
+             [](CartRecord& c) {
+                 c.EndType = 3;
+                 c.IntroStartHW = 1 * 1024 + 200;
+                 c.HookEndHW = 7 * 1024 + 7;
+             }},
+            {"a line with leading blanks, markers finer than hundredths, a hook past the audio",
+             [](CartRecord& c) {
+                 c.Description[0] = QStringLiteral("  Song title").leftJustified(kCartDescriptionLength);
+                 c.IntroEnd = 5.004f;
+                 c.Extro = 24.996f;
+                 c.HookEnd = 31;
+             }},
+        };
+    }
 
     PlayerRig rig{4};
     RecordingCallback callback;
@@ -422,6 +498,100 @@ TEST_F(CartDetailsWindowTest, OkClosesAndCancelTellsTheOpener)
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(callback.Told, QStringList{QStringLiteral("120")});
     EXPECT_EQ(Stored().Description[0].trimmed(), QStringLiteral("Song title"));
+}
+
+// OK on a cart nobody touched writes back every stored byte but the change count.
+TEST_F(CartDetailsWindowTest, OkOnAnUntouchedCartKeepsEveryStoredByteButTheChangeCount)
+{
+    constexpr int kChangeCountOffset = 188; // two bytes
+    const CartRecord base = Stored();
+    for (const Unshown& c : UnshownValues()) {
+        SCOPED_TRACE(c.label);
+        CartRecord cart = base;
+        c.change(cart);
+        ASSERT_EQ(WriteCartRecord(cart, kCart, true, false), 0);
+        const QByteArray before = RawRecord();
+        const int16_t count = Stored().ChangeCount;
+        QPointer<frmEditHDItem> window = Open();
+        ASSERT_FALSE(window.isNull());
+        window->cmdOK_Click();
+        ASSERT_FALSE(window->ApplyRefused()) << rig.Answers().BoxTexts().join('\n').toStdString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(window.isNull());
+        const QByteArray after = RawRecord();
+        EXPECT_EQ(Offsets(Differences(before, after, {{kChangeCountOffset, 2}})), "");
+        EXPECT_EQ(Stored().ChangeCount, count + 1);
+    }
+}
+
+// A save of the notes alone changes the notes flag and the change count, nothing else.
+TEST_F(CartDetailsWindowTest, ANotesOnlySaveKeepsTheLoopMarkersAndTheOtherStoredValues)
+{
+    constexpr int kFlagsOffset = 184;       // four bytes
+    constexpr int kChangeCountOffset = 188; // two bytes
+    const CartRecord base = Stored();
+    for (const Unshown& c : UnshownValues()) {
+        SCOPED_TRACE(c.label);
+        CartRecord cart = base;
+        c.change(cart);
+        ASSERT_EQ(WriteCartRecord(cart, kCart, true, false), 0);
+        const CartRecord stored = Stored();
+        const QByteArray before = RawRecord();
+        frmEditHDItem* window = Open();
+        ASSERT_NE(window, nullptr);
+        window->rtxtNotes->SetText(QStringLiteral("Notes for the presenter"));
+        window->cmdApply_Click();
+        ASSERT_FALSE(window->ApplyRefused()) << rig.Answers().BoxTexts().join('\n').toStdString();
+        EXPECT_EQ(Offsets(Differences(before, RawRecord(), {{kFlagsOffset, 4}, {kChangeCountOffset, 2}})), "");
+        const CartRecord saved = Stored();
+        EXPECT_EQ(saved.ExtraContentFlags, 1);
+        EXPECT_EQ(saved.LoopStart, stored.LoopStart);
+        EXPECT_EQ(saved.LoopEnd, stored.LoopEnd);
+        // A second save with nothing changed since the first writes the same again.
+        const QByteArray first = RawRecord();
+        window->cmdApply_Click();
+        EXPECT_EQ(Offsets(Differences(first, RawRecord(), {{kChangeCountOffset, 2}})), "");
+        window->cmdCancel_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(Side(".RTF"));
+    }
+}
+
+// What the user changes is written, a value the window could not show included.
+TEST_F(CartDetailsWindowTest, AChangedValueIsWrittenOverOneTheWindowCouldNotShow)
+{
+    CartRecord cart = Stored();
+    cart.ContentTypeNumber = 0;
+    cart.CategoryNumber = 6;
+    cart.LoopWord = 0;
+    cart.EndType = 3;
+    ASSERT_EQ(WriteCartRecord(cart, kCart, true, false), 0);
+    frmEditHDItem* window = Open();
+    ASSERT_NE(window, nullptr);
+    // Another content type without a category: the category goes with it.
+    window->comboContentType->setCurrentIndex(GeneralFunctions::FindComboItemData(*window->comboContentType, 2));
+    window->imgComboEndType->setCurrentIndex(1); // Ends
+    window->txtMaxLoop->setText(QStringLiteral("4"));
+    window->cmdApply_Click();
+    ASSERT_FALSE(window->ApplyRefused()) << rig.Answers().BoxTexts().join('\n').toStdString();
+    CartRecord saved = Stored();
+    EXPECT_EQ(saved.ContentTypeNumber, 2);
+    EXPECT_EQ(saved.CategoryNumber, 0);
+    EXPECT_EQ(saved.EndType, 1);
+    EXPECT_EQ(saved.LoopWord, 4);
+
+    // Music keeps the category the window showed.
+    cart = Stored();
+    cart.ContentTypeNumber = 0;
+    cart.CategoryNumber = 6;
+    ASSERT_EQ(WriteCartRecord(cart, kCart, true, false), 0);
+    window->LoadCartInformation();
+    window->comboContentType->setCurrentIndex(GeneralFunctions::FindComboItemData(*window->comboContentType, 1));
+    window->cmdApply_Click();
+    ASSERT_FALSE(window->ApplyRefused()) << rig.Answers().BoxTexts().join('\n').toStdString();
+    saved = Stored();
+    EXPECT_EQ(saved.ContentTypeNumber, 1);
+    EXPECT_EQ(saved.CategoryNumber, 6);
 }
 
 TEST_F(CartDetailsWindowTest, EnterInADescriptionLineAndCtrlEnterRunOk)
