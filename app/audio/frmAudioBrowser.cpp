@@ -327,6 +327,9 @@ void frmAudioBrowser::BuildToolbars()
     hover->hide();
     connect(hover, &QToolButton::clicked, this, [this] { DoCommand(QStringLiteral("import")); });
     hovImport = hover;
+    m_importButton = toolButtons->widgetForAction(m_buttons[QStringLiteral("import")].Action);
+    if (m_importButton)
+        m_importButton->installEventFilter(this);
 
     toolSearch = new QToolBar(this);
     toolSearch->setObjectName(QStringLiteral("toolSearch"));
@@ -846,10 +849,15 @@ void frmAudioBrowser::PlaceHoverButton()
     // the toolbar to its preferred width would cut off the hover button lying past its buttons).
     if (QLayout* buttons = toolButtons->layout())
         buttons->activate();
-    if (QWidget* button = toolButtons->widgetForAction(import->Action)) {
-        hovImport->move(button->x(), std::max(0, (toolButtons->height() - hovImport->height()) / 2));
-        hovImport->raise();
-    }
+    MoveHoverOverImport();
+}
+
+void frmAudioBrowser::MoveHoverOverImport()
+{
+    if (!m_importButton || !hovImport || !hovImport->isVisible())
+        return;
+    hovImport->move(m_importButton->x(), std::max(0, (toolButtons->height() - hovImport->height()) / 2));
+    hovImport->raise();
 }
 
 void frmAudioBrowser::resizeEvent(QResizeEvent* event)

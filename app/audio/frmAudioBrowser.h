@@ -228,6 +228,9 @@ public:
     QToolBar* toolSearch = nullptr;
     QToolBar* toolNavigation = nullptr;
     QWidget* hovImport = nullptr;
+    // The toolbar's import button, watched so that the hover button follows it wherever the
+    // toolbar lays it out (buttons shown or hidden before it move it).
+    QWidget* m_importButton = nullptr;
     QLabel* pnlFind = nullptr;
     QComboBox* comboSearch = nullptr;
     QWidget* picJumpTo = nullptr;
@@ -344,6 +347,8 @@ private:
     void OpenCardOrEditor(const QString& reference);
     void HideWindow();
     void PlaceHoverButton();
+    // Moves the hover button over the import button where the toolbar now has it.
+    void MoveHoverOverImport();
     QString CategoryDescription(bool songs, int32_t n) const;
     HardDiskItem* MakeItemControl(int32_t index);
     // Lays the window out again for its size (not while minimised or maximised: the list only).

@@ -308,6 +308,11 @@ bool frmAudioBrowser::HandleWindowKey(QKeyEvent* event)
 bool frmAudioBrowser::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_importButton) {
+        if (type == QEvent::Move || type == QEvent::Show)
+            MoveHoverOverImport();
+        return false;
+    }
     if (type == QEvent::FocusIn) {
         if (auto* box = qobject_cast<QLineEdit*>(watched))
             QTimer::singleShot(0, box, [box] { box->selectAll(); });

@@ -227,6 +227,33 @@ TEST_F(AudioBrowserWindow, HoverButtonLiesAtTheImportButtonsPlace)
     EXPECT_FALSE(window->hovImport->isVisible());
 }
 
+TEST_F(AudioBrowserWindow, HoverButtonFollowsTheImportButtonThroughEveryViewSwitch)
+{
+    // The list's view shows the print button before the import button and the others hide it, so
+    // each switch moves the import button: the hover button lies over it after every one, and never
+    // over the "Import new file(s)" button beside it.
+    auto window = Make();
+    window->resize(900, 500);
+    window->show();
+    QApplication::processEvents();
+    QWidget* import = window->toolButtons->widgetForAction(window->Button("import")->Action);
+    QWidget* fresh = window->toolButtons->widgetForAction(window->Button("new")->Action);
+    ASSERT_NE(import, nullptr);
+    ASSERT_NE(fresh, nullptr);
+    const char* switches[] = {"displaygrid",      "displaysinglerow", "displaylist",      "displaygrid", "displaylist",
+                              "displaysinglerow", "displaygrid",      "displaysinglerow", "displaylist"};
+    int step = 0;
+    for (const char* command : switches) {
+        window->DoCommand(QString::fromLatin1(command));
+        QApplication::processEvents();
+        SCOPED_TRACE(testing::Message() << ++step << ": " << command);
+        ASSERT_TRUE(window->hovImport->isVisible());
+        EXPECT_EQ(window->hovImport->x(), import->x());
+        EXPECT_TRUE(fresh->isVisible());
+        EXPECT_FALSE(window->hovImport->geometry().intersects(fresh->geometry()));
+    }
+}
+
 TEST_F(AudioBrowserWindow, DisplayModeSwitchesAreStored)
 {
     auto window = Make();
