@@ -32,6 +32,16 @@ using importtest::RunTool;
 
 namespace {
 
+// Writes a RIFF file's bytes with its RIFF size set from their length.
+bool WriteRiff(const QString& path, QByteArray bytes)
+{
+    const auto size = static_cast<uint32_t>(bytes.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 class ImportRunTest : public testsupport::WendralPartsTest {
 protected:
     void SetUp() override
@@ -374,25 +384,13 @@ TEST_F(ImportRunTest, FilesThatCannotPlayAreListedWithTheirReasonsAndTheRestImpo
             x = x * 1103515245u + 12345u;
             bytes += static_cast<char>(x >> 24);
         }
-        const auto riffSize = static_cast<uint32_t>(bytes.size() - 8);
-        for (int i = 0; i < 4; ++i)
-            bytes[4 + i] = static_cast<char>((riffSize >> (8 * i)) & 0xFF);
-        QFile noiseFile(noise);
-        ASSERT_TRUE(noiseFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        noiseFile.write(bytes);
-        noiseFile.close();
+        ASSERT_TRUE(WriteRiff(noise, bytes));
         // Mono IMA ADPCM whose blocks of 2 bytes are too short for a block's own header.
         const QString shortBlocks = Add(QStringLiteral("Short blocks.wav"));
         QByteArray ima = QByteArray("RIFF") + QByteArray(4, '\0') + "WAVEfmt " + QByteArray::fromHex("14000000");
         ima += QByteArray::fromHex("1100010022560000112b00000200040002000100");
         ima += QByteArray("data") + QByteArray::fromHex("e8030000") + QByteArray(1000, '\x11');
-        const auto imaSize = static_cast<uint32_t>(ima.size() - 8);
-        for (int i = 0; i < 4; ++i)
-            ima[4 + i] = static_cast<char>((imaSize >> (8 * i)) & 0xFF);
-        QFile imaFile(shortBlocks);
-        ASSERT_TRUE(imaFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        imaFile.write(ima);
-        imaFile.close();
+        ASSERT_TRUE(WriteRiff(shortBlocks, ima));
         // IEEE float, which plays.
         const QString floating = dir.filePath(QStringLiteral("In/Float.wav"));
         MakeWave(floating + QStringLiteral(".16.wav"), 1.0);
