@@ -238,7 +238,8 @@ bool KeyRefused(const QKeyEvent& key, int32_t characterClass)
 {
     if (IsEditingKey(key))
         return false;
-    for (const QChar c : key.text()) {
+    const QString text = key.text();
+    for (const QChar c : text) {
         const char16_t code = c.unicode();
         const auto ascii = code > 0x7FFF ? int16_t(-1) : static_cast<int16_t>(code);
         if (FilterKeyAscii(ascii, characterClass) == 0)

@@ -180,7 +180,7 @@ TEST_F(RecorderStripMainTest, ALostCaptureDeviceShowsTheRecordingStoppedBeforeTh
     int32_t code = 1;
     emit engine->StreamError(code);
     ASSERT_TRUE(seen.asked);
-    EXPECT_EQ(answerer.BoxTexts().last(), "Do you want to save the audio you have recorded into Cart 5?");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "Do you want to save the audio you have recorded into Cart 5?");
     EXPECT_TRUE(seen.visible);
     EXPECT_EQ(seen.title.toStdString(),
               "The recorder stopped recording cart 5: the sound device failed (Unspecified error.)");

@@ -205,7 +205,7 @@ TEST_F(ScheduleViewerEntriesTest, AnHourStartOpensItsClockInANewClockEditor)
     const QStringList clocks =
         TableRows("SELECT Reference FROM Clocks WHERE EntryNumber > 0 GROUP BY Reference ORDER BY Reference");
     ASSERT_FALSE(clocks.isEmpty());
-    const QString clock = clocks.last();
+    const QString& clock = clocks.last();
     const ClockModel::StoredClock stored = ClockModel::ReadClock(*ProgramDatabase(), clock);
     ASSERT_TRUE(stored.HasHeader) << clock.toStdString();
     const int32_t day = FirstDay() + 10;

@@ -7,6 +7,7 @@
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/ModalWatchdog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>

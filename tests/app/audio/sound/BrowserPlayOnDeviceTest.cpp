@@ -110,7 +110,7 @@ public:
         Play();
         *player = FindPlayerPlayingCart(kCart);
         *state = *player > 0 ? Rec(*player).State : 0;
-        *volume = *player > 0 ? Rec(*player).Volume : -1;
+        *volume = *player > 0 ? Rec(*player).Volume : int16_t(-1);
         soundtest::WaitFor([this] { return Ended; }, 10000);
         soundtest::WaitFor([] { return false; }, 300);
         if (*player > 0)
