@@ -35,6 +35,7 @@ frmContacts::frmContacts(QWidget* parent) : QWidget(parent)
     cmdExpand = new QPushButton(QStringLiteral(">"), this);
     cmdExpand->setObjectName(QStringLiteral("cmdExpand"));
     cmdExpand->setFlat(true);
+    ChildWindowPlacing::MarkPanelButton(cmdExpand);
     cmdExpand->setToolTip(QStringLiteral("Show or hide the details of the selected contact"));
     cmdExpand->setGeometry(ui::TwipsToPixelsX(kExpandLeft), ui::TwipsToPixelsY(kExpandTop),
                            ui::TwipsToPixelsX(kExpandWidth), ui::TwipsToPixelsY(kExpandHeight));
@@ -86,8 +87,10 @@ void frmContacts::SetExpanded(bool expanded)
     QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this);
     const QSize extra = frame ? frame->size() - size() : QSize();
     setFixedSize(inner);
-    if (frame)
+    if (frame) {
         frame->resize(inner + extra);
+        ChildWindowPlacing::KeepInsideAfterGrowing(this);
+    }
 }
 
 QWidget* frmContacts::OpenContact(const VTDirectory::ContactPtr& contact)

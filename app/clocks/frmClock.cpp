@@ -7,6 +7,7 @@
 #include "app/clocks/ClockGridModel.h"
 #include "app/clocks/ClockItemTree.h"
 #include "app/clocks/ClockStatistics.h"
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/ProgramState.h"
@@ -266,6 +267,7 @@ void frmClock::buildItemButtons()
         softButton(picBasicButtons, QStringLiteral("sftDisplayTree"), QStringLiteral("Display more options"),
                    QStringLiteral("clockshowtree"), QSize(px(735), py(315)));
     place(sftDisplayTree, 0, 0, px(735), py(315));
+    ChildWindowPlacing::MarkPanelButton(sftDisplayTree);
 
     picFullButtons = named(new QWidget(picMain), "picFullButtons");
     paintBackground(picFullButtons);
@@ -729,6 +731,7 @@ void frmClock::sftDisplayTree_Click()
     }
     setMinimumWidthTwips(kTreeWidth);
     outer->resize(std::max(px(kTreeWidth), openingWidth(true) - width() + outer->width()), outer->height());
+    ChildWindowPlacing::KeepInsideAfterGrowing(this);
     layoutMainPanel();
 }
 

@@ -150,6 +150,27 @@ void KeepInside(QMdiSubWindow* frame)
         frame->setGeometry(inside);
 }
 
+namespace {
+constexpr const char* kPanelButton = "opensPanel";
+} // namespace
+
+void MarkPanelButton(QObject* button)
+{
+    if (button)
+        button->setProperty(kPanelButton, true);
+}
+
+bool IsPanelButton(const QObject* button)
+{
+    return button && button->property(kPanelButton).toBool();
+}
+
+void KeepInsideAfterGrowing(QWidget* window)
+{
+    if (QMdiSubWindow* frame = window ? FrameOf(window) : nullptr)
+        KeepInside(frame);
+}
+
 void WidenToHeadings(QMdiSubWindow* frame)
 {
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;

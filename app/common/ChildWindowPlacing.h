@@ -71,6 +71,18 @@ QRect InsideArea(const QRect& frame, const QSize& minimum, const QSize& area);
 // InsideArea.
 void KeepInside(QMdiSubWindow* frame);
 
+// A button or a toolbar action that opens or closes a panel or an expander of its window, the
+// window growing or shrinking by it, is marked, so that a check of every window's placing
+// presses it too.
+void MarkPanelButton(QObject* button);
+bool IsPanelButton(const QObject* button);
+
+// For a window that has just grown by a panel or an expander: its frame in the main window's area
+// (not minimised or maximised) is put back inside the area's visible part by KeepInside, moved
+// left or up as far as it must; where it grew wider or taller than the part it takes the part's
+// size (the panel's room then comes from the rest of the window), no less than its minimum.
+void KeepInsideAfterGrowing(QWidget* window);
+
 // Widens a frame of an area (not minimised or maximised) as far as the widest of its window's
 // grid headings needs, within the area's visible width, and keeps it inside (KeepInside). A window
 // whose grid is filled once it is shown calls it when the grid's columns are set.

@@ -212,6 +212,7 @@ void frmScheduleViewer::buildToolbar()
         action->setObjectName(key);
     }
     Button(QStringLiteral("alternateitems"))->setCheckable(true);
+    ChildWindowPlacing::MarkPanelButton(Button(QStringLiteral("alternateitems")));
 
     monthPicker = new QCalendarWidget(this);
     monthPicker->setObjectName(QStringLiteral("monthPicker"));
@@ -504,6 +505,11 @@ void frmScheduleViewer::resizeOuter(int dx)
         m_subWindow->resize(m_subWindow->width() + dx, m_subWindow->height());
     else
         resize(width() + dx, height());
+}
+
+int frmScheduleViewer::outerWidth() const
+{
+    return m_subWindow ? m_subWindow->width() : width();
 }
 
 void frmScheduleViewer::ShowWindow()

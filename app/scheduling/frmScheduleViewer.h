@@ -203,6 +203,7 @@ private:
     bool treeDragEvent(QEvent* event);
     // Widens (or narrows) the window by dx pixels.
     void resizeOuter(int dx);
+    int outerWidth() const;
     bool playLogActionAllowed() const;
     // Closes the day's files and the other viewers before a step that rewrites the day.
     void letDayGo();
@@ -225,6 +226,9 @@ private:
     QTreeWidgetItem* m_pressNode = nullptr;
     QPoint m_pressPos;
     QMdiSubWindow* m_subWindow = nullptr;
+    // What opening the panel added to the window's width (less than the panel where the area had
+    // no room for all of it), which closing it gives back.
+    int m_treeGrowth = 0;
     WindowSizeLimiter* HWndGrab1 = nullptr;
     bool m_shownOnce = false;
 };

@@ -4,6 +4,7 @@
 
 #include "app/scheduling/frmScheduleViewer.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowSizeLimiter.h"
@@ -180,8 +181,16 @@ void frmScheduleViewer::OpenTree()
     HWndGrab1->SetMinWidth(10860);
     const int extra = pnlItems->width() + ui::TwipsToPixelsX(60);
     pnlItems->show();
-    if (!isMaximized() && !isMinimized())
+    if (!isMaximized() && !isMinimized()) {
+        // The wider window stays inside the main window's area: it moves left, and where the
+        // area has no room for the whole panel the panel takes the rest from the log.
+        const int before = outerWidth();
         resizeOuter(extra);
+        ChildWindowPlacing::KeepInsideAfterGrowing(this);
+        m_treeGrowth = outerWidth() - before;
+    } else {
+        m_treeGrowth = extra;
+    }
     tbsItems_Click();
     if (QAction* button = Button(QStringLiteral("alternateitems")); !button->isChecked())
         button->setChecked(true);
@@ -191,10 +200,10 @@ void frmScheduleViewer::CloseTree()
 {
     TreeOpen = false;
     HWndGrab1->SetMinWidth(7500);
-    const int extra = pnlItems->width() + ui::TwipsToPixelsX(60);
     pnlItems->hide();
     if (!isMaximized() && !isMinimized())
-        resizeOuter(-extra);
+        resizeOuter(-m_treeGrowth);
+    m_treeGrowth = 0;
     if (QAction* button = Button(QStringLiteral("alternateitems")); button->isChecked())
         button->setChecked(false);
 }

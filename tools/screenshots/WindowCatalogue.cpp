@@ -8,6 +8,7 @@
 #include "app/clocks/frmLogItemProperties.h"
 #include "app/clocks/frmRuleProperties.h"
 #include "app/common/CartPlayers.h"
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/MainServices.h"
 #include "app/common/OpenWindows.h"
 #include "app/common/ProgramState.h"
@@ -58,6 +59,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
@@ -103,6 +105,16 @@ constexpr const char* kMadeSize = "catalogueMadeSize";
 
 } // namespace
 
+QString PanelPage(const QString& button)
+{
+    return QStringLiteral("panel: ") + button;
+}
+
+bool IsPanelPage(const QString& page)
+{
+    return page.startsWith(QLatin1String("panel: "));
+}
+
 QSize MadeSize(const QWidget* window)
 {
     return window ? window->property(kMadeSize).toSize() : QSize();
@@ -132,6 +144,44 @@ void lookAtStackedPages(QWidget* window, const Look& look)
     }
 }
 
+// Presses each button or toolbar action of the window that opens a panel or an expander
+// (ChildWindowPlacing::MarkPanelButton), when it shows and may be pressed, and looks at the
+// window with it open (the page named by PanelPage), then presses it again to close it when it
+// still shows (a button that hides itself on opening stays pressed).
+void lookAtPanels(QWidget* window, const Look& look)
+{
+    QPointer<QWidget> guard = window;
+    const QList<QAction*> actions = window->findChildren<QAction*>();
+    for (QAction* action : actions) {
+        if (!guard)
+            return;
+        if (!ChildWindowPlacing::IsPanelButton(action) || !action->isVisible() || !action->isEnabled())
+            continue;
+        action->trigger();
+        Settle();
+        look(window, PanelPage(action->toolTip().isEmpty() ? action->objectName() : action->toolTip()));
+        if (action->isVisible() && action->isEnabled())
+            action->trigger();
+        Settle();
+    }
+    if (!guard)
+        return;
+    const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+    for (QAbstractButton* button : buttons) {
+        if (!guard)
+            return;
+        if (!ChildWindowPlacing::IsPanelButton(button) || !button->isVisible() || !button->isEnabled())
+            continue;
+        const QString caption = button->toolTip().isEmpty() ? button->objectName() : button->toolTip();
+        button->click();
+        Settle();
+        look(window, PanelPage(caption));
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+        Settle();
+    }
+}
+
 // Looks at the window as it opens and then at each tab of its visible tab widgets, each tab
 // widget brought back to its first tab afterwards, and at each page of its other stacks of pages.
 void lookAtPages(QWidget* window, const Look& look)
@@ -153,6 +203,7 @@ void lookAtPages(QWidget* window, const Look& look)
         Settle();
     }
     lookAtStackedPages(window, look);
+    lookAtPanels(window, look);
 }
 
 // Closes a window as its Cancel or close box would.

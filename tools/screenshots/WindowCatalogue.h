@@ -30,7 +30,9 @@ class frmMain;
 namespace windowcatalogue {
 
 // A look at one page of an open window: the window (its own widget, not the frame around a child
-// window) and the page shown: empty as the window opens, else the caption of the tab brought up.
+// window) and the page shown: empty as the window opens, else the caption of the tab brought up,
+// or PanelPage of a button that opened a panel or an expander of the window (the window grown by
+// it; the window is looked at once with each such button pressed).
 using Look = std::function<void(QWidget* window, const QString& page)>;
 
 struct CatalogueWindow {
@@ -41,6 +43,11 @@ struct CatalogueWindow {
     // frame's close box). False when the window did not come up.
     std::function<bool(frmMain& main, const Look& look)> Open;
 };
+
+// The page name of a look with a panel or an expander open (the button's tool tip, else its
+// object name), and whether a page is one.
+QString PanelPage(const QString& button);
+bool IsPanelPage(const QString& page);
 
 // Every window of the catalogue, the window makers first (by name), then the fixed list.
 std::vector<CatalogueWindow> Windows();

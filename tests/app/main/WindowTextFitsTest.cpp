@@ -652,6 +652,34 @@ QStringList placementFaults(QWidget* window, QMdiArea* area)
     return faults;
 }
 
+// Every button and tab strip the window shows lies inside the visible part of the main window's
+// area (for a window grown by a panel or an expander: the panel's controls and the window's own
+// show without scrolling the area).
+QStringList outOfAreaFaults(QWidget* window, QMdiArea* area)
+{
+    QStringList faults;
+    QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(window);
+    if (!frame || frame->mdiArea() != area)
+        return faults;
+    const QRect room = area->viewport()->rect();
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisible() || (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QTabBar*>(control)))
+            continue;
+        const QRect at(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        if (!room.contains(at))
+            faults << QStringLiteral("%1 \"%2\" lies outside the area's %3 (%4 at %5,%6)")
+                          .arg(nameOf(control),
+                               qobject_cast<QAbstractButton*>(control)
+                                   ? static_cast<QAbstractButton*>(control)->text()
+                                   : static_cast<QTabBar*>(control)->tabText(
+                                         std::max(0, static_cast<QTabBar*>(control)->count() - 1)),
+                               sizeText(room.size()), sizeText(at.size()))
+                          .arg(at.x())
+                          .arg(at.y());
+    }
+    return faults;
+}
+
 // Whether the button ends or applies a window's work: OK, Apply, Cancel or Close (by name or caption).
 bool isCommandButton(const QAbstractButton* button)
 {
@@ -735,7 +763,8 @@ QStringList listSizeFaults(QWidget* window, QMdiArea* area)
 
 // Every window of the catalogue, opened over a main window of its first size and of a large one:
 // a child window opens inside the area's visible part with its views shown, stays inside when
-// the area's windows are tiled, and once closed as a
+// the area's windows are tiled and when a button of it opens a panel or an expander (its
+// controls then in view too), and once closed as a
 // user would (its Cancel or Close button, else the frame's close box) it leaves no frame behind.
 TEST_P(WindowTextFits, OpensInsideTheAreaAndLeavesNoFrame)
 {
@@ -751,6 +780,13 @@ TEST_P(WindowTextFits, OpensInsideTheAreaAndLeavesNoFrame)
         // What closing the window asks is answered (and recorded) once the window is up.
         std::optional<testsupport::ScriptedAnswerer> answerer;
         const bool opened = windowcatalogue::OpenWindow(name, *main, [&](QWidget* window, const QString& page) {
+            // Grown by a panel or an expander, it still lies inside, its controls in view.
+            if (windowcatalogue::IsPanelPage(page)) {
+                for (const QString& fault :
+                     placementFaults(window, area) + commandButtonFaults(window, area) + outOfAreaFaults(window, area))
+                    faults << page + QStringLiteral(": ") + fault;
+                return;
+            }
             if (answerer || !page.isEmpty())
                 return;
             answerer.emplace();
