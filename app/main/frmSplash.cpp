@@ -233,7 +233,10 @@ void frmSplash::loadTexts()
 
     placeSized(lblCompany, kCompanyLeftTwips, 0, false);
     placeSized(lblPlatform, 4800, kPlatformTopTwips, true);
-    placeSized(lblPlatformSP, 4275, kPlatformSPTopTwips, true);
+    // A font taller than the designed one (Arial resolved to a metric twin with more leading)
+    // moves the second line down below the first rather than over it.
+    placeSized(lblPlatformSP, 4275,
+               std::max(kPlatformSPTopTwips, ui::PixelsToTwipsY(lblPlatform->geometry().bottom() + 1)), true);
     placeSized(lblVersion, 4440, 2460, true);
     placeBox(lblCurrentAction, kCurrentActionTwips);
     placeBox(lblCopyright, kCopyrightTwips);
@@ -245,7 +248,11 @@ void frmSplash::placeBox(QLabel* label, const QRectF& designed)
     const double right = designed.right() + m_widthTwips - kWidthTwips;
     const double width = std::clamp(ui::PixelsToTwipsX(label->sizeHint().width()), designed.width(),
                                     std::max(designed.width(), right - kMarginTwips));
-    place(label, QRectF(right - width, designed.top(), width, designed.height()));
+    // The current action stays below the operating-system lines that a tall font moved down.
+    double top = designed.top();
+    if (label == lblCurrentAction && lblPlatformSP)
+        top = std::max(top, ui::PixelsToTwipsY(lblPlatformSP->geometry().bottom() + 1));
+    place(label, QRectF(right - width, top, width, designed.height()));
 }
 
 void SplashActionLabel::resizeToText()

@@ -104,6 +104,8 @@ uContact::uContact(QWidget* parent) : QWidget(parent)
         box->setObjectName(QLatin1String(name));
         auto* what = new QLabel(opens, pageRights);
         what->setObjectName(QLatin1String(name) + QStringLiteral("Text"));
+        // A description longer than the card is wide wraps onto a second line.
+        what->setWordWrap(true);
         grid->addWidget(box, gridRow, 0);
         grid->addWidget(what, gridRow++, 1);
         connect(box, &QCheckBox::clicked, this, [this] { setChanged(true); });

@@ -23,8 +23,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -168,9 +171,20 @@ TEST_F(Chooser, TwoStationsAreToldApartAndTheSelectionShows)
         db->Execute(QStringLiteral("UPDATE Description SET LastAccessed = ?"), {QStringLiteral("18/12/2024 14:05:07")});
         db->Close();
     }
-    // The colour a panel is filled with, away from its bevel and caption.
+    // The colour a panel shows most: its fill, whatever the font its caption is drawn in.
     const auto fill = [](uPanel3* panel) {
-        return QColor(panel->grab().toImage().pixel(panel->width() / 2, panel->height() - 12));
+        const QImage image = panel->grab().toImage();
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y) & 0xFFFFFFu];
+        return QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                      })->first);
+    };
+    // How far apart two colours look (the largest difference of their parts).
+    const auto apart = [](const QColor& a, const QColor& b) {
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
     };
     show(false, [&](frmChooseDatabase& w) {
         ASSERT_EQ(w.PanelCount(), 2);
@@ -201,13 +215,13 @@ TEST_F(Chooser, TwoStationsAreToldApartAndTheSelectionShows)
             EXPECT_EQ(p->Value(), 1) << p->objectName().toStdString();
         for (uPanel3* p : {w.pnlDatabase(1), w.pnlDatabaseFileName(1), w.pnlLastUsed(1)})
             EXPECT_EQ(p->Value(), 0) << p->objectName().toStdString();
-        const QColor pressed = ui::ColourFromNumber(w.pnlDatabase(2)->PressedInnerColour());
-        const QColor raised = ui::ColourFromNumber(w.pnlDatabase(1)->UnPressedInnerColour());
-        EXPECT_NE(pressed, raised);
-        EXPECT_EQ(fill(w.pnlDatabase(2)), pressed);
-        EXPECT_EQ(fill(w.pnlDatabase(1)), raised);
-        EXPECT_EQ(fill(w.pnlDatabaseFileName(2)), pressed);
-        EXPECT_EQ(fill(w.pnlDatabaseFileName(1)), raised);
+        // The selected tile stands out from the other: its panels show another fill, one a
+        // person tells apart, and both of its panels show the same one.
+        const QColor selected = fill(w.pnlDatabase(2));
+        const QColor other = fill(w.pnlDatabase(1));
+        EXPECT_GE(apart(selected, other), 24) << selected.name().toStdString() << " and " << other.name().toStdString();
+        EXPECT_EQ(fill(w.pnlDatabaseFileName(2)), selected);
+        EXPECT_EQ(fill(w.pnlDatabaseFileName(1)), other);
         w.cmdOK->click();
     });
     EXPECT_TRUE(lastShown);

@@ -1026,6 +1026,19 @@ const FixedWindow kFixedWindows[] = {
             },
             look);
     }},
+    // A user's contact card, so that its Rights page shows.
+    {"frmContact.User", [](frmMain&, const Look& look) {
+        VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+        const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr;
+        QWidget* window = user ? MainWindow::MakeWindow(QStringLiteral("frmContact")) : nullptr;
+        auto* card = dynamic_cast<iContactWindow*>(window);
+        if (!card) {
+            delete window;
+            return false;
+        }
+        card->SetContactReference(user->Reference);
+        return shown(window, look, true);
+    }},
     {"frmDirectorySettings", [](frmMain& main, const Look& look) {
         VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
         if (!directory)

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cmath>
+
 namespace {
 
 using admintest::DirectoryWindowsTest;
@@ -325,11 +327,26 @@ TEST_F(DirectoryWindowsTest, PrintedCardShowsTheFieldsAtTheirPlaces)
     if (const QString shots = qEnvironmentVariable("SONAVEL_WINDOW_SHOTS"); !shots.isEmpty() && QDir().mkpath(shots))
         QFile::copy(pdf, shots + "/ContactCard.pdf");
 
-    QStringList lines = PageLines(pdf);
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines)
-        line = line.simplified();
+    // The lines as a reader sees them on the page: each line's words, and between two lines as
+    // many empty lines as the room between them holds (whatever font the card's Arial became).
+    const std::vector<printtest::PdfPage> words = printtest::PdfWords(pdf);
+    ASSERT_FALSE(words.empty());
+    const printtest::PdfWord* full = words[0].find("Full");
+    const printtest::PdfWord* job = words[0].find("Job");
+    ASSERT_TRUE(full && job);
+    const double pitch = job->yMin - full->yMin;
+    ASSERT_GT(pitch, 0);
+    QStringList lines;
+    double lastY = 0;
+    for (const QString& line : words[0].lines()) {
+        const printtest::PdfWord* first = words[0].find(line.section(QLatin1Char(' '), 0, 0));
+        ASSERT_TRUE(first) << line.toStdString();
+        if (!lines.isEmpty())
+            for (int gap = int(std::lround((first->yMin - lastY) / pitch)); gap > 1; --gap)
+                lines << QString();
+        lines << line;
+        lastY = first->yMin;
+    }
     const QStringList expected = {"Ada Example",
                                   "",
                                   "Full Name: Ada Example",
@@ -352,10 +369,6 @@ TEST_F(DirectoryWindowsTest, PrintedCardShowsTheFieldsAtTheirPlaces)
     EXPECT_EQ(lines, expected);
 
     // Values stand 45 mm from the left, the continuation lines of the address too.
-    const std::vector<printtest::PdfPage> words = printtest::PdfWords(pdf);
-    ASSERT_FALSE(words.empty());
-    const printtest::PdfWord* full = words[0].find("Full");
-    ASSERT_TRUE(full);
     const double leftOfLabels = full->xMin;
     int valueWords = 0;
     for (const auto& w : words[0].words)

@@ -165,6 +165,11 @@ TEST_F(SplashTest, TextsBesideEachOtherNeverOverlapAndShowWhole)
         EXPECT_FALSE(label->geometry().intersects(company)) << label->text().toStdString();
         EXPECT_LE(label->geometry().right(), splash->width()) << label->text().toStdString();
     }
+    // The system's lines and the current action below them lie one under another, whatever
+    // height the font Arial became gives their lines.
+    const QLabel* column[] = {splash->lblPlatform, splash->lblPlatformSP, splash->lblCurrentAction};
+    for (size_t i = 1; i < std::size(column); ++i)
+        EXPECT_GE(column[i]->y(), column[i - 1]->geometry().bottom() + 1) << column[i]->text().toStdString();
     for (QLabel* label : {static_cast<QLabel*>(splash->lblCurrentAction), splash->lblCopyright}) {
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
         EXPECT_GE(label->x(), 0) << label->text().toStdString();

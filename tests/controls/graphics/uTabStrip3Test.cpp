@@ -268,8 +268,10 @@ TEST(uTabStrip3, ALeftCaptionReadsUpwardsCentredOnItsTab)
                 box |= QRect(x, y, 1, 1);
     ASSERT_FALSE(box.isEmpty());
     EXPECT_GT(box.height(), box.width()); // the text runs along the tab
+    // It lies on the tab, in the 24 pixels of its edge along the strip's left side, from its text
+    // cell's start on (where in the cell the letters start depends on the font Arial became).
     EXPECT_GE(box.left(), 2);
-    EXPECT_LE(box.left(), 8);
+    EXPECT_LT(box.right(), 24);
     EXPECT_NEAR(box.center().y(), 50, 4);
     EXPECT_LT(box.bottom(), 100);
 }
