@@ -21,7 +21,7 @@ namespace VTDirectory {
 class uContact;
 }
 
-class frmContact : public QWidget, public iContactWindow, public iUnsavedWork {
+class frmContact : public QWidget, public iContactWindow, public iRecordEditor, public iUnsavedWork {
     Q_OBJECT
 public:
     explicit frmContact(QWidget* parent = nullptr);
@@ -33,6 +33,12 @@ public:
     // iContactWindow: 0 shows a new contact, any other the stored contact of that reference.
     int32_t ContactReference() const override;
     void SetContactReference(int32_t reference) override;
+    // iRecordEditor: the contact shown (empty for a new one).
+    QString EditedRecord() const override
+    {
+        const int32_t reference = ContactReference();
+        return reference > 0 ? QString::number(reference) : QString();
+    }
     void SetContact(const VTDirectory::ContactPtr& contact);
 
     // iUnsavedWork: the contact's save question on a change; dropping reloads the stored contact.

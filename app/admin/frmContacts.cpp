@@ -97,13 +97,7 @@ QWidget* frmContacts::OpenContact(const VTDirectory::ContactPtr& contact)
 {
     if (!contact)
         return nullptr;
-    QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmContact"));
-    if (!window)
-        return nullptr;
-    if (auto* card = dynamic_cast<iContactWindow*>(window))
-        card->SetContactReference(contact->Reference);
-    Sonavel_FN::ShowChildWindow(window);
-    return window;
+    return Sonavel_FN::OpenContact(contact->Reference);
 }
 
 bool frmContacts::event(QEvent* event)

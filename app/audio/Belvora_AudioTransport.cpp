@@ -364,8 +364,11 @@ bool LoadCart(int16_t player, int32_t cart, int16_t volume)
         return false;
     };
     CartRecord record;
-    if (ReadCartRecord(record, cart) != 0 || record.IsEmpty())
+    if (ReadCartRecord(record, cart) != 0)
         return false;
+    // An empty slot is told as a missing file is: Play on it must not pass in silence.
+    if (record.IsEmpty())
+        return refuse(QStringLiteral("the cart is empty"));
     const QString audioFile = GetCartAudioFileName(cart, false);
     const QString local = LocalFile(audioFile);
     if (!std::isfinite(record.AudioLength) || record.AudioLength <= 0)

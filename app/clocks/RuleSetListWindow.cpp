@@ -253,16 +253,7 @@ bool RuleSetListWindow::SetItemAsDefault()
 
 void RuleSetListWindow::openRecord(const QString& reference)
 {
-    QWidget* window = MainWindow::MakeWindow(m_kind.Editor);
-    auto* editor = dynamic_cast<iRulesEditor*>(window);
-    if (!editor) {
-        delete window;
-        return;
-    }
-    const ui::BusyPointer busy;
-    editor->LoadDetails(reference);
-    QCoreApplication::processEvents();
-    Sonavel_FN::ShowChildWindow(window);
+    Sonavel_FN::OpenRulesSet(m_kind.Editor, reference);
 }
 
 bool RuleSetListWindow::deleteRefused(const QStringList& references)

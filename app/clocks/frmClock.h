@@ -63,7 +63,11 @@ public:
     }
 };
 
-class frmClock : public QWidget, public ChildWindowCommands, public iClockEditor, public iUnsavedWork {
+class frmClock : public QWidget,
+                 public ChildWindowCommands,
+                 public iClockEditor,
+                 public iRecordEditor,
+                 public iUnsavedWork {
     Q_OBJECT
 public:
     // Grid columns.
@@ -105,6 +109,8 @@ public:
 
     // iClockEditor.
     void LoadClock(const QString& Reference) override;
+    // iRecordEditor: the clock as loaded or last saved.
+    QString EditedRecord() const override { return m_clock.StoredReference(); }
 
     // iUnsavedWork: the clock's save question on a change.
     int AskAboutUnsavedWork() override;

@@ -659,14 +659,7 @@ void frmClockAssignments::cmdEdit_Click()
     const QString reference = m_grid.GridAssignments(WeekOnShow(), day, hour).trimmed();
     if (reference.isEmpty())
         return;
-    ui::BusyPointer wait;
-    QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmClock"));
-    if (!window)
-        return;
-    if (auto* editor = dynamic_cast<iClockEditor*>(window))
-        editor->LoadClock(reference);
-    QCoreApplication::processEvents();
-    Sonavel_FN::ShowChildWindow(window);
+    Sonavel_FN::OpenClock(reference);
 }
 
 void frmClockAssignments::cmdCopyWeek_Click()

@@ -30,7 +30,7 @@ class QTableView;
 class QToolButton;
 class WindowSizeLimiter;
 
-class frmClockAssignments : public QWidget, public iAssignmentGridEditor, public iUnsavedWork {
+class frmClockAssignments : public QWidget, public iAssignmentGridEditor, public iRecordEditor, public iUnsavedWork {
     Q_OBJECT
 public:
     // The bounds of the window's outer size (twips).
@@ -63,6 +63,8 @@ public:
     // one under that reference; an empty reference, a new unnamed grid. A database failure is
     // reported and the window stays as it was.
     void LoadDetails(const QString& Reference) override;
+    // iRecordEditor: the grid as loaded or last saved.
+    QString EditedRecord() const override { return m_grid.StoredReference(); }
 
     // iUnsavedWork: the grid's save question on a change.
     int AskAboutUnsavedWork() override;

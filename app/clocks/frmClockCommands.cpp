@@ -164,13 +164,7 @@ bool frmClock::EditEntry()
 void frmClock::EditFormat()
 {
     const QString reference = Text(m_clock.Entry(Row()));
-    QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmShowRules"));
-    if (!window)
-        return;
-    ui::BusyPointer wait;
-    if (auto* editor = dynamic_cast<iRulesEditor*>(window))
-        editor->LoadDetails(reference);
-    Sonavel_FN::ShowChildWindow(window);
+    Sonavel_FN::OpenRulesSet(QStringLiteral("frmShowRules"), reference);
 }
 
 void frmClock::toggleEFlag()

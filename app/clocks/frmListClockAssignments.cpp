@@ -182,16 +182,7 @@ bool frmListClockAssignments::SetItemAsDefault()
 
 void frmListClockAssignments::openRecord(const QString& reference)
 {
-    QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmClockAssignments"));
-    auto* editor = dynamic_cast<iAssignmentGridEditor*>(window);
-    if (!editor) {
-        delete window;
-        return;
-    }
-    const ui::BusyPointer busy;
-    editor->LoadDetails(reference);
-    Sonavel_FN::ShowChildWindow(window);
-    QCoreApplication::processEvents();
+    Sonavel_FN::OpenAssignmentGrid(reference);
 }
 
 bool frmListClockAssignments::deleteRecord(const QString& reference)

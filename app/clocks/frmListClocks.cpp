@@ -68,16 +68,9 @@ void frmListClocks::readRows()
 
 void frmListClocks::openRecord(const QString& reference)
 {
-    QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmClock"));
-    auto* editor = dynamic_cast<iClockEditor*>(window);
-    if (!editor) {
-        delete window;
-        return;
-    }
-    const ui::BusyPointer busy;
-    editor->LoadClock(reference);
-    QCoreApplication::processEvents();
-    Sonavel_FN::ShowChildWindow(window);
+    // An editor already open on the clock comes to the front: a second one's save would undo
+    // the first one's.
+    Sonavel_FN::OpenClock(reference);
 }
 
 bool frmListClocks::deleteRecord(const QString& reference)

@@ -29,7 +29,7 @@ class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 
-class frmShowRules : public QWidget, public iRulesEditor, public iUnsavedWork {
+class frmShowRules : public QWidget, public iRulesEditor, public iRecordEditor, public iUnsavedWork {
     Q_OBJECT
 public:
     // The tabs of tbsDisplay.
@@ -56,6 +56,8 @@ public:
     // iRulesEditor: the set stored under that reference; an empty or unknown one gives a new set.
     // A database failure is reported and the window stays as it was.
     void LoadDetails(const QString& Reference) override;
+    // iRecordEditor: the set as loaded or last saved.
+    QString EditedRecord() const override { return m_set.StoredReference(); }
 
     // iUnsavedWork: the set's save question on a change.
     int AskAboutUnsavedWork() override;

@@ -36,7 +36,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class frmStationRules : public QWidget, public iRulesEditor, public iUnsavedWork {
+class frmStationRules : public QWidget, public iRulesEditor, public iRecordEditor, public iUnsavedWork {
     Q_OBJECT
 public:
     // The window's width with the panel of available rules hidden and shown (twips).
@@ -51,6 +51,8 @@ public:
 
     // iRulesEditor: clears the window, then shows the stored set of that reference.
     void LoadDetails(const QString& Reference) override;
+    // iRecordEditor: the set as loaded or last saved.
+    QString EditedRecord() const override { return m_set.StoredReference(); }
 
     // iUnsavedWork: the set's save question on a change.
     int AskAboutUnsavedWork() override;

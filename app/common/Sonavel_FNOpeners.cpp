@@ -1,5 +1,6 @@
 #include "app/common/Sonavel_FNOpeners.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/WindowInterfaces.h"
@@ -38,6 +39,96 @@ QMdiSubWindow* ShowChildWindow(QWidget* window)
     return ShowChildWindow(window, State().MainMdiArea);
 }
 
+// ---- Record editors --------------------------------------------------------------------------
+
+namespace {
+
+// A window counts as open while it (or its frame in the area) has not been closed or hidden.
+bool IsOpen(const QWidget* window)
+{
+    const QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(window);
+    return frame ? !frame->isHidden() : !window->isHidden();
+}
+
+} // namespace
+
+QWidget* FindRecordEditor(const QString& name, const QString& key)
+{
+    const QString wanted = key.trimmed();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (QWidget* window : QApplication::allWidgets()) {
+        if (window->objectName() != name)
+            continue;
+        const auto* editor = dynamic_cast<const iRecordEditor*>(window);
+        if (editor && IsOpen(window) && editor->EditedRecord().trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return window;
+    }
+    return nullptr;
+}
+
+void BringWindowToFront(QWidget* window)
+{
+    if (!window)
+        return;
+    QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(window);
+    if (frame && frame->isMinimized())
+        frame->showNormal();
+    ChildWindowPlacing::BringToFront(window, frame);
+}
+
+QWidget* OpenRecordEditor(const QString& name, const QString& key, const std::function<void(QWidget*)>& load)
+{
+    if (QWidget* open = FindRecordEditor(name, key)) {
+        BringWindowToFront(open);
+        return open;
+    }
+    ui::BusyPointer wait;
+    QWidget* window = MainWindow::MakeWindow(name);
+    if (!window)
+        return nullptr;
+    if (load)
+        load(window);
+    ShowChildWindow(window);
+    return window;
+}
+
+QWidget* OpenClock(const QString& reference)
+{
+    return OpenRecordEditor(QStringLiteral("frmClock"), reference, [&](QWidget* window) {
+        if (auto* editor = dynamic_cast<iClockEditor*>(window))
+            editor->LoadClock(reference);
+        QCoreApplication::processEvents();
+    });
+}
+
+QWidget* OpenAssignmentGrid(const QString& reference)
+{
+    return OpenRecordEditor(QStringLiteral("frmClockAssignments"), reference, [&](QWidget* window) {
+        if (auto* editor = dynamic_cast<iAssignmentGridEditor*>(window))
+            editor->LoadDetails(reference);
+    });
+}
+
+QWidget* OpenRulesSet(const QString& editorName, const QString& reference)
+{
+    return OpenRecordEditor(editorName, reference, [&](QWidget* window) {
+        if (auto* editor = dynamic_cast<iRulesEditor*>(window))
+            editor->LoadDetails(reference);
+        QCoreApplication::processEvents();
+    });
+}
+
+QWidget* OpenContact(int32_t reference)
+{
+    if (reference <= 0)
+        return nullptr;
+    return OpenRecordEditor(QStringLiteral("frmContact"), QString::number(reference), [&](QWidget* window) {
+        if (auto* card = dynamic_cast<iContactWindow*>(window))
+            card->SetContactReference(reference);
+    });
+}
+
 namespace {
 
 void OpenCollection(int32_t tab, int32_t number)
@@ -52,6 +143,11 @@ void OpenCollection(int32_t tab, int32_t number)
 
 QWidget* OpenCard(const QString& name, int32_t number, const QString& caption)
 {
+    if (number > 0)
+        return OpenRecordEditor(name, QString::number(number), [number](QWidget* window) {
+            if (auto* card = dynamic_cast<iItemCard*>(window))
+                card->DisplayDetails(number);
+        });
     ui::BusyPointer wait;
     QWidget* window = MainWindow::MakeWindow(name);
     if (!window)

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -22,6 +23,16 @@ namespace Sonavel_FN {
 QMdiSubWindow* ShowChildWindow(QWidget* window);
 QMdiSubWindow* ShowChildWindow(QWidget* window, QMdiArea* area);
 
+// The open window named `name` (its object name) that edits the record `key` (compared trimmed
+// and without regard to case, as the database compares references); null when none is open.
+QWidget* FindRecordEditor(const QString& name, const QString& key);
+// Opens the record `key` in the editor window `name`: an editor already open for it is brought to
+// the front and returned as it stands; otherwise a new window is made, `load` tells it the record
+// and it is shown in the main window's area. Null when the window is not available.
+QWidget* OpenRecordEditor(const QString& name, const QString& key, const std::function<void(QWidget*)>& load);
+// Brings a window (or its sub-window in the main window's area) to the front and gives it the focus.
+void BringWindowToFront(QWidget* window);
+
 void OpenSongCollection(int32_t& CollectionNumber);
 void OpenLinkCollection(int32_t& CollectionNumber);
 void OpenArtistGroup(int32_t ArtistGroupNumber);
@@ -34,6 +45,14 @@ QWidget* OpenNewLinkCard();
 // 'm' a link collection; any other letter opens nothing.
 void OpenItemOfLetter(QChar letter, int32_t number);
 void OpenNewClock();
+// The record editors of the clocks, assignment grids and rules sets ("frmShowRules" or
+// "frmStationRules"), each opened by OpenRecordEditor (a blank reference, never an open record,
+// always opens a new window).
+QWidget* OpenClock(const QString& reference);
+QWidget* OpenAssignmentGrid(const QString& reference);
+QWidget* OpenRulesSet(const QString& editor, const QString& reference);
+// The contact window of the contact with that reference (above 0), by OpenRecordEditor.
+QWidget* OpenContact(int32_t reference);
 void OpenClockAssignments();
 void SearchForSongs();
 void SearchForLinks();

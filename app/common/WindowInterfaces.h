@@ -12,6 +12,17 @@
 
 class QTreeView;
 
+// A window that edits one stored record (a song or link card, a clock, an assignment grid, a rules
+// set, a contact) names the record it holds, so that opening that record again brings this window
+// to the front instead of a second editor whose later save would undo this one's.
+class iRecordEditor {
+public:
+    virtual ~iRecordEditor() = default;
+    // The key of the stored record shown (a number as its digits, a reference as stored); empty
+    // while the window holds a new record not yet saved.
+    virtual QString EditedRecord() const = 0;
+};
+
 // Song and link cards (frmSong, frmLink).
 class iItemCard {
 public:

@@ -81,6 +81,7 @@ class CardBase : public QWidget,
                  public CardControls,
                  public ChildWindowCommands,
                  public iItemCard,
+                 public iRecordEditor,
                  public iAudioCallback,
                  public iUnsavedWork {
 public:
@@ -164,6 +165,12 @@ public:
         card.Beenedited(false);
     }
     void SetListItems(QTreeView* list) override { m_results->Set(list); }
+    // iRecordEditor: the number of the item loaded or last saved (none on a blank card).
+    QString EditedRecord() const override
+    {
+        const int32_t number = self().storedNumber();
+        return number > 0 ? QString::number(number) : QString();
+    }
     // iAudioCallback: the item editor saved the item or was cancelled.
     void HardDiskItemUpdated(const QString& HDRef) override { TakeItemNotice(self(), HDRef, Card::kCartType); }
     // ChildWindowCommands: the File menu's Print is not offered; Play plays the cart.

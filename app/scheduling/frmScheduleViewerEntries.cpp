@@ -105,9 +105,7 @@ void frmScheduleViewer::OpenLogRow(QTreeView* list)
         const QString clock = row.Texts[colArtists].trimmed();
         if (clock.isEmpty())
             break;
-        frmClock* editor = frmClock::MakeNew();
-        editor->LoadClock(row.Texts[colArtists]);
-        Sonavel_FN::ShowChildWindow(editor);
+        Sonavel_FN::OpenClock(row.Texts[colArtists]);
         break;
     }
     default:
@@ -249,9 +247,11 @@ void frmScheduleViewer::lvwLog_ItemClick()
         float gap = 0;
         double previous = 0;
         double next = 0;
+        // The slot's own play (the history row its scheduling wrote at its time) is neither the
+        // play before it nor the one after it.
         const bool found =
             Sonavel_FN::FindPreviousNextPlay(*history, GeneralFunctions::DayTimeToDate(entry.StartTime),
-                                             static_cast<int32_t>(entry.Number), gap, false, previous, next);
+                                             static_cast<int32_t>(entry.Number), gap, true, previous, next);
         history->Close();
         if (!found)
             return;

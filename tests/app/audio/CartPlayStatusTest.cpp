@@ -245,4 +245,21 @@ TEST_F(CartPlayStatus, LoadCartRefusesUnplayableAudioSilentlyAndKeepsTheReason)
     EXPECT_TRUE(answerer.Boxes().isEmpty());
 }
 
+// Play on an empty cart slot of the browser loads nothing and says so on the status line, as a
+// missing file is told.
+TEST_F(CartPlayStatus, TheBrowsersPlaySaysACartSlotIsEmpty)
+{
+    constexpr int32_t kEmptyCart = 4; // in the store's range, no record written
+    cls->Items[kEmptyCart] = clsHardDiskItem();
+    Browser().SetButtonPressed(QStringLiteral("displayemptyhditems"), true);
+    Browser().DisplayHDItems();
+    PlayFromBrowser(kEmptyCart);
+    ExpectStatus(QStringLiteral("Cart 4 cannot be played: the cart is empty"));
+    EXPECT_FALSE(Belvora_Audio::IsCartInPlayer(1, kEmptyCart));
+    EXPECT_FALSE(Belvora_Audio::IsCartInPlayer(2, kEmptyCart));
+    EXPECT_TRUE(answerer.Boxes().isEmpty()) << answerer.BoxTexts().join(QLatin1Char('|')).toStdString();
+    PlayFromBrowser(kGoodCart);
+    ExpectStatus(QString());
+}
+
 } // namespace

@@ -59,15 +59,26 @@ template <typename Window> struct RunningCase {
     std::function<void(Window&)> command;
 };
 
-// An editor window of either kind that notes what it was loaded with.
-class StandInEditor : public QWidget, public iClockEditor, public iAssignmentGridEditor {
+// An editor window of either kind that notes what it was loaded with, and names that record as
+// the one it edits.
+class StandInEditor : public QWidget, public iClockEditor, public iAssignmentGridEditor, public iRecordEditor {
 public:
     explicit StandInEditor(QStringList& loads) : m_loads(loads) {}
-    void LoadClock(const QString& Reference) override { m_loads.append(QStringLiteral("clock ") + Reference); }
-    void LoadDetails(const QString& Reference) override { m_loads.append(QStringLiteral("grid ") + Reference); }
+    void LoadClock(const QString& Reference) override
+    {
+        m_loads.append(QStringLiteral("clock ") + Reference);
+        m_record = Reference;
+    }
+    void LoadDetails(const QString& Reference) override
+    {
+        m_loads.append(QStringLiteral("grid ") + Reference);
+        m_record = Reference;
+    }
+    QString EditedRecord() const override { return m_record; }
 
 private:
     QStringList& m_loads;
+    QString m_record;
 };
 
 class ListWindowTest : public clocktest::StationTest {
@@ -81,8 +92,9 @@ protected:
         area->show();
         State().MainMdiArea = area.get();
         for (const char* name : {"frmClock", "frmClockAssignments"})
-            MainWindow::Services().WindowMakers[QString::fromLatin1(name)] = [this] {
+            MainWindow::Services().WindowMakers[QString::fromLatin1(name)] = [this, name] {
                 auto* editor = new StandInEditor(loads);
+                editor->setObjectName(QString::fromLatin1(name));
                 editors.append(editor);
                 return static_cast<QWidget*>(editor);
             };

@@ -108,13 +108,19 @@ using ShowKind = RuleKind<false>;
 using StationKind = RuleKind<true>;
 
 // A rules editor that notes what it was loaded with.
-class StandInRulesEditor : public QWidget, public iRulesEditor {
+class StandInRulesEditor : public QWidget, public iRulesEditor, public iRecordEditor {
 public:
     explicit StandInRulesEditor(QStringList& loads) : m_loads(loads) {}
-    void LoadDetails(const QString& Reference) override { m_loads.append(Reference); }
+    void LoadDetails(const QString& Reference) override
+    {
+        m_loads.append(Reference);
+        m_record = Reference;
+    }
+    QString EditedRecord() const override { return m_record; }
 
 private:
     QStringList& m_loads;
+    QString m_record;
 };
 
 template <typename Kind> class RuleSetListTest : public ListWindowTest {
@@ -126,6 +132,7 @@ protected:
         ListWindowTest::SetUp();
         MainWindow::Services().WindowMakers[QString::fromLatin1(Kind::editor)] = [this] {
             auto* editor = new StandInRulesEditor(ruleLoads);
+            editor->setObjectName(QString::fromLatin1(Kind::editor));
             editors.append(editor);
             return static_cast<QWidget*>(editor);
         };
@@ -270,7 +277,7 @@ TYPED_TEST(RuleSetListTest, AnEmptyTableListsNothingAndItsCommandsDoNothing)
     EXPECT_FALSE(this->Setting(Kind::key).isValid());
 }
 
-TYPED_TEST(RuleSetListTest, EditOpensTheCurrentSetInANewEditorOfItsKind)
+TYPED_TEST(RuleSetListTest, EditOpensTheCurrentSetInOneEditorOfItsKind)
 {
     using Kind = TypeParam;
     this->AddThree();
@@ -291,9 +298,11 @@ TYPED_TEST(RuleSetListTest, EditOpensTheCurrentSetInANewEditorOfItsKind)
     QTest::mouseDClick(window->list->viewport(), Qt::LeftButton, Qt::NoModifier, breakfast);
     EXPECT_EQ(this->ruleLoads, QStringList({"Late", "Breakfast"}));
     this->area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    // Opened again: its editor comes to the front, no second one.
     this->Key(*window, Qt::Key_Return);
-    EXPECT_EQ(this->ruleLoads, QStringList({"Late", "Breakfast", "Breakfast"}));
-    EXPECT_EQ(this->editors.size(), 3);
+    EXPECT_EQ(this->ruleLoads, QStringList({"Late", "Breakfast"}));
+    ASSERT_EQ(this->editors.size(), 2);
+    EXPECT_EQ(this->area->activeSubWindow(), this->editors[1]->parentWidget());
 }
 
 TYPED_TEST(RuleSetListTest, CopyingChecksTheNewReferenceAndStoresItTrimmed)

@@ -270,7 +270,7 @@ TEST_F(GridListTest, AnEmptyListStillRefreshesAndMakesNewGrids)
     EXPECT_EQ(reports.dates, QStringList({"Monday, 29 January 2024", "Sunday, 24 March 2024"}));
 }
 
-TEST_F(GridListTest, EditOpensTheCurrentGridInANewEditor)
+TEST_F(GridListTest, EditOpensTheCurrentGridInOneEditor)
 {
     SaveFour();
     auto* window = Open<frmListClockAssignments>();
@@ -279,6 +279,12 @@ TEST_F(GridListTest, EditOpensTheCurrentGridInANewEditor)
     EXPECT_EQ(loads, QStringList({"grid Summer"}));
     ASSERT_EQ(editors.size(), 1);
     EXPECT_TRUE(editors[0]->isVisible());
+    // Edited again: the open editor comes to the front, no second one.
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    window->ButtonClick("edit");
+    EXPECT_EQ(loads, QStringList({"grid Summer"}));
+    EXPECT_EQ(editors.size(), 1);
+    EXPECT_EQ(area->activeSubWindow(), editors[0]->parentWidget());
 }
 
 TEST_F(GridListTest, CopyingChecksTheNewReferenceAndTheCopyHasNoRange)

@@ -160,7 +160,7 @@ TEST_F(ClockListTest, ARefreshKeepsOnlyTheCurrentRowSelected)
     EXPECT_EQ(window->SelectedReferences(), QStringList({"Morning"}));
 }
 
-TEST_F(ClockListTest, EditOpensTheCurrentClockInANewEditor)
+TEST_F(ClockListTest, EditOpensTheCurrentClockInOneEditorBroughtToTheFrontAgain)
 {
     SaveThree();
     auto* window = Open<frmListClocks>();
@@ -174,16 +174,30 @@ TEST_F(ClockListTest, EditOpensTheCurrentClockInANewEditor)
     EXPECT_TRUE(editors[0]->isVisible());
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(editors[0]->parentWidget()), nullptr) << "a child of the main window";
 
-    // The edit button, a double click and Enter each open one more.
+    // The edit button, a double click and Enter each open the clock; one already open in an
+    // editor is not opened a second time (the later save would undo the earlier): its editor
+    // comes to the front as it stands.
+    const auto backToTheList = [&] { area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget())); };
+    backToTheList();
     window->ButtonClick("edit");
+    EXPECT_EQ(area->activeSubWindow(), editors[0]->parentWidget());
     // Back to the list (its activation refills it) before the double click.
-    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    backToTheList();
     const QPoint morning = window->list->visualRect(window->rows->index(2, 1)).center();
     QTest::mouseClick(window->list->viewport(), Qt::LeftButton, Qt::NoModifier, morning);
     QTest::mouseDClick(window->list->viewport(), Qt::LeftButton, Qt::NoModifier, morning);
+    backToTheList();
     Key(*window, Qt::Key_Return);
-    EXPECT_EQ(loads, QStringList({"clock Late", "clock Late", "clock Morning", "clock Morning"}));
-    EXPECT_EQ(editors.size(), 4);
+    EXPECT_EQ(loads, QStringList({"clock Late", "clock Morning"}));
+    ASSERT_EQ(editors.size(), 2);
+    EXPECT_EQ(area->activeSubWindow(), editors[1]->parentWidget());
+    // A closed editor no longer holds its clock: the next edit opens a new one.
+    qobject_cast<QMdiSubWindow*>(editors[1]->parentWidget())->close();
+    QCoreApplication::processEvents();
+    backToTheList();
+    Key(*window, Qt::Key_Return);
+    EXPECT_EQ(loads, QStringList({"clock Late", "clock Morning", "clock Morning"}));
+    EXPECT_EQ(editors.size(), 3);
 }
 
 TEST_F(ClockListTest, DeletingTheCurrentClockAsksAndRefreshesWithoutIt)

@@ -7,6 +7,7 @@
 #include "app/common/ProgramState.h"
 #include "app/common/WindowInterfaces.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -209,6 +210,123 @@ TEST_F(OpenersTest, ACancelledSearchOpensNoResultsAndAMissingWindowOpensNothing)
     int32_t song = 5;
     EXPECT_EQ(Sonavel_FN::OpenSongCard(song), nullptr);
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// An editor of one stored record of any kind: it notes each load and names the record loaded.
+class RecordEditorStandIn : public QWidget,
+                            public iItemCard,
+                            public iClockEditor,
+                            public iAssignmentGridEditor,
+                            public iRulesEditor,
+                            public iContactWindow,
+                            public iRecordEditor {
+public:
+    explicit RecordEditorStandIn(QStringList& loads) : m_loads(loads) {}
+    void DisplayDetails(int32_t number) override { load(number > 0 ? QString::number(number) : QString()); }
+    void LoadClock(const QString& reference) override { load(reference.trimmed()); }
+    void LoadDetails(const QString& reference) override { load(reference.trimmed()); }
+    int32_t ContactReference() const override { return m_record.toInt(); }
+    void SetContactReference(int32_t reference) override { load(QString::number(reference)); }
+    QString EditedRecord() const override { return m_record; }
+
+private:
+    void load(const QString& record)
+    {
+        m_loads << objectName() + QLatin1Char(' ') + record;
+        m_record = record;
+    }
+    QStringList& m_loads;
+    QString m_record;
+};
+
+// Every editor of one stored record, opened twice on the same record with another record opened
+// between: the second opening brings the first editor to the front and loads nothing; a record
+// named in other letter case or with blanks is the same record; a new record always opens anew.
+TEST(RecordEditors, OpeningAnOpenRecordBringsItsEditorToTheFront)
+{
+    QMdiArea area;
+    State().MainMdiArea = &area;
+    QStringList loads;
+    struct Case {
+        const char* window;
+        std::function<QWidget*(int which)> open; // which 0: the record, 1: another, 2: the record again
+        QString record, other;
+    };
+    const Case cases[] = {
+        {"frmSong",
+         [](int which) {
+             int32_t number = which == 1 ? 13 : 12;
+             return Sonavel_FN::OpenSongCard(number);
+         },
+         "12", "13"},
+        {"frmLink",
+         [](int which) {
+             int32_t number = which == 1 ? 8 : 7;
+             return Sonavel_FN::OpenLinkCard(number);
+         },
+         "7", "8"},
+        {"frmClock",
+         [](int which) {
+             return Sonavel_FN::OpenClock(QStringList{"Morning", "Drive", " MORNING "}[which]);
+         },
+         "Morning", "Drive"},
+        {"frmClockAssignments",
+         [](int which) {
+             return Sonavel_FN::OpenAssignmentGrid(QStringList{"Summer", "Winter", "summer"}[which]);
+         },
+         "Summer", "Winter"},
+        {"frmShowRules",
+         [](int which) {
+             return Sonavel_FN::OpenRulesSet(QStringLiteral("frmShowRules"),
+                                             QStringList{"Late", "Early", "Late"}[which]);
+         },
+         "Late", "Early"},
+        {"frmStationRules",
+         [](int which) {
+             return Sonavel_FN::OpenRulesSet(QStringLiteral("frmStationRules"),
+                                             QStringList{"Main", "Other", "main "}[which]);
+         },
+         "Main", "Other"},
+        {"frmContact", [](int which) { return Sonavel_FN::OpenContact(which == 1 ? 5 : 4); }, "4", "5"},
+    };
+    auto& makers = MainWindow::Services().WindowMakers;
+    for (const Case& c : cases)
+        makers[QString::fromLatin1(c.window)] = [&loads, name = c.window] {
+            auto* editor = new RecordEditorStandIn(loads);
+            editor->setObjectName(QString::fromLatin1(name));
+            return static_cast<QWidget*>(editor);
+        };
+    for (const Case& c : cases) {
+        loads.clear();
+        const qsizetype before = area.subWindowList().size();
+        QWidget* first = c.open(0);
+        ASSERT_NE(first, nullptr) << c.window;
+        QWidget* second = c.open(1);
+        EXPECT_NE(second, first) << c.window;
+        EXPECT_EQ(area.activeSubWindow(), second ? second->parentWidget() : nullptr) << c.window;
+        EXPECT_EQ(c.open(2), first) << c.window;
+        EXPECT_EQ(area.activeSubWindow(), first->parentWidget()) << c.window;
+        const QString name = QString::fromLatin1(c.window);
+        EXPECT_EQ(loads, QStringList({name + ' ' + c.record, name + ' ' + c.other})) << c.window;
+        EXPECT_EQ(area.subWindowList().size(), before + 2) << c.window;
+        EXPECT_EQ(Sonavel_FN::FindRecordEditor(name, c.record), first) << c.window;
+    }
+    // A new song card holds no stored record: each opening is a new card.
+    loads.clear();
+    QWidget* blank = Sonavel_FN::OpenNewSongCard();
+    EXPECT_NE(Sonavel_FN::OpenNewSongCard(), blank);
+    EXPECT_EQ(loads, QStringList({"frmSong ", "frmSong "}));
+    // A closed editor is not brought back: the record opens in a new one.
+    QWidget* clock = Sonavel_FN::FindRecordEditor(QStringLiteral("frmClock"), QStringLiteral("Morning"));
+    ASSERT_NE(clock, nullptr);
+    QPointer<QWidget> closed = clock;
+    qobject_cast<QMdiSubWindow*>(clock->parentWidget())->close();
+    QCoreApplication::processEvents();
+    QWidget* reopened = Sonavel_FN::OpenClock(QStringLiteral("Morning"));
+    EXPECT_NE(reopened, nullptr);
+    EXPECT_TRUE(closed.isNull() || reopened != closed.data());
+    State().MainMdiArea = nullptr;
+    area.closeAllSubWindows();
 }
 
 } // namespace

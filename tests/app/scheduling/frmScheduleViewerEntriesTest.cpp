@@ -10,6 +10,7 @@
 #include "app/common/ProgramPrinter.h"
 #include "app/common/WindowInterfaces.h"
 #include "app/scheduling/Sonavel_LogFilesSkipReasons.h"
+#include "platform/vbrt/Format.h"
 #include "tests/app/common/PrintingTestSupport.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -199,8 +201,11 @@ QList<frmClock*> ClockEditors()
     return editors;
 }
 
-TEST_F(ScheduleViewerEntriesTest, AnHourStartOpensItsClockInANewClockEditor)
+TEST_F(ScheduleViewerEntriesTest, AnHourStartOpensItsClockInOneClockEditor)
 {
+    MainWindow::Services().WindowMakers[QStringLiteral("frmClock")] = [] {
+        return static_cast<QWidget*>(frmClock::MakeNew());
+    };
     // A clock of the station with entries, scheduled at 07:00; the 08:00 hour names no clock.
     const QStringList clocks =
         TableRows("SELECT Reference FROM Clocks WHERE EntryNumber > 0 GROUP BY Reference ORDER BY Reference");
@@ -211,39 +216,47 @@ TEST_F(ScheduleViewerEntriesTest, AnHourStartOpensItsClockInANewClockEditor)
     const int32_t day = FirstDay() + 10;
     WriteDay(day, {HourStart(day, 7, clock), Song(day, 7, 9001), HourStart(day, 8, QStringLiteral("  "))});
     frmScheduleViewer& viewer = Open(day, 7);
-    const qsizetype already = ClockEditors().size(); // left open by an earlier case
+    const QList<frmClock*> already = ClockEditors(); // left open by an earlier case
 
-    // Opened twice: two editors, each on the hour's clock, shown and not modal.
-    QList<frmClock*> opened;
-    for (int time = 1; time <= 2; ++time) {
-        MakeCurrent(0);
-        QList<frmClock*> before = ClockEditors();
-        EXPECT_TRUE(viewer.EditItem());
-        QList<frmClock*> after = ClockEditors();
-        for (frmClock* editor : before)
-            after.removeOne(editor);
-        ASSERT_EQ(after.size(), 1) << "opening " << time;
-        frmClock* editor = after.first();
-        opened << editor;
-        EXPECT_EQ(editor->Clock().StoredReference(), clock);
-        EXPECT_EQ(editor->txtReference->text(), clock);
-        EXPECT_EQ(editor->Clock().Title(), stored.Title);
-        EXPECT_EQ(editor->txtTitle->text(), stored.Title);
-        int differing = 0;
-        for (int position = 1; position <= ClockModel::kPositions; ++position)
-            differing += editor->Clock().Entry(position) == stored.Entries[size_t(position)] ? 0 : 1;
-        EXPECT_EQ(differing, 0) << "positions unlike the stored clock's";
-        EXPECT_FALSE(editor->Clock().Edited());
-        EXPECT_TRUE(editor->isVisible());
-        EXPECT_EQ(editor->windowModality(), Qt::NonModal);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    }
+    // Opened: an editor on the hour's clock, shown and not modal.
+    MakeCurrent(0);
+    EXPECT_TRUE(viewer.EditItem());
+    QList<frmClock*> after = ClockEditors();
+    for (frmClock* editor : already)
+        after.removeOne(editor);
+    ASSERT_EQ(after.size(), 1);
+    QPointer<frmClock> editor = after.first();
+    EXPECT_EQ(editor->Clock().StoredReference(), clock);
+    EXPECT_EQ(editor->txtReference->text(), clock);
+    EXPECT_EQ(editor->Clock().Title(), stored.Title);
+    EXPECT_EQ(editor->txtTitle->text(), stored.Title);
+    int differing = 0;
+    for (int position = 1; position <= ClockModel::kPositions; ++position)
+        differing += editor->Clock().Entry(position) == stored.Entries[size_t(position)] ? 0 : 1;
+    EXPECT_EQ(differing, 0) << "positions unlike the stored clock's";
+    EXPECT_FALSE(editor->Clock().Edited());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Opened again while that editor is open, and edited there: the same editor, as it stands
+    // (no second editor whose later save would undo the first one's).
+    editor->txtTitle->setText(QStringLiteral("Changed here"));
+    MakeCurrent(0);
+    EXPECT_TRUE(viewer.EditItem());
+    EXPECT_EQ(ClockEditors().size(), already.size() + 1);
+    EXPECT_EQ(editor->txtTitle->text(), "Changed here");
+
     // An hour start without a clock opens none.
     MakeCurrent(2);
     viewer.EditItem();
-    EXPECT_EQ(ClockEditors().size(), already + 2);
+    EXPECT_EQ(ClockEditors().size(), already.size() + 1);
     EXPECT_EQ(Boxes(), QStringList());
-    qDeleteAll(opened);
+    if (editor) {
+        editor->DropUnsavedWork();
+        delete editor.data();
+    }
+    MainWindow::Services().WindowMakers.erase(QStringLiteral("frmClock"));
 }
 
 TEST_F(ScheduleViewerEntriesTest, TheStatusBarNamesTheNearestPlays)
@@ -259,6 +272,35 @@ TEST_F(ScheduleViewerEntriesTest, TheStatusBarNamesTheNearestPlays)
     EXPECT_TRUE(viewer.StatusPanel1->text().contains(" - Time in hour : ")) << viewer.StatusPanel1->text();
     MakeCurrent(5);
     EXPECT_EQ(viewer.StatusPanel1->text(), "");
+}
+
+// The history row that the slot's own scheduling wrote at its time is not one of its nearest
+// plays: the text names the plays before and after it, or none when it has no other.
+TEST_F(ScheduleViewerEntriesTest, TheNearestPlaysLeaveOutTheSlotsOwnPlay)
+{
+    const int32_t day = WriteKnownDay();
+    const double slot = day + 7.0 / 24 + 60.0 / 86400; // song 9001's first time
+    const auto at = [](double when) { return vbrt::FormatDate(when, QStringLiteral("ddddd hh:nn")); };
+    struct Case {
+        const char* what;
+        QVariantList plays;
+        QString text;
+    } cases[] = {
+        {"its own play only", {slot}, ""},
+        {"one before", {slot, slot - 2}, "Nearest Play : (2 days) " + at(slot - 2) + " "},
+        {"one after", {slot, slot + 0.5}, "Nearest Play : (0.5 day) " + at(slot + 0.5) + " "},
+        {"both sides",
+         {slot - 3, slot, slot + 0.5},
+         "Nearest Plays : (0.5 day) " + at(slot - 3) + " , " + at(slot + 0.5) + " "},
+    };
+    for (const Case& c : cases) {
+        Exec("DELETE FROM SongHistory WHERE ItemNumber = 9001");
+        for (const QVariant& play : c.plays)
+            Exec("INSERT INTO SongHistory (ItemNumber, Scheduled, Reference) VALUES (9001, ?1, 1)", {play});
+        frmScheduleViewer& viewer = Open(day, 7);
+        MakeCurrent(1);
+        EXPECT_EQ(viewer.StatusPanel1->text(), c.text) << c.what;
+    }
 }
 
 TEST_F(ScheduleViewerEntriesTest, SimilarRowsAreAddedToTheSelection)
