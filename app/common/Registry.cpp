@@ -4,9 +4,13 @@
 #include "platform/ui/Twips.h"
 
 #include <QCoreApplication>
-
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Registry {
@@ -39,25 +43,100 @@ struct TwipsRect {
     int32_t height = 0;
 };
 
-// The window's outer bounds in twips.
-TwipsRect outerBounds(const QWidget* window)
+// The window's place (its frame's top-left corner) and its size inside the frame, in twips. The
+// size leaves the frame out, so that it means the same whether or not the window has a frame yet
+// (a window is restored before it is shown, when its frame is not known).
+TwipsRect storedBounds(const QWidget* window)
 {
-    const QRect frame = window->frameGeometry();
-    return {toTwips(ui::PixelsToTwipsX(frame.x())), toTwips(ui::PixelsToTwipsY(frame.y())),
-            toTwips(ui::PixelsToTwipsX(frame.width())), toTwips(ui::PixelsToTwipsY(frame.height()))};
+    const QPoint place = window->frameGeometry().topLeft();
+    const QSize size = window->size();
+    return {toTwips(ui::PixelsToTwipsX(place.x())), toTwips(ui::PixelsToTwipsY(place.y())),
+            toTwips(ui::PixelsToTwipsX(size.width())), toTwips(ui::PixelsToTwipsY(size.height()))};
 }
 
-// Moves the window so that its outer bounds are `r` (twips).
+// The available area of the screen that holds the largest part of `outer` (pixels), else of the
+// screen nearest to it; an empty rectangle without screens.
+QRect availableAreaFor(const QRect& outer)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    for (QScreen* screen : screens) {
+        const QRect common = screen->geometry().intersected(outer);
+        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = screen;
+        }
+    }
+    if (!best) {
+        qint64 nearest = -1;
+        for (QScreen* screen : screens) {
+            const QPoint d = screen->geometry().center() - outer.center();
+            const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+            if (nearest < 0 || distance < nearest) {
+                nearest = distance;
+                best = screen;
+            }
+        }
+    }
+    return best ? best->availableGeometry() : QRect();
+}
+
+// One edge of a rectangle inside [start, start + room): a length that fits is moved in only as far
+// as it must; a longer one is cut to the room and starts at its start.
+void fitEdge(int& place, int& length, int start, int room)
+{
+    length = std::min(length, room);
+    place = std::clamp(place, start, start + room - length);
+}
+
+// Places the window (its frame) at `r` (twips) with `r`'s size inside the frame, brought inside
+// the available area of its screen.
 void moveWindow(QWidget* window, const TwipsRect& r)
 {
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const int extraWidth = frame.width() - inner.width();
-    const int extraHeight = frame.height() - inner.height();
-    window->move(ui::TwipsToPixelsX(r.left), ui::TwipsToPixelsY(r.top));
-    window->resize(std::max(0, ui::TwipsToPixelsX(r.width) - extraWidth),
-                   std::max(0, ui::TwipsToPixelsY(r.height) - extraHeight));
+    const QSize frame = window->frameGeometry().size() - window->size();
+    QRect outer(ui::TwipsToPixelsX(r.left), ui::TwipsToPixelsY(r.top),
+                std::max(0, ui::TwipsToPixelsX(r.width)) + frame.width(),
+                std::max(0, ui::TwipsToPixelsY(r.height)) + frame.height());
+    const QRect area = availableAreaFor(outer);
+    if (!area.isEmpty()) {
+        int x = outer.x(), y = outer.y(), w = outer.width(), h = outer.height();
+        fitEdge(x, w, area.x(), area.width());
+        fitEdge(y, h, area.y(), area.height());
+        outer = QRect(x, y, w, h);
+    }
+    window->move(outer.topLeft());
+    window->resize(std::max(0, outer.width() - frame.width()), std::max(0, outer.height() - frame.height()));
 }
+
+// Brings a window that is restored before it has a frame inside its screen's available area once
+// more when it is shown, and again when the event loop next runs (by then the window system has
+// given it its frame), so that the frame does not take it past the area's edge.
+class KeepInsideOnShow : public QObject {
+public:
+    explicit KeepInsideOnShow(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_window->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_window)
+                        KeepWindowInsideScreen(m_window);
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 } // namespace
 
@@ -176,7 +255,7 @@ bool SaveWindowPosition(const QString& key, QWidget* window)
     const int32_t state = stateNumber(window);
     bool ok = true;
     if (state == stateNormal) {
-        const TwipsRect r = outerBounds(window);
+        const TwipsRect r = storedBounds(window);
         ok &= SaveRegLong(HKEY_CURRENT_USER, positionKey, QStringLiteral("Left"), r.left, 0);
         ok &= SaveRegLong(HKEY_CURRENT_USER, positionKey, QStringLiteral("Top"), r.top, 0);
         ok &= SaveRegLong(HKEY_CURRENT_USER, positionKey, QStringLiteral("Width"), r.width, 0);
@@ -191,7 +270,7 @@ void RestoreWindowPosition(const QString& key, QWidget* window)
     if (key.isEmpty() || !window)
         return;
     const QString positionKey = key + kPositionKey;
-    const TwipsRect current = outerBounds(window);
+    const TwipsRect current = storedBounds(window);
     TwipsRect r;
     r.left = GetRegLong(HKEY_CURRENT_USER, positionKey, QStringLiteral("Left"), current.left);
     r.top = GetRegLong(HKEY_CURRENT_USER, positionKey, QStringLiteral("Top"), current.top);
@@ -215,11 +294,25 @@ void RestoreWindowPosition(const QString& key, QWidget* window)
         window->setWindowState(window->windowState() &
                                ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
         moveWindow(window, r);
+        if (!window->isVisible())
+            new KeepInsideOnShow(window);
         break;
     default:
         // A window takes no other state; the stored value is left unapplied.
         break;
     }
+}
+
+void KeepWindowInsideScreen(QWidget* window)
+{
+    if (!window || !window->isWindow() ||
+        (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect outer = window->frameGeometry();
+    const QRect area = availableAreaFor(outer);
+    if (area.isEmpty() || area.contains(outer))
+        return;
+    moveWindow(window, storedBounds(window));
 }
 
 } // namespace Registry

@@ -65,12 +65,20 @@ void TraceFailuresToDebugLog();
 
 // Applies the position stored under key + "\Position" in the user part (twips, and the window
 // state 0 normal, 1 minimised, 2 maximised) to a top-level window; a missing value keeps the
-// window's current one. Nothing happens for an empty key or no window. The rectangle is applied
-// as stored, without a check against the screens.
+// window's current one. Left and Top are the place of the window's frame, Width and Height its
+// size inside the frame, so a window comes back at the size it was saved at whether or not it has
+// a frame yet. A rectangle that does not fit the available area of its screen (the one holding
+// most of it, else the nearest) is brought inside it: moved in as far as it must, and no wider or
+// taller than the area; a window restored before it is shown is checked again once it is shown,
+// with its frame. Nothing happens for an empty key or no window.
 void RestoreWindowPosition(const QString& key, QWidget* window);
-// Stores the window's outer bounds (only in the normal state) and its state under
-// key + "\Position" in the user part, each with the default 0. True when every write succeeded.
+// Stores the window's place and its size inside its frame (only in the normal state) and its state
+// under key + "\Position" in the user part, each with the default 0. True when every write
+// succeeded.
 bool SaveWindowPosition(const QString& key, QWidget* window);
+// Brings a top-level window in the normal state that does not lie inside the available area of its
+// screen inside it, as RestoreWindowPosition does with a stored rectangle.
+void KeepWindowInsideScreen(QWidget* window);
 
 // The database engine check of the start-up: the SQLite library must be 3.40 or later. `version`
 // receives the library's version text, or the empty text when it is too old or missing; with

@@ -79,7 +79,8 @@ void frmMain::Unload()
     trace(QStringLiteral("Un-Register with Windows"));
     UnsubclassMDIClient();
     trace(QStringLiteral("Store Window Position"));
-    if (bFullyLoaded)
+    // A run nobody saw (unattended, on a platform with no screen) leaves the size a person chose.
+    if (bFullyLoaded && !ui::Unseen())
         Registry::SaveWindowPosition(Sonavel_FN::kProgramKey, this);
     trace(QStringLiteral("Unloading HD Browser"));
     if (PickerAudioBrowser) {

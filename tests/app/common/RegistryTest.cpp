@@ -5,8 +5,11 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -185,11 +188,92 @@ TEST_F(WindowPosition, SavedInTwipsAndRestored)
     other.setGeometry(10, 10, 200, 100);
     RestoreWindowPosition(kKey, &other);
     EXPECT_EQ(other.frameGeometry(), QRect(100, 80, 640, 480));
+}
 
-    // A rectangle off every screen is applied as it is.
-    ASSERT_TRUE(SaveRegLong(HKEY_CURRENT_USER, kKey + "\\Position", "Left", -300000, 0));
-    RestoreWindowPosition(kKey, &other);
-    EXPECT_EQ(other.frameGeometry().x(), -20000);
+// What is saved is what comes back: the size inside the frame, so a window saved with its frame
+// (shown) and restored before it has one (not shown yet) opens at the same size, start after start.
+TEST_F(WindowPosition, AShownWindowComesBackAtTheSizeItWasSavedAt)
+{
+    window.show();
+    QCoreApplication::processEvents();
+    const QRect saved = window.frameGeometry();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(SaveWindowPosition(kKey, &window));
+        QWidget next;
+        next.setGeometry(10, 10, 200, 100);
+        RestoreWindowPosition(kKey, &next);
+        next.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(next.frameGeometry(), saved);
+        EXPECT_EQ(next.size(), QSize(640, 480));
+        window.setGeometry(next.geometry());
+    }
+}
+
+// A stored rectangle that does not fit the screen's available area is brought inside it: moved
+// in as far as it must, and no larger than the area; one that fits stays as it was stored.
+TEST_F(WindowPosition, AStoredRectangleOffTheScreenOpensInsideIt)
+{
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Where an edge of the frame ends up: where it was stored, or at the area's near or far edge.
+    enum Edge { Kept, AreaStart, AreaEnd, WholeArea };
+    struct Case {
+        const char* what;
+        QRect stored; // pixels: the frame's place and the size inside the frame
+        Edge across;
+        Edge down;
+    } cases[] = {
+        {"fits", QRect(area.x() + 100, area.y() + 80, 320, 240), Kept, Kept},
+        {"larger than the screen", QRect(area.x() + 10, area.y() + 10, 2460, 2180), WholeArea, WholeArea},
+        {"left of the screen", QRect(-20000, area.y() + 80, 320, 240), AreaStart, Kept},
+        {"past the right and bottom edges", QRect(area.right() - 100, area.bottom() - 50, 320, 240), AreaEnd, AreaEnd},
+        {"above the screen and taller", QRect(area.x() + 50, -900, 320, area.height() + 300), Kept, WholeArea},
+    };
+    auto text = [](const QRect& r) {
+        return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::pair<const char*, int> values[] = {
+            {"Left", c.stored.x()}, {"Top", c.stored.y()}, {"Width", c.stored.width()}, {"Height", c.stored.height()}};
+        for (const auto& [name, pixels] : values)
+            ASSERT_TRUE(SaveRegLong(HKEY_CURRENT_USER, kKey + "\\Position", name, pixels * 15, 0));
+        QWidget other;
+        other.setGeometry(10, 10, 200, 100);
+        RestoreWindowPosition(kKey, &other);
+        other.show();
+        QCoreApplication::processEvents();
+        const QRect outer = other.frameGeometry();
+        const QSize frame = outer.size() - other.size();
+        EXPECT_TRUE(area.contains(outer)) << text(outer) << " in " << text(area);
+        auto expectEdge = [&](Edge edge, int place, int length, int stored, int storedLength, int start, int room,
+                              int frameLength) {
+            switch (edge) {
+            case Kept:
+                EXPECT_EQ(place, stored);
+                EXPECT_EQ(length, storedLength + frameLength);
+                break;
+            case AreaStart:
+                EXPECT_EQ(place, start);
+                EXPECT_EQ(length, storedLength + frameLength);
+                break;
+            case AreaEnd:
+                EXPECT_EQ(place + length, start + room);
+                EXPECT_EQ(length, storedLength + frameLength);
+                break;
+            case WholeArea:
+                EXPECT_EQ(place, start);
+                EXPECT_EQ(length, room);
+                break;
+            }
+        };
+        expectEdge(c.across, outer.x(), outer.width(), c.stored.x(), c.stored.width(), area.x(), area.width(),
+                   frame.width());
+        expectEdge(c.down, outer.y(), outer.height(), c.stored.y(), c.stored.height(), area.y(), area.height(),
+                   frame.height());
+    }
 }
 
 TEST_F(WindowPosition, AZeroEdgeIsNotStoredSoTheWindowKeepsItsOwn)

@@ -12,7 +12,9 @@
 #include <QDate>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMenu>
+#include <QScreen>
 #include <sqlite3.h>
 
 #include <array>
@@ -565,4 +567,99 @@ TEST_F(StartupTest, AStationTheDiskDoesNotLetOpenEndsTheRunAsAFailedOpening)
     EXPECT_EQ(main.ExitCode, MainWindow::exitOK);
     EXPECT_TRUE(schedule.calls.contains("Schedule"));
     ui::SetUnattended(false);
+}
+
+namespace {
+
+// The main window's stored place, size and state, as the registry holds them (0, the default, for
+// a value that is not there).
+QList<int32_t> StoredPosition()
+{
+    QList<int32_t> values;
+    for (const char* name : {"Left", "Top", "Width", "Height", "State"})
+        values << Registry::GetRegLong(Registry::HKEY_CURRENT_USER, Sonavel_FN::kProgramKey + "\\Position", name, 0);
+    return values;
+}
+
+void StorePosition(const QRect& pixels)
+{
+    const std::pair<const char*, int> values[] = {
+        {"Left", pixels.x()}, {"Top", pixels.y()}, {"Width", pixels.width()}, {"Height", pixels.height()}};
+    for (const auto& [name, value] : values)
+        ASSERT_TRUE(Registry::SaveRegLong(Registry::HKEY_CURRENT_USER, Sonavel_FN::kProgramKey + "\\Position", name,
+                                          value * 15, 0));
+}
+
+std::string Text(const QList<int32_t>& values)
+{
+    QStringList texts;
+    for (int32_t value : values)
+        texts << QString::number(value);
+    return texts.join(' ').toStdString();
+}
+
+} // namespace
+
+// The size the main window is closed at is the size it opens at next time: ten starts and exits
+// leave the stored place and size as they were. A run nobody sees (unattended, offscreen) stores
+// nothing, so ten of them leave alone even a size it could not have shown.
+TEST_F(StartupTest, StartsAndUnattendedRunsLeaveTheSavedSizeAsItWas)
+{
+    MakeStation("only.mdb");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    StorePosition(QRect(area.x() + 20, area.y() + 10, area.width() * 3 / 4, area.height() * 3 / 4));
+    const QList<int32_t> before = StoredPosition();
+    for (int start = 1; start <= 10; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        frmMain main;
+        ASSERT_TRUE(Start(main, "/NOPREVCHECK"));
+        QCoreApplication::processEvents();
+        main.close();
+        ASSERT_TRUE(main.Unloaded());
+        ASSERT_EQ(Text(StoredPosition()), Text(before));
+    }
+
+    // A year's growth: larger than the screen.
+    StorePosition(QRect(0, 0, 2460, 2180));
+    const QList<int32_t> grown = StoredPosition();
+    for (int run = 1; run <= 10; ++run) {
+        SCOPED_TRACE("unattended run " + std::to_string(run));
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        frmMain main;
+        EXPECT_FALSE(Start(main, "/NOPREVCHECK /SCHEDULE /QUIT"));
+        EXPECT_EQ(main.ExitCode, MainWindow::exitOK);
+        ASSERT_EQ(Text(StoredPosition()), Text(grown));
+        ui::SetUnattended(false);
+    }
+}
+
+// A stored size or place that does not fit the screen's available area opens inside it, and with
+// it the main window's area, inside which its child windows are kept.
+TEST_F(StartupTest, AStoredSizeLargerThanTheScreenOpensInsideIt)
+{
+    MakeStation("only.mdb");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect stored[] = {QRect(0, 0, 2460, 2180), QRect(area.right() - 40, area.bottom() - 40, 640, 480),
+                            QRect(-3000, -2000, 700, 500)};
+    for (const QRect& rect : stored) {
+        SCOPED_TRACE(Text({rect.x(), rect.y(), rect.width(), rect.height()}));
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        StorePosition(rect);
+        frmMain main;
+        ASSERT_TRUE(Start(main, "/NOPREVCHECK"));
+        QCoreApplication::processEvents();
+        const QRect outer = main.frameGeometry();
+        EXPECT_TRUE(area.contains(outer)) << Text({outer.x(), outer.y(), outer.width(), outer.height()});
+        const QRect shownArea(main.MdiArea()->mapToGlobal(QPoint(0, 0)), main.MdiArea()->size());
+        EXPECT_TRUE(area.contains(shownArea));
+        main.close();
+        // What is stored now is what was shown.
+        const QList<int32_t> saved = StoredPosition();
+        EXPECT_EQ(saved[0], outer.x() * 15);
+        EXPECT_EQ(saved[2], main.width() * 15);
+    }
 }
