@@ -108,12 +108,15 @@ void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedO
     m_textStart = m_leftMargin + vbrt::RoundHalfEven(10 * m_tppx);
     m_rightEdge = vbrt::RoundHalfEven(m_pageWidth - 20 * m_tppx);
 
-    // The title, bold and underlined, at 14 points.
+    // The title, bold and underlined, at 14 points; a title wider than the page goes on at the text
+    // start of the lines under it, broken at its blanks as a long value of the table is.
     m_currentY = 10 * m_tppy;
-    m_currentX = m_textStart;
     m_font.setPointSizeF(14);
     m_font.setUnderline(true);
-    print(title, true);
+    for (const QString& line : PrintTable::ValueLines(printer, m_font, title, m_rightEdge - m_textStart, true)) {
+        m_currentX = m_textStart;
+        print(line, true);
+    }
     m_font.setUnderline(false);
 
     m_currentY += 20 * m_tppy;

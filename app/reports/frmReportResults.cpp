@@ -591,7 +591,13 @@ bool frmReportResults::PrintGrid()
     QString databaseName;
     if (const clsSVDatabase* database = ProgramDatabase())
         databaseName = database->DatabaseInformation().Description;
-    printer.Print(databaseName + QStringLiteral(", ") + Caption() + QStringLiteral(", ") + Description());
+    // The title line; one wider than the page goes on at the left margin of the lines under it,
+    // broken at its blanks as a long value of the table is.
+    const QString title = databaseName + QStringLiteral(", ") + Caption() + QStringLiteral(", ") + Description();
+    for (const QString& line : printer.ValueLines(title, layout.rightEdge - layout.leftMargin, true)) {
+        printer.CurrentX = layout.leftMargin;
+        printer.Print(line);
+    }
 
     layout.headerTop = printer.CurrentY + 20 * tppy;
     printer.SetFontSize(12);

@@ -218,13 +218,18 @@ inline QString WithoutLigatures(QString text)
 }
 
 // Whether the page shows the heading's words in order, each next word just after the one before
-// on its line or at the start of the line under it (a heading on two lines).
+// on its line or at the start of the line under it (a heading on two lines). A word that runs past
+// the page's edge does not show.
 inline bool ShowsWhole(const PdfPage& page, const QString& heading)
 {
     const QStringList words = heading.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    std::vector<PdfWord> all = page.words;
-    for (PdfWord& w : all)
+    std::vector<PdfWord> all;
+    for (PdfWord w : page.words) {
+        if (w.xMin < -0.5 || w.xMax > page.width + 0.5)
+            continue;
         w.text = WithoutLigatures(w.text);
+        all.push_back(w);
+    }
     const std::function<bool(const PdfWord&, const PdfWord&, int)> rest = [&](const PdfWord& first, const PdfWord& last,
                                                                               int next) {
         if (next == words.size())
@@ -248,12 +253,20 @@ inline bool ShowsWhole(const PdfPage& page, const QString& heading)
     return false;
 }
 
-// Expects every heading whole on the PDF's first page and every value whole on one of its pages
-// (one line, or a long text wrapped onto the lines under its start); the report names the print.
-inline void ExpectWhole(const QString& pdf, const QStringList& headings, const QStringList& values, const char* report)
+// Expects every title line and every heading whole on the PDF's first page (a long title wrapped
+// onto the lines under its start) and every value whole on one of its pages (one line, or a long
+// text wrapped onto the lines under its start); the report names the print.
+inline void ExpectWhole(const QString& pdf, const QStringList& headings, const QStringList& values, const char* report,
+                        const QStringList& titles = {})
 {
     const std::vector<PdfPage> pages = PdfWords(pdf);
     ASSERT_FALSE(pages.empty()) << report;
+    QStringList cutTitles;
+    for (const QString& title : titles)
+        if (!title.trimmed().isEmpty() && !ShowsWhole(pages[0], title))
+            cutTitles << title;
+    EXPECT_TRUE(cutTitles.isEmpty()) << report << ": titles not whole: " << cutTitles.join(" | ").toStdString() << "\n"
+                                     << pages[0].lines().join(QLatin1Char('\n')).toStdString();
     QStringList cut;
     for (const QString& heading : headings)
         if (!heading.trimmed().isEmpty() && !ShowsWhole(pages[0], heading))

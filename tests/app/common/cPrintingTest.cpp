@@ -9,7 +9,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 using printtest::PdfPage;
 using printtest::PdfWords;
@@ -159,6 +161,39 @@ TEST_F(ListPrinting, AnEmptyListPrintsTitleAndHeaderOnOnePage)
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].lines(), QStringList({"Nothing Here", "Title Artist Length"}));
     EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{100, 0}}));
+}
+
+TEST_F(ListPrinting, ATitleWiderThanThePageWrapsAboveTheHeaderRow)
+{
+    addRows(1);
+    const QString title = "Report Results - 'Couldnt be Scheduled' for A Song Whose Name Runs On Far Longer "
+                          "Than Any Page Is Wide, Wednesday, 6 January 2027";
+    ASSERT_TRUE(printing.PrintListView(&list, title, false)) << printing.GetLastError();
+    const std::vector<PdfPage> pages = PdfWords(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const QStringList lines = pages[0].lines();
+    EXPECT_TRUE(printtest::ShowsWhole(pages[0], title)) << lines.join('\n').toStdString();
+    // Every line of it starts at the text start and ends inside the right edge.
+    for (const printtest::PdfWord& word : pages[0].words)
+        EXPECT_LE(word.xMax, points(kPageWidthTwips - 24) + 0.5) << word.text.toStdString();
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(QStringList(lines.mid(0, lines.size() - 2)).join(' '), title);
+    EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"Title Artist Length", "Song1 Artist1 3:00"}));
+    // Each of the title's lines starts where its first does.
+    const printtest::PdfWord* report = pages[0].find("Report");
+    const printtest::PdfWord* artist = pages[0].find("Artist");
+    ASSERT_TRUE(report && artist);
+    std::map<int, double> lineStarts;
+    for (const printtest::PdfWord& word : pages[0].words) {
+        if (word.yMax > artist->yMin)
+            continue;
+        const auto [at, added] = lineStarts.emplace(int(std::lround(word.yMin)), word.xMin);
+        if (!added)
+            at->second = std::min(at->second, word.xMin);
+    }
+    EXPECT_GE(lineStarts.size(), 2u);
+    for (const auto& [y, x] : lineStarts)
+        EXPECT_NEAR(x, report->xMin, 1.0) << "line at " << y;
 }
 
 TEST_F(ListPrinting, SelectedRowsOnlyUnlessTheOwnerSaysOtherwise)

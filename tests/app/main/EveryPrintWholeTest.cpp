@@ -1,4 +1,4 @@
-// Every print of the program shows every heading and every printed value whole. One station is
+// Every print of the program shows its title, every heading and every printed value whole. One station is
 // generated (with its cart store and play logs) and given values wider than the windows' columns:
 // titles, artists and categories as long as their fields allow, a contact and directory history
 // of long texts. Each printable window is opened over the main window, filled as its menu fills
@@ -20,14 +20,17 @@
 #include "app/common/WindowInterfaces.h"
 #include "app/reports/ChooserResults.h"
 #include "app/reports/frmReportResults.h"
+#include "app/reports/frmReports.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
 #include "app/scheduling/clsAutoSchedule.h"
 #include "platform/jet/Database.h"
+#include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
 #include "tests/app/common/PrintingTestSupport.h"
 #include "tests/support/ModalDialogs.h"
 #include "tools/stationgen/DemoCarts.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QDir>
@@ -35,6 +38,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -189,18 +193,68 @@ public:
 // by the window's own command with a printer dialog.
 enum class PrintBy { FilePrint, FilePrintAskingHours, OwnCommand };
 
-// A printable window: how its menu opens and fills it, how it prints, the list it prints (empty:
-// its one list) or what it prints (its headings and values) when that is not a list's, and for
-// its own command the command; and whether a box says it was printed (naming the file).
+// A printable window: how its menu opens and fills it, the title its printout starts with, how it
+// prints, the list it prints (empty: its one list) or what it prints (its headings and values) when
+// that is not a list's, and for its own command the command; and whether a box says it was printed
+// (naming the file).
 struct PrintRow {
     const char* name;
     std::function<QWidget*(EveryPrintWhole&)> open;
+    std::function<QString(QWidget*)> title;
     PrintBy by = PrintBy::FilePrint;
     const char* list = "";
     std::function<void(QWidget*, QStringList&, QStringList&)> texts = nullptr;
     std::function<void(QWidget*)> print = nullptr;
     bool saysPrinted = true;
 };
+
+// A title that is always the same.
+std::function<QString(QWidget*)> Titled(const char* title)
+{
+    return [title](QWidget*) { return QString::fromLatin1(title); };
+}
+
+// A results window's title: its caption, and above a grid the station's name and the period too.
+QString ResultsTitle(QWidget* window)
+{
+    auto& results = dynamic_cast<frmReportResults&>(*window);
+    if (results.ListView()->isVisible())
+        return results.Caption();
+    return ProgramDatabase()->DatabaseInformation().Description + QStringLiteral(", ") + results.Caption() +
+           QStringLiteral(", ") + results.Description();
+}
+
+// Opens a window by its maker as a child of the main window.
+QWidget* Open(const char* maker);
+
+// Runs a report from the report chooser over today and tomorrow, as its button runs it; the
+// results window it opens (the chooser is closed again).
+QWidget* FromChooser(QMdiArea& area, const std::function<void(frmReports&)>& run)
+{
+    auto* chooser = dynamic_cast<frmReports*>(Open("frmReports"));
+    const int32_t today = vbrt::DateToOleDay(QDate::currentDate());
+    chooser->txtASStartDate->setText(vbrt::FormatDate(today, QStringLiteral("dd mmmm yyyy")));
+    chooser->txtStartHour->setText(QStringLiteral("00"));
+    chooser->txtASEndDate->setText(vbrt::FormatDate(today + 1, QStringLiteral("dd mmmm yyyy")));
+    chooser->txtEndHour->setText(QStringLiteral("23"));
+    const auto results = [&area] {
+        QList<QWidget*> windows;
+        for (QMdiSubWindow* sub : area.subWindowList())
+            if (qobject_cast<frmReportResults*>(sub->widget()))
+                windows << sub->widget();
+        return windows;
+    };
+    const QList<QWidget*> before = results();
+    run(*chooser);
+    windowcatalogue::Settle();
+    QWidget* opened = nullptr;
+    for (QWidget* window : results())
+        if (!before.contains(window))
+            opened = window;
+    chooser->close();
+    windowcatalogue::Settle();
+    return opened;
+}
 
 // Opens a window by its maker as a child of the main window.
 QWidget* Open(const char* maker)
@@ -221,7 +275,7 @@ TEST_F(EveryPrintWhole, EveryPrintShowsItsHeadingsAndValuesWhole)
              dynamic_cast<iScheduleViewerWindow*>(window)->LoadDetails(test.ScheduledDay(), 6);
              return window;
          },
-         PrintBy::FilePrintAskingHours},
+         Titled("Scheduled Log"), PrintBy::FilePrintAskingHours},
         {"cart play-log report",
          [](EveryPrintWhole&) {
              // The play logs of the cart store's playout system.
@@ -235,17 +289,20 @@ TEST_F(EveryPrintWhole, EveryPrintShowsItsHeadingsAndValuesWhole)
              window->ShowWindow();
              window->DisplayResults();
              return static_cast<QWidget*>(window);
-         }},
+         },
+         Titled("Cart Play Log Report")},
         {"search results",
          [](EveryPrintWhole&) {
              QWidget* window = Open("frmSongLinkSearchResults");
              dynamic_cast<iSearchResults*>(window)->LoadResults(SearchQuery(SearchKind::Songs), SearchCondition());
              return window;
          },
-         PrintBy::FilePrint, "lvwItems"},
-        {"clock list", [](EveryPrintWhole&) { return Open("frmListClocks"); }},
-        {"assignment grid list", [](EveryPrintWhole&) { return Open("frmListClockAssignments"); }},
-        {"station rules list", [](EveryPrintWhole&) { return Open("frmListStationRules"); }},
+         Titled("Search Results"), PrintBy::FilePrint, "lvwItems"},
+        {"clock list", [](EveryPrintWhole&) { return Open("frmListClocks"); }, Titled("Search Results")},
+        {"assignment grid list", [](EveryPrintWhole&) { return Open("frmListClockAssignments"); },
+         Titled("Clock Assignment Grids")},
+        {"station rules list", [](EveryPrintWhole&) { return Open("frmListStationRules"); },
+         Titled("Station Rules Sets")},
         {"audio browser",
          [](EveryPrintWhole&) {
              auto* window = dynamic_cast<frmAudioBrowser*>(Open("frmAudioBrowser"));
@@ -259,7 +316,7 @@ TEST_F(EveryPrintWhole, EveryPrintShowsItsHeadingsAndValuesWhole)
              windowcatalogue::Settle();
              return static_cast<QWidget*>(window);
          },
-         PrintBy::FilePrint, "lvwHDItems"},
+         Titled("Audio Browser"), PrintBy::FilePrint, "lvwHDItems"},
         {"results list",
          [](EveryPrintWhole&) {
              auto* window = dynamic_cast<frmReportResults*>(Open("frmReportResults"));
@@ -269,7 +326,7 @@ TEST_F(EveryPrintWhole, EveryPrintShowsItsHeadingsAndValuesWhole)
              window->RunItemPlaysReport(false, 0, false);
              return static_cast<QWidget*>(window);
          },
-         PrintBy::FilePrint, "", ResultsTexts},
+         ResultsTitle, PrintBy::FilePrint, "", ResultsTexts},
         {"results grid",
          [](EveryPrintWhole&) {
              auto* window = dynamic_cast<frmReportResults*>(Open("frmReportResults"));
@@ -277,7 +334,21 @@ TEST_F(EveryPrintWhole, EveryPrintShowsItsHeadingsAndValuesWhole)
              ChooserReports::RunAssignmentGridsReport(*window, true);
              return static_cast<QWidget*>(window);
          },
-         PrintBy::FilePrint, "", ResultsTexts},
+         ResultsTitle, PrintBy::FilePrint, "", ResultsTexts},
+        // The chooser's reports over a period: titles longer than a page is wide.
+        {"grid usage report",
+         [](EveryPrintWhole& test) {
+             return FromChooser(*test.main->MdiArea(), [](frmReports& chooser) {
+                 chooser.chkClockAssignDisplayHours->setChecked(false);
+                 chooser.cmdRunAssignmentGrid_Click();
+             });
+         },
+         ResultsTitle, PrintBy::FilePrint, "", ResultsTexts},
+        {"schedule warnings report",
+         [](EveryPrintWhole& test) {
+             return FromChooser(*test.main->MdiArea(), [](frmReports& chooser) { chooser.cmdUnderrunReport_Click(); });
+         },
+         ResultsTitle, PrintBy::FilePrint, "", ResultsTexts},
         {"directory history",
          [](EveryPrintWhole&) {
              // Entries of the longest login, computer and notes a user's action leaves.
@@ -296,7 +367,7 @@ TEST_F(EveryPrintWhole, EveryPrintShowsItsHeadingsAndValuesWhole)
              window->SearchHistory();
              return static_cast<QWidget*>(window);
          },
-         PrintBy::OwnCommand, "lvwResults", nullptr,
+         Titled("Veltrane Directory - History"), PrintBy::OwnCommand, "lvwResults", nullptr,
          [](QWidget* window) { dynamic_cast<frmDirectoryHistory*>(window)->cmdPrint->click(); }},
         {"contact card",
          [](EveryPrintWhole&) {
@@ -304,7 +375,7 @@ TEST_F(EveryPrintWhole, EveryPrintShowsItsHeadingsAndValuesWhole)
              window->SetContact(LongContact());
              return static_cast<QWidget*>(window);
          },
-         PrintBy::OwnCommand, "", ContactTexts,
+         [](QWidget*) { return LongContact()->FullName; }, PrintBy::OwnCommand, "", ContactTexts,
          [](QWidget* window) { dynamic_cast<frmContact*>(window)->PrintContact(); }, false},
     };
     for (const PrintRow& row : rows) {
@@ -348,7 +419,7 @@ TEST_F(EveryPrintWhole, EveryPrintShowsItsHeadingsAndValuesWhole)
         if (row.saysPrinted) {
             EXPECT_TRUE(boxes[0].endsWith(pdf)) << boxes[0].toStdString();
         }
-        printtest::ExpectWhole(pdf, headings, values, row.name);
+        printtest::ExpectWhole(pdf, headings, values, row.name, {row.title(window)});
         // For a person to look at, beside the windows' pictures.
         if (const QString shots = qEnvironmentVariable("SONAVEL_WINDOW_SHOTS");
             !shots.isEmpty() && QDir().mkpath(shots))

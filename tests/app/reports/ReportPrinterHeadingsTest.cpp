@@ -8,6 +8,7 @@
 #include "app/reports/frmCopyrightReport.h"
 #include "app/scheduling/TILRecord.h"
 #include "platform/ui/Twips.h"
+#include "platform/vbrt/Format.h"
 #include "tests/support/ScheduleCheck.h"
 
 #include <QApplication>
@@ -43,22 +44,29 @@ TEST_F(ReportHeadings, EveryResultsReportPrintsItsHeadingsAndValuesWhole)
         file.write(record.Encode());
     }
 
-    // mayCut: the heading of a column of free text longer than a page, whose values are cut.
+    // caption: the window's, as the report chooser names it; mayCut: the heading of a column of free
+    // text longer than a page, whose values are cut.
     struct Case {
         const char* name;
+        const char* caption;
         std::function<bool(frmReportResults&)> run;
         const char* mayCut = "";
     };
     const Case cases[] = {
-        {"item plays", [](frmReportResults& w) { return w.RunItemPlaysReport(false, 0, false); }},
-        {"link plays", [](frmReportResults& w) { return w.RunItemPlaysReport(true, 0, false); }},
-        {"tested items", [](frmReportResults& w) { return ChooserReports::RunTestedTimesReport(w, false, 0); },
-         "Reason"},
-        {"items not scheduling",
+        {"item plays", "Report Results - Number Song Plays",
+         [](frmReportResults& w) { return w.RunItemPlaysReport(false, 0, false); }},
+        {"link plays", "Report Results - Number Link Plays",
+         [](frmReportResults& w) { return w.RunItemPlaysReport(true, 0, false); }},
+        {"tested items",
+         "Report Results - 'Couldnt be Scheduled' for Margaret Alexandra and the Northern Independent "
+         "Broadcasting Orchestra",
+         [](frmReportResults& w) { return ChooserReports::RunTestedTimesReport(w, false, 0); }, "Reason"},
+        {"items not scheduling", "Report Results - Songs not Scheduling",
          [](frmReportResults& w) { return ChooserReports::RunItemsNotScheduling(w, false, 0, false); }},
-        {"assignment grid usage",
+        {"assignment grid usage", "Clock Assignment Grid Usage",
          [](frmReportResults& w) { return ChooserReports::RunAssignmentGridsReport(w, true); }},
-        {"schedule warnings", [](frmReportResults& w) { return w.RunScheduleWarningReport(3600, false); }},
+        {"schedule warnings", "Report Results - Schedule Warnings",
+         [](frmReportResults& w) { return w.RunScheduleWarningReport(3600, false); }},
     };
     for (const Case& c : cases) {
         const QString pdf = testsupport::TestPath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
@@ -66,7 +74,7 @@ TEST_F(ReportHeadings, EveryResultsReportPrintsItsHeadingsAndValuesWhole)
         frmReportResults window;
         window.resize(ui::TwipsToPixelsX(9450), ui::TwipsToPixelsY(5490));
         window.SetRange({day, 0}, {day, 86399.99f});
-        window.SetCaption(QStringLiteral("Report Results"));
+        window.SetCaption(QString::fromLatin1(c.caption));
         window.show();
         ASSERT_TRUE(c.run(window)) << c.name;
         QApplication::processEvents();
@@ -91,7 +99,11 @@ TEST_F(ReportHeadings, EveryResultsReportPrintsItsHeadingsAndValuesWhole)
         const QStringList boxes = answerer.BoxTexts();
         ASSERT_EQ(boxes.size(), 1) << c.name;
         EXPECT_FALSE(boxes[0].contains(QStringLiteral("problem"))) << boxes[0];
-        ExpectWhole(ProgramPrinter().outputFileName(), headings, values, c.name);
+        // A list's title is the window's caption; a grid's names the station and the period too.
+        const QString title = list ? window.Caption()
+                                   : ProgramDatabase()->DatabaseInformation().Description + QStringLiteral(", ") +
+                                         window.Caption() + QStringLiteral(", ") + window.Description();
+        ExpectWhole(ProgramPrinter().outputFileName(), headings, values, c.name, {title});
     }
 }
 
@@ -162,6 +174,10 @@ TEST_F(CopyrightHeadings, TheReturnPrintsEveryHeadingAndValueWhole)
             values << window.Rows().Cell(row, column);
     }
     ASSERT_GE(headings.size(), 10);
+    // The form's head: its labels, and the period beside them (on a real paper's width).
+    const QString date = vbrt::FormatDate(day, QStringLiteral("dd mmm yyyy"));
+    const QStringList head{"Station Name:", "Presenter / Prog Name:",   "Start", ":" + date + " Time: 00:00",
+                           "Finish",        ":" + date + " Time: 23:59"};
     // A4 (printed landscape) and a page much narrower.
     for (const double width : {842.0, 560.0}) {
         const QString pdf = testsupport::TestPath(QStringLiteral("return %1.pdf").arg(width));
@@ -171,6 +187,6 @@ TEST_F(CopyrightHeadings, TheReturnPrintsEveryHeadingAndValueWhole)
         EXPECT_EQ(answerer.BoxTexts(),
                   QStringList{"Your report has been sent to the printer " + ProgramPrinter().outputFileName()});
         ExpectWhole(ProgramPrinter().outputFileName(), headings, width > 800 ? values : QStringList(),
-                    width > 800 ? "landscape A4" : "narrow page");
+                    width > 800 ? "landscape A4" : "narrow page", width > 800 ? head : QStringList());
     }
 }
