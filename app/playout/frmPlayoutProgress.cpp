@@ -180,6 +180,7 @@ void frmPlayoutProgress::Show()
         m_placed = true;
         m_unloading = false;
         if (QMdiArea* area = State().MainMdiArea) {
+            m_cameOver = area->currentSubWindow();
             // A child of the main window, above its other children: a fixed tool frame with no
             // minimise or maximise button.
             auto* frame = new PlayoutProgressFrame(this);
@@ -232,8 +233,18 @@ void frmPlayoutProgress::Unload()
     m_unloading = true;
     QWidget* frame = Frame();
     if (m_subWindow) {
+        QMdiArea* area = m_subWindow->mdiArea();
+        // Hidden, the frame would hand the area to the next window in creation order; the window
+        // it came up over (still shown) takes the front again, unless another window has taken it
+        // from the progress window meanwhile.
+        const bool handsBack = area && area->currentSubWindow() == m_subWindow;
         m_subWindow->setWindowFlag(Qt::WindowStaysOnTopHint, false);
         m_subWindow->hide();
+        if (handsBack && m_cameOver && m_cameOver->isVisible() && m_cameOver->mdiArea() == area) {
+            area->setActiveSubWindow(m_cameOver);
+            m_cameOver->raise();
+        }
+        m_cameOver = nullptr;
     } else if (windowFlags() & Qt::WindowStaysOnTopHint) {
         setWindowFlag(Qt::WindowStaysOnTopHint, false); // this hides the window
     }

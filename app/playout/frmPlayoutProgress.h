@@ -15,7 +15,9 @@
 // loop. The user cannot close it; only Unload (or destroying it) does.
 //
 // Placement: inside the main window's child-window area (ProgramState::MainMdiArea) as a child
-// that stays above the other children, at the area's bottom right corner; with no area set, a
+// that stays above the other children, at the area's bottom right corner; when it is unloaded the
+// window that was the area's active one as it first showed is made active again (the window the
+// operation was started from), so long as no other window took the front meanwhile. With no area set, a
 // plain tool window above the other windows, at the bottom right of the screen's work area.
 
 #include "app/common/CaptionLabel.h"
@@ -86,6 +88,7 @@ private:
     void fitTask();
 
     PlayoutProgressFrame* m_subWindow = nullptr; // cleared when the frame goes first
+    QPointer<QMdiSubWindow> m_cameOver;          // the area's active window when it was first shown
     bool m_placed = false;
     bool m_unloading = false;
 };

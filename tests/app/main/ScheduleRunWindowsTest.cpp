@@ -1,16 +1,22 @@
-// A scheduling run from the Schedule window in the main window's area: the schedule warnings report
-// it shows comes up in front of the Schedule window, as the area's active window.
+// The front window of the main window's area after the Schedule window's and the Schedule
+// Viewer's actions: a scheduling run's warnings report comes up in front of the Schedule window,
+// and every other action ends with the window it was started from in front, as the area's active
+// window.
 
 #include "StartedMainSupport.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/MainServices.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/Sonavel_FNWindows.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/main/frmMain.h"
 #include "app/reports/frmReportResults.h"
 #include "app/scheduling/frmSchedule.h"
+#include "app/scheduling/frmScheduleViewer.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tools/screenshots/WindowCatalogue.h"
 
 #include <QCheckBox>
@@ -19,6 +25,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <functional>
 
 namespace {
 
@@ -64,6 +72,90 @@ TEST(ScheduleRunWindows, TheWarningsReportOfARunOpensInFrontAndActive)
         ASSERT_NE(report, nullptr) << "the active window is " << active->windowTitle().toStdString();
         EXPECT_EQ(report->Caption(), QStringLiteral("Report Results - Schedule Warnings"));
         EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast(), active) << "it lies in front";
+    }
+    main.reset();
+}
+
+// The day's hours 09 and 10, tomorrow, in the Schedule window's range boxes.
+void setRange(frmSchedule& schedule, int32_t day)
+{
+    schedule.txtASStartDate->setText(vbrt::FormatDate(day, "dd mmmm yyyy"));
+    schedule.txtStartHour->setText(QStringLiteral("09"));
+    schedule.txtASEndDate->setText(vbrt::FormatDate(day, "dd mmmm yyyy"));
+    schedule.txtEndHour->setText(QStringLiteral("10"));
+    schedule.txtASStartDate_LostFocus();
+    schedule.txtASEndDate_LostFocus();
+}
+
+TEST(ScheduleRunWindows, EachActionEndsWithItsWindowInFront)
+{
+    std::unique_ptr<frmMain> main;
+    ASSERT_NO_FATAL_FAILURE(maintest::StartOnGeneratedStation({120, 30, 7, 11}, main));
+    main->resize(1000, 720);
+    ASSERT_EQ(DAO_DatabaseFunctions::SaveDatabaseSetting(ProgramDatabase()->tbSVSettings,
+                                                         QStringLiteral("Schedule.CheckWarnings"), 0, {}, true),
+              0);
+    testsupport::ScriptedAnswerer answerer;
+    // Yes to every question on the way: the confirmations, and a duplicate of the scheduled logs in
+    // place of a retrieve (the station's playout system has no play logs to give).
+    answerer.defaultAnswer = ui::vbYes;
+    QMdiArea* area = main->MdiArea();
+    // A window opened before the Schedule window, so that the Schedule window is not the first in
+    // the area's creation order; then the day scheduled and sent, and its viewer open.
+    Sonavel_FN::ShowSongHistory(1);
+    MainWindow::Services().ScheduleWindow()->ShowAndBringToFront();
+    frmSchedule* schedule = frmSchedule::OpenInstance();
+    ASSERT_NE(schedule, nullptr);
+    windowcatalogue::Settle();
+    const int32_t day = vbrt::DateToOleDay(QDate::currentDate()) + 1;
+    schedule->comboPlayoutSend->setCurrentIndex(2);
+    schedule->chkDisplaySchedule->setChecked(false);
+    setRange(*schedule, day);
+    schedule->cmdSchedule_Click();
+    Sonavel_FN::OpenScheduleViewer(day, 9);
+    windowcatalogue::Settle();
+    frmScheduleViewer* viewer = nullptr;
+    for (QMdiSubWindow* frame : area->subWindowList())
+        if (auto* w = qobject_cast<frmScheduleViewer*>(frame->widget()))
+            viewer = w;
+    ASSERT_NE(viewer, nullptr);
+
+    struct Case {
+        const char* action;
+        QWidget* from; // the window it is started from, brought to the front first
+        bool progress; // it shows a progress window in the area on the way
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"Retrieve Play Logs", viewer, true, [&] { viewer->toolButtons_ButtonClick(QStringLiteral("playlogs")); }},
+        {"Reconcile", viewer, true, [&] { viewer->toolButtons_ButtonClick(QStringLiteral("reconcilelogs")); }},
+        {"Send to Playout", schedule, true, [&] { schedule->cmdSendToPlayout_Click(); }},
+        {"Remove from Playout", schedule, false, [&] { schedule->cmdRemoveFromPlayout_Click(); }},
+        {"Un-Schedule", schedule, false, [&] { schedule->cmdUnSchedule_Click(); }},
+        {"Schedule and send", schedule, true, [&] { schedule->cmdSchedule_Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        ChildWindowPlacing::BringToFront(c.from, ChildWindowPlacing::FrameOf(c.from));
+        windowcatalogue::Settle();
+        ASSERT_EQ(area->activeSubWindow(), c.from->parentWidget());
+        answerer.Forget();
+        bool progressShown = false;
+        const QMetaObject::Connection watch =
+            QObject::connect(area, &QMdiArea::subWindowActivated, [&](QMdiSubWindow* frame) {
+                progressShown = progressShown || (frame && frame->widget() &&
+                                                  frame->widget()->objectName() == QLatin1String("frmPlayoutProgress"));
+            });
+        c.run();
+        windowcatalogue::Settle();
+        QObject::disconnect(watch);
+        QMdiSubWindow* active = area->activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active, c.from->parentWidget())
+            << "the active window is " << active->windowTitle().toStdString()
+            << "; asked: " << answerer.BoxTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast(), active) << "it lies in front";
+        EXPECT_EQ(progressShown, c.progress);
     }
     main.reset();
 }
