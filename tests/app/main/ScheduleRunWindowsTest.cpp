@@ -141,14 +141,17 @@ TEST(ScheduleRunWindows, EachActionEndsWithItsWindowInFront)
         ASSERT_EQ(area->activeSubWindow(), c.from->parentWidget());
         answerer.Forget();
         bool progressShown = false;
-        const QMetaObject::Connection watch =
-            QObject::connect(area, &QMdiArea::subWindowActivated, [&](QMdiSubWindow* frame) {
-                progressShown = progressShown || (frame && frame->widget() &&
-                                                  frame->widget()->objectName() == QLatin1String("frmPlayoutProgress"));
-            });
-        c.run();
-        windowcatalogue::Settle();
-        QObject::disconnect(watch);
+        {
+            // The watch ends with its context object, at the end of this block.
+            QObject watch;
+            QObject::connect(
+                area, &QMdiArea::subWindowActivated, &watch, [shown = &progressShown](QMdiSubWindow* frame) {
+                    *shown = *shown || (frame && frame->widget() &&
+                                        frame->widget()->objectName() == QLatin1String("frmPlayoutProgress"));
+                });
+            c.run();
+            windowcatalogue::Settle();
+        }
         QMdiSubWindow* active = area->activeSubWindow();
         ASSERT_NE(active, nullptr);
         EXPECT_EQ(active, c.from->parentWidget())
