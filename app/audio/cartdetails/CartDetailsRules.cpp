@@ -343,8 +343,9 @@ CartRecord BuildCartRecord(const CartDetailsEntry& e, const CartRecord& stored)
 void KeepUnchangedFields(CartRecord& record, const CartRecord& shown, const CartRecord& stored)
 {
     // Each group: whether the window changed it, and how the stored values are put back.
+    const auto unchanged = [&](auto field) { return record.*field == shown.*field; };
     const auto keep = [&](auto... fields) {
-        if (((record.*fields == shown.*fields) && ...))
+        if ((unchanged(fields) && ...))
             ((record.*fields = stored.*fields), ...);
     };
     for (size_t i = 0; i < record.Description.size(); ++i)
