@@ -731,7 +731,6 @@ void frmClock::sftDisplayTree_Click()
     }
     setMinimumWidthTwips(kTreeWidth);
     outer->resize(std::max(px(kTreeWidth), openingWidth(true) - width() + outer->width()), outer->height());
-    ChildWindowPlacing::KeepInsideAfterGrowing(this);
     layoutMainPanel();
 }
 

@@ -428,12 +428,13 @@ TEST_F(DirectoryWindowsTest, ContactsWindowExpandsAndOpensNewCards)
     EXPECT_EQ(contacts.ctlContact->txtFullName->text(), QStringLiteral("Listed Person"));
     contacts.show();
     testsupport::SaveWindowShot(contacts, "frmContacts");
-    // Two requests for the same contact open two cards.
+    // Two requests for the same contact open one card: the second brings it to the front.
     std::unique_ptr<QWidget> first(contacts.OpenContact(*it));
-    std::unique_ptr<QWidget> second(contacts.OpenContact(*it));
-    ASSERT_TRUE(first && second);
-    EXPECT_NE(first.get(), second.get());
-    EXPECT_EQ(dynamic_cast<iContactWindow*>(second.get())->ContactReference(), (*it)->Reference);
+    ASSERT_TRUE(first);
+    QWidget* second = contacts.OpenContact(*it);
+    EXPECT_EQ(second, first.get());
+    ASSERT_NE(dynamic_cast<iContactWindow*>(second), nullptr);
+    EXPECT_EQ(dynamic_cast<iContactWindow*>(second)->ContactReference(), (*it)->Reference);
     contacts.cmdExpand->click();
     EXPECT_EQ(contacts.cmdExpand->text(), QStringLiteral(">"));
     MainWindow::ResetServices();
