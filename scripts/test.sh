@@ -164,7 +164,10 @@ done
 pids=()
 
 # The sound tests (the label "sound"), alone on the machine: about a minute of real-time playing.
-stage sound run_tests -L sound || failed+=(sound)
+# A program whose cases failed runs once more: real-time playing and recording through a sound
+# server now and then loses a few milliseconds on a machine that is not busy (a timer late, a
+# buffer the server mixed late), which no retry inside a case covers; a fault of ours fails both.
+stage sound run_tests -L sound --repeat until-pass:2 || failed+=(sound)
 
 # The installed tree: the g++ build installed into a temporary prefix and run from there by a user
 # who is not root, with the build folder moved away (no stage uses it any more).
