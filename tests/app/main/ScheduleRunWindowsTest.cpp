@@ -12,7 +12,9 @@
 #include "app/database/clsSVDatabase.h"
 #include "app/main/frmMain.h"
 #include "app/reports/frmReportResults.h"
+#include "app/scheduling/ScheduleHistoryModel.h"
 #include "app/scheduling/frmSchedule.h"
+#include "app/scheduling/frmScheduleHistory.h"
 #include "app/scheduling/frmScheduleViewer.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
@@ -119,6 +121,14 @@ TEST(ScheduleRunWindows, EachActionEndsWithItsWindowInFront)
         if (auto* w = qobject_cast<frmScheduleViewer*>(frame->widget()))
             viewer = w;
     ASSERT_NE(viewer, nullptr);
+    // The schedule history, its selection the day's hours 9 to 11.
+    frmScheduleHistory* history = frmScheduleHistory::MakeNew();
+    ASSERT_NE(history, nullptr);
+    history->ShowWindow();
+    windowcatalogue::Settle();
+    const int dayRow = history->grdLogModel->RowOfDay(day);
+    ASSERT_GE(dayRow, 0);
+    history->SetSelection(dayRow, 10, dayRow, 12);
 
     struct Case {
         const char* action;
@@ -133,6 +143,11 @@ TEST(ScheduleRunWindows, EachActionEndsWithItsWindowInFront)
         {"Remove from Playout", schedule, false, [&] { schedule->cmdRemoveFromPlayout_Click(); }},
         {"Un-Schedule", schedule, false, [&] { schedule->cmdUnSchedule_Click(); }},
         {"Schedule and send", schedule, true, [&] { schedule->cmdSchedule_Click(); }},
+        // Last: the history's play-log actions close every viewer first.
+        {"Retrieve Play Logs in the history", history, true,
+         [&] { history->Toolbar1_ButtonMenuClick(QStringLiteral("playlogsscheduled")); }},
+        {"Reconcile in the history", history, true,
+         [&] { history->Toolbar1_ButtonClick(QStringLiteral("reconcile")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
