@@ -59,8 +59,9 @@ check_packages=(
   # the playout adapters' catalogue fixtures (dbfcreate, dbfadd, dbfdump) and the XML checker
   shapelib
   libxml2-utils
-  # the installed tree's checks: the desktop entry's and the metainfo's validators
-  desktop-file-utils appstream
+  # the installed tree's checks: the desktop entry's and the metainfo's validators, the manual
+  # pages' reader (man, with groff)
+  desktop-file-utils appstream man-db
   # the animated GIF tests' fixture makers and readers of what we write
   gifsicle imagemagick python3-pil giflib-tools
 )
