@@ -8,6 +8,8 @@
 #   share/applications/            the desktop entry
 #   share/icons/hicolor/           the icon, at each size and scalable
 #   share/metainfo/                the AppStream description
+#   share/man/man1/                the manual pages of the two programs, gzipped
+#   share/doc/sonavel/             the copyright (Debian's machine-readable form) and the changelog
 #
 # Every binary finds the private libraries through an RPATH relative to itself ($ORIGIN), never the
 # build tree, so the installed tree can be moved (DESTDIR, another prefix). Included last, once every
@@ -40,6 +42,27 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/platform/ui/pictures/logo.svg DESTINATION share/icons/hicolor/scalable/apps
         RENAME sonavel.svg)
 
+# The manual pages and the changelog gzipped as Debian keeps them (the most compression, no name or
+# time in the header, so the same text gives the same file), made by the default build.
+set(SONAVEL_DEBIAN_DIR ${CMAKE_CURRENT_LIST_DIR}/debian)
+find_program(SONAVEL_GZIP gzip REQUIRED)
+set(SONAVEL_GZIPPED)
+foreach(page sonavel sonavel-stationgen)
+  configure_file(${SONAVEL_DESKTOP_DIR}/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
+  list(APPEND SONAVEL_GZIPPED ${PROJECT_BINARY_DIR}/man/${page}.1)
+endforeach()
+configure_file(${SONAVEL_DEBIAN_DIR}/changelog ${PROJECT_BINARY_DIR}/doc/changelog COPYONLY)
+list(APPEND SONAVEL_GZIPPED ${PROJECT_BINARY_DIR}/doc/changelog)
+set(SONAVEL_GZIPPED_OUTPUTS)
+foreach(file ${SONAVEL_GZIPPED})
+  add_custom_command(OUTPUT ${file}.gz COMMAND ${SONAVEL_GZIP} -9 -n -k -f ${file} DEPENDS ${file} VERBATIM)
+  list(APPEND SONAVEL_GZIPPED_OUTPUTS ${file}.gz)
+endforeach()
+add_custom_target(sonavel_gzipped_docs ALL DEPENDS ${SONAVEL_GZIPPED_OUTPUTS})
+install(FILES ${PROJECT_BINARY_DIR}/man/sonavel.1.gz ${PROJECT_BINARY_DIR}/man/sonavel-stationgen.1.gz
+        DESTINATION share/man/man1)
+install(FILES ${SONAVEL_DEBIAN_DIR}/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION share/doc/sonavel)
+
 # The Debian package (scripts/package.sh): its version is the program's, its Depends the packages of
 # the libraries its binaries link (dpkg-shlibdeps) and of those the core loads at their first use.
 set(CPACK_GENERATOR DEB)
@@ -47,10 +70,12 @@ set(CPACK_PACKAGE_NAME sonavel)
 set(CPACK_PACKAGE_VENDOR Veltrane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "music scheduling, day logs and playout sends for radio stations")
+# Lines of at most 80 characters, as Debian reads them on a terminal.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "Sonavel keeps a radio station's songs and links in a database, describes each hour as a clock,\n"
-       "fills every slot from rotating decks while keeping the station's rules, and sends the day logs to\n"
-       "playout systems in each system's own format.")
+       "Sonavel keeps a radio station's songs and links in a database, describes each\n"
+       "hour as a clock, fills every slot from rotating decks while keeping the\n"
+       "station's rules, and sends the day logs to playout systems in each system's\n"
+       "own format.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Sonavel developers <sonavel@localhost>")
@@ -64,5 +89,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 )
 # The machine part of the registry (/var/lib/sonavel/registry), which the group sonavel may write.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/postinst)
+# Binaries without their symbols and debugging information (the libraries of lib/sonavel too), as
+# Debian ships them; `cmake --install --strip` does the same for an installed tree.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# lintian's overrides of what it reports of the package and is meant so, each with its reason; in
+# the package only.
+set(CPACK_PRE_BUILD_SCRIPTS ${SONAVEL_DEBIAN_DIR}/package-only.cmake)
 include(CPack)

@@ -3,6 +3,8 @@
 # prefix (DESTDIR), moves the build folder away, and checks what a user would meet:
 #   - the desktop entry and the AppStream metainfo pass their validators, and each hicolor icon is
 #     the size its folder says;
+#   - the manual pages render without a warning, the copyright file is Debian's machine-readable
+#     form with the licences the metainfo gives, and the changelog's latest entry is the release;
 #   - no installed binary finds a library in the build tree, or misses one (ldd, RUNPATH);
 #   - started as a user who is not root (nobody, when the check runs as root) with a new home and
 #     none of our variables but the registry's machine part (a file of the user's here, standing
@@ -50,6 +52,20 @@ bad = [path for path in icons
 print('\n'.join(bad))
 sys.exit(1 if bad or len(icons) < 4 else 0)
 PY
+for page in sonavel sonavel-stationgen; do
+  manual=$prefix/share/man/man1/$page.1.gz
+  if [ ! -f "$manual" ]; then
+    fail "no manual page $manual"
+  elif ! warnings=$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null) || [ -n "$warnings" ]; then
+    fail "the manual page $page.1 does not render cleanly: $warnings"
+  fi
+done
+python3 scripts/check-copyright.py "$prefix/share/doc/sonavel/copyright" "$prefix"/share/metainfo/*.metainfo.xml ||
+  fail "the copyright file is not the machine-readable form with the licences the metainfo gives"
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$prefix"/share/metainfo/*.metainfo.xml)
+changelog=$prefix/share/doc/sonavel/changelog.gz
+logged=$(gzip -dc "$changelog" 2>&1 | dpkg-parsechangelog -l - -S Version 2>&1) || logged="unreadable: $logged"
+[ "$logged" = "$release" ] || fail "the changelog's latest version is $logged, the release $release"
 
 mv "$build" "$away"
 binaries=("$prefix"/bin/* "$prefix"/lib/sonavel/*.so "$prefix/lib/sonavel/GlissTweak")

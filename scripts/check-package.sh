@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs a Debian package of Sonavel on a brand-new Debian 12 root and schedules there, as a
-# station's user would: a minimal root (debootstrap, minbase), `apt-get install ./sonavel_*.deb`
+# Checks a Debian package of Sonavel against Debian's rules, then installs it on a brand-new Debian
+# 12 root and schedules there, as a station's user would. First lintian (installed on this machine
+# when missing) reads the package: an error fails the check unless the package's overrides
+# (cmake/debian/lintian-overrides, shipped in it) name it after a comment that gives its reason;
+# warnings are printed. Then a minimal root (debootstrap, minbase), `apt-get install ./sonavel_*.deb`
 # with its dependencies from the archive, a user who is not root in the group sonavel, the station
 # generator making a station with the first start's presets, and `sonavel /SCHEDULE /QUIT` on it
 # (exit 0, the day sent to the station's playout folder). Run it as root; it needs the network
@@ -14,6 +17,17 @@ deb=$(realpath "${1:?usage: check-package.sh PACKAGE.deb}")
   echo "check-package: run it as root (it makes and enters a Debian root)" >&2
   exit 2
 }
+
+lintian_failed=0
+command -v lintian >/dev/null || apt-get install -y -qq --no-install-recommends lintian >/dev/null
+lintian --fail-on error "$deb" || lintian_failed=1
+overrides=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/lintian/overrides/sonavel 2>/dev/null) || overrides=
+unexplained=$(awk '/^[[:space:]]*$/ { reason = 0; next } /^#/ { reason = 1; next } !reason' <<<"$overrides")
+if [ -n "$unexplained" ]; then
+  echo "check-package: lintian overrides without a reason before them: $unexplained" >&2
+  lintian_failed=1
+fi
+
 dir=$(mktemp -d "${SONAVEL_FRESH_DIR:-/tmp}/sonavel-package.XXXXXX")
 root=$dir/root
 cleanup() {
@@ -59,3 +73,7 @@ in_root 'exec setpriv --reuid=station --regid=station --init-groups env -i HOME=
   test -d .local/share/sonavel/Playout
   test -n \"\$(ls -A playout)\"
   echo \"Scheduled and sent as \$(id -un) with sonavel \$(dpkg-query -W -f=\"\\\${Version}\" sonavel).\""'
+if [ "$lintian_failed" -ne 0 ]; then
+  echo "check-package: lintian found errors that the package's overrides do not name with a reason" >&2
+  exit 1
+fi

@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Sonavel needs.
+# Installs every Debian package that building, running and testing Sonavel needs; with --build,
+# only those the Release build and its Debian package need (scripts/package.sh).
 # Does nothing when all of them are present; runs apt-get update once when something is missing.
+#
+#   scripts/setup.sh [--build]
 set -euo pipefail
 
-packages=(
+# What the Release build and the package need.
+build_packages=(
   # toolchain and build
-  g++ cmake ninja-build ccache pkg-config git
-  # clang 14, its formatter and its static checker, libFuzzer's runtime for the fuzz targets, and
-  # clazy (Qt's checks, a clang 14 tool)
-  clang-14 clang-format-14 clang-tidy-14 libclang-rt-14-dev clazy
-  # the function-length check's reader of definitions
-  universal-ctags
+  g++ cmake ninja-build ccache pkg-config
   # Qt 6 (Core, Gui, Widgets, Network, PrintSupport, Xml, Test), its SVG renderer (the pictures) and
-  # the offscreen platform's needs
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
+  # the OpenGL headers its CMake files need
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   # Qt Charts (the statistics' pie charts); its CMake files need Qt's OpenGL ones, which Debian
   # keeps apart
   qt6-charts-dev libqt6opengl6-dev
@@ -21,10 +20,10 @@ packages=(
   qt6-webengine-dev
   # database engine, and the reader of Jet files
   libsqlite3-dev mdbtools-dev
-  # the database server store's client library, and the server and its client for the server tests
-  libpq-dev postgresql-15 postgresql-client-15
-  # the reader of Excel 97-2003 workbooks, and the writer of the tests' workbooks
-  libfreexl-dev python3-xlwt
+  # the database server store's client library
+  libpq-dev
+  # the reader of Excel 97-2003 workbooks
+  libfreexl-dev
   # audio: MPEG decoding, Layer II and III encoding, the other WAV encodings' decoding, rate
   # conversion, sound devices
   libmpg123-dev libtwolame-dev libmp3lame-dev libsndfile1-dev libsoxr-dev portaudio19-dev
@@ -32,6 +31,23 @@ packages=(
   libasound2-dev libjack-jackd2-dev
   # zip archives; password hashing of the directory
   libzip-dev libsodium-dev
+  # the package's dependencies (dpkg-shlibdeps), and the reader of file types CPack finds its
+  # binaries with
+  dpkg-dev file
+)
+
+# What the tests, the checkers and the demonstration need besides.
+check_packages=(
+  git
+  # the font the offscreen platform lays the windows out in
+  fonts-dejavu-core
+  # the database server and its client for the server tests; the writer of the tests' workbooks
+  postgresql-15 postgresql-client-15 python3-xlwt
+  # clang 14, its formatter and its static checker, libFuzzer's runtime for the fuzz targets, and
+  # clazy (Qt's checks, a clang 14 tool)
+  clang-14 clang-format-14 clang-tidy-14 libclang-rt-14-dev clazy
+  # the function-length check's reader of definitions
+  universal-ctags
   # tests and benchmarks, and the outside readers tests run on what we write
   libgtest-dev libgmock-dev libbenchmark-dev
   unzip unrtf poppler-utils python3 sqlite3 mdbtools
@@ -43,12 +59,21 @@ packages=(
   # the playout adapters' catalogue fixtures (dbfcreate, dbfadd, dbfdump) and the XML checker
   shapelib
   libxml2-utils
-  # the installed tree's checks: the desktop entry's and the metainfo's validators; the package's
-  # dependencies (dpkg-shlibdeps)
-  desktop-file-utils appstream dpkg-dev
+  # the installed tree's checks: the desktop entry's and the metainfo's validators, the manual
+  # pages' reader (man, with groff)
+  desktop-file-utils appstream man-db
   # the animated GIF tests' fixture makers and readers of what we write
   gifsicle imagemagick python3-pil giflib-tools
 )
+
+case "${1:-}" in
+  --build) packages=("${build_packages[@]}") ;;
+  "") packages=("${build_packages[@]}" "${check_packages[@]}") ;;
+  *)
+    echo "usage: setup.sh [--build]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Tests of the tree's checks: scripts/check-layers.py over small source trees in a temporary
-folder, and scripts/check-holders.py over small programs and libraries built there with c++."""
+folder, scripts/check-holders.py over small programs and libraries built there with c++, and
+scripts/check-copyright.py over the shipped copyright file and changed copies of it."""
 import contextlib
 import importlib.util
 import io
@@ -337,6 +338,48 @@ class CheckSourcesCache(unittest.TestCase):
         with open(os.path.join(second, 'platform', 'vbrt', 'Sum.h'), 'a') as f:
             f.write('int difference(int a, int b);\n')
         self.assertIn('(1 checked, 0 unchanged', self.check(second))
+
+
+# The shipped copyright file and metainfo, and what each change to the file makes the check print
+# (None: it passes).
+SOURCE = os.path.dirname(SCRIPTS)
+COPYRIGHT = os.path.join(SOURCE, 'cmake', 'debian', 'copyright')
+METAINFO = os.path.join(SOURCE, 'desktop', 'com.veltrane.sonavel.metainfo.xml.in')
+COPYRIGHT_CHANGES = [
+    ('as shipped', lambda text: text, None),
+    ('a licence the metainfo does not give', lambda text: text.replace('License: CC0-1.0', 'License: MIT'),
+     "desktop/com.veltrane.sonavel.metainfo.xml.in: licence 'MIT', the metainfo gives 'CC0-1.0'"),
+    ('the program under no licence', lambda text: text.replace('License: LicenseRef-proprietary\n', ''),
+     'a paragraph lacks License'),
+    ('no format named', lambda text: text.replace('Format:', 'Formats:'),
+     'the first paragraph names no machine-readable format'),
+    ('a line that is no field', lambda text: text.replace('Files: *', 'Files *'), 'not a field: Files *'),
+]
+
+
+class CheckCopyright(unittest.TestCase):
+    def check(self, text):
+        with tempfile.NamedTemporaryFile('w', suffix='copyright', encoding='utf-8') as f:
+            f.write(text)
+            f.flush()
+            return run([os.path.join(SCRIPTS, 'check-copyright.py'), f.name, METAINFO])
+
+    def test_the_shipped_file_passes_and_each_fault_is_named(self):
+        with open(COPYRIGHT, encoding='utf-8') as f:
+            shipped = f.read()
+        for name, change, printed in COPYRIGHT_CHANGES:
+            with self.subTest(name):
+                done = self.check(change(shipped))
+                if printed is None:
+                    self.assertEqual((done.returncode, done.stdout), (0, ''))
+                else:
+                    self.assertEqual(done.returncode, 1)
+                    self.assertIn(printed, done.stdout)
+
+    def test_a_missing_file_fails(self):
+        done = run([os.path.join(SCRIPTS, 'check-copyright.py'), os.path.join(SOURCE, 'no-such-copyright'), METAINFO])
+        self.assertEqual(done.returncode, 1)
+        self.assertIn('no-such-copyright', done.stdout)
 
 
 if __name__ == '__main__':
