@@ -3,6 +3,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramVersionInfo.h"
 #include "app/main/ProgramServices.h"
+#include "app/main/ProgramStart.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMain.h"
 #include "app/main/frmSplash.h"
@@ -13,8 +14,50 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
+
+// Qt's handler of its messages as the program installs it, and the line and code the program
+// ends with when the window system cannot start (a display that is named but cannot be reached):
+// Qt would abort.
+QtMessageHandler g_qtMessages = nullptr;
+QByteArray g_windowSystemFailure;
+
+void exitOnWindowSystemFailure(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_qtMessages)
+        g_qtMessages(type, context, message);
+    if (type != QtFatalMsg || g_windowSystemFailure.isEmpty())
+        return;
+    std::fprintf(stderr, "%s\n", g_windowSystemFailure.constData());
+    std::fflush(stderr);
+    std::_Exit(MainWindow::exitComputerRefused);
+}
+
+// The reason of an ending as the program prints it on standard error.
+void printEnding(const QString& reason, int code)
+{
+    std::fprintf(stderr, "sonavel: %s (exit code %d)\n", reason.toLocal8Bit().constData(), code);
+}
+
+// `--help` and `--version`, answered before anything needs a display; -1 for any other start.
+int answerInformationSwitch(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        QByteArray text;
+        if (std::strcmp(argv[i], "--help") == 0)
+            text = MainWindow::CommandLineHelp().toLocal8Bit();
+        else if (std::strcmp(argv[i], "--version") == 0)
+            text = QStringLiteral("sonavel %1\n").arg(BuildVersion()).toLocal8Bit();
+        else
+            continue;
+        std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    return -1;
+}
 
 // The command line as the program's own text: the arguments joined by blanks, an argument that
 // holds a blank in double quotes.
@@ -38,11 +81,35 @@ QString CommandLineText(const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
+    if (const int answered = answerInformationSwitch(argc, argv); answered >= 0)
+        return answered;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    switch (MainWindow::ChooseDisplay(MainWindow::UnattendedArguments(arguments),
+                                      [](const char* name) { return qEnvironmentVariable(name); })) {
+    case MainWindow::DisplayChoice::AsGiven:
+        break;
+    case MainWindow::DisplayChoice::Offscreen:
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        break;
+    case MainWindow::DisplayChoice::Missing:
+        printEnding(MainWindow::MissingDisplayText(), MainWindow::exitComputerRefused);
+        return MainWindow::exitComputerRefused;
+    }
+    MainWindow::ProvideRuntimeFolder();
     ui::InstallQtMessageHandler();
+    g_qtMessages = qInstallMessageHandler(exitOnWindowSystemFailure);
+    g_windowSystemFailure = QStringLiteral("sonavel: the window system could not be started (the display cannot be "
+                                           "reached, or QT_QPA_PLATFORM names one that cannot be used); a run with "
+                                           "/SCHEDULE /QUIT needs no display (exit code %1)")
+                                .arg(int(MainWindow::exitComputerRefused))
+                                .toLocal8Bit();
     // The web search window's engine is loaded later, from its own module, and asks for shared
     // graphics contexts, which can only be set before the application is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    g_windowSystemFailure.clear();
     QApplication::setApplicationName(QStringLiteral("Sonavel"));
     QApplication::setOrganizationName(QStringLiteral("Veltrane"));
     QApplication::setApplicationVersion(BuildVersion());
@@ -71,7 +138,7 @@ int main(int argc, char* argv[])
             QString reason = MainWindow::StartupResultText(result);
             if (!main.ExitDetail.isEmpty())
                 reason += QStringLiteral(": ") + main.ExitDetail;
-            std::fprintf(stderr, "sonavel: %s (exit code %d)\n", reason.toLocal8Bit().constData(), result);
+            printEnding(reason, result);
         }
     }
     return result;

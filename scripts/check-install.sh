@@ -11,7 +11,9 @@
 #     in for the folder an administrator lets the station's users write, as the package does): the
 #     station generator makes a station with the first start's presets, the program schedules a day
 #     of it unattended and sends it (exit 0), making its playout systems' folder in the user's data
-#     folder, and the engine settings program starts offscreen and runs until it is closed;
+#     folder, started as cron does (no display, no window system named, no runtime folder) and
+#     printing no line of Qt's; --version and --help answer without a display; and the engine
+#     settings program starts offscreen and runs until it is closed;
 #   - nothing was written into the installed tree.
 # The build folder is put back however the check ends.
 #
@@ -100,10 +102,23 @@ user_run mkdir -p "$data" "$home/playout"
 user_run "$prefix/bin/sonavel-stationgen" --songs 200 --links 40 --history-days 7 --first-start \
   --playout-path "$home/playout" "$data/station.mdb" >"$work/stationgen.log" 2>&1 ||
   fail "the station generator failed: $(tail -n 5 "$work/stationgen.log")"
+# As cron starts it: no display, no window system named, no runtime folder.
+cron_run() {
+  "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 \
+    SONAVEL_MACHINE_REGISTRY="$home/machine/machine.ini" ASAN_OPTIONS=detect_leaks=0 "$@" </dev/null
+}
 status=0
-user_run "$prefix/bin/sonavel" /SCHEDULE /QUIT /DATABASE=station /start=nowday+1T00:00 /end=nowday+1T23:00 \
+cron_run "$prefix/bin/sonavel" /SCHEDULE /QUIT /DATABASE=station /start=nowday+1T00:00 /end=nowday+1T23:00 \
   >"$work/sonavel.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the unattended run ended with $status: $(tail -n 5 "$work/sonavel.log")"
+if grep -E '^(Q[A-Z][A-Za-z]*|qt\.[a-z.]+)[:( ]|XDG_RUNTIME_DIR' "$work/sonavel.log" >&2; then
+  fail "the unattended run printed Qt's lines"
+fi
+for switch in --version --help; do
+  status=0
+  cron_run "$prefix/bin/sonavel" "$switch" >"$work/switch.log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] && [ -s "$work/switch.log" ] || fail "sonavel $switch ended with $status: $(tail -n 5 "$work/switch.log")"
+done
 [ -d "$data/Playout" ] || fail "the playout systems' folder was not made in $data"
 [ -n "$(ls -A "$home/playout")" ] || fail "nothing was sent to $home/playout"
 status=0

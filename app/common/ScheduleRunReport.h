@@ -1,8 +1,8 @@
 #pragma once
 // What the Schedule window's last Schedule command did, as the program's unattended run reports
 // it: the range and mask it scheduled, and for each playout system the send reached, whether it
-// took the logs and how many hours it took. The counts of the day logs themselves are read from
-// the logs (app/main/UnattendedSummary.h).
+// took the logs and how many hours it took, and the configured rows it could not serve. The counts of the day logs
+// themselves are read from the logs (app/main/UnattendedSummary.h).
 
 #include "app/common/GeneralFunctionsTime.h"
 
@@ -32,6 +32,13 @@ struct PlayoutSendResult {
     int32_t HoursKeptFromBefore = 0;
 };
 
+// A row of the station's PlayoutSystems table that gives no system to send to, and why.
+struct PlayoutSystemLeftOut {
+    int32_t Reference = 0; // the row's ItemNumber
+    QString Type;          // the adapter the row names (its PlayoutSystem field)
+    QString Reason;
+};
+
 struct ScheduleRunReport {
     bool Scheduled = false; // the range was scheduled to its end
     GeneralFunctions::DateTimePair Start;
@@ -39,4 +46,8 @@ struct ScheduleRunReport {
     QString Mask;      // the week hour mask of the run (168 characters, Monday 00:00 first)
     bool Sent = false; // a send followed the run
     std::vector<PlayoutSendResult> Sends;
+    // The send found no playout system at all: the station has none set up, so nothing was sent
+    // (and nothing failed).
+    bool NoSystemSetUp = false;
+    std::vector<PlayoutSystemLeftOut> LeftOut; // the rows the send could not serve
 };

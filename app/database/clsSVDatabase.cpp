@@ -752,6 +752,52 @@ bool clsSVDatabase::AddPlayoutSystem(const std::shared_ptr<iPlayoutSystem>& cPla
     return result;
 }
 
+std::shared_ptr<iPlayoutSystem> clsSVDatabase::makePlayoutSystem(jet::Recordset& rows, QString* unreadable)
+{
+    auto readFailed = [unreadable](const char* field, const vbrt::VbError& failure) {
+        if (unreadable && unreadable->isEmpty())
+            *unreadable = QStringLiteral("its %1 could not be read (%2, error %3)")
+                              .arg(QString::fromLatin1(field), failure.description())
+                              .arg(failure.number());
+    };
+    std::shared_ptr<iPlayoutSystem> copy;
+    vbrt::IgnoringErrors([&] {
+        const QString type = rows.Value(QStringLiteral("PlayoutSystem")).toString();
+        const std::shared_ptr<iPlayoutSystem> prototype = State().PlayoutSystemTypes.Item(type);
+        if (prototype)
+            copy = prototype->EmptyCopy();
+    });
+    if (!copy)
+        return nullptr;
+    vbrt::IgnoringErrors([&] { copy->SetReference(rows.Value(QStringLiteral("ItemNumber")).toInt()); });
+    using Setter = void (iPlayoutSystem::*)(const QString&);
+    using Getter = QString (iPlayoutSystem::*)() const;
+    struct Text {
+        const char* field;
+        Getter get;
+        Setter set;
+    };
+    const Text texts[] = {
+        {"LogSettings", &iPlayoutSystem::LogSettings, &iPlayoutSystem::SetLogSettings},
+        {"LogAdvancedSettings", &iPlayoutSystem::LogAdvancedSettings, &iPlayoutSystem::SetLogAdvancedSettings},
+        {"PlayLogSettings", &iPlayoutSystem::PlayLogSettings, &iPlayoutSystem::SetPlayLogSettings},
+        {"PlayLogAdvancedSettings", &iPlayoutSystem::PlayLogAdvancedSettings,
+         &iPlayoutSystem::SetPlayLogAdvancedSettings},
+        {"AudioSettings", &iPlayoutSystem::AudioSettings, &iPlayoutSystem::SetAudioSettings},
+        {"AudioAdvancedSettings", &iPlayoutSystem::AudioAdvancedSettings, &iPlayoutSystem::SetAudioAdvancedSettings},
+    };
+    for (const Text& t : texts) {
+        try {
+            const QVariant value = rows.Value(QString::fromLatin1(t.field));
+            ((*copy).*t.set)(value.isValid() ? value.toString() : ((*copy).*t.get)());
+        } catch (const vbrt::VbError& failure) {
+            readFailed(t.field, failure);
+        }
+        vbrt::Err().Clear();
+    }
+    return copy;
+}
+
 std::shared_ptr<iPlayoutSystem> clsSVDatabase::PlayoutSystem(int32_t Reference)
 {
     jet::RecordsetPtr rows = OpenCursor(QStringLiteral("PlayoutSystems"));
@@ -760,39 +806,7 @@ std::shared_ptr<iPlayoutSystem> clsSVDatabase::PlayoutSystem(int32_t Reference)
         rows->Close();
         return nullptr;
     }
-    std::shared_ptr<iPlayoutSystem> copy;
-    vbrt::IgnoringErrors([&] {
-        const QString type = rows->Value(QStringLiteral("PlayoutSystem")).toString();
-        const std::shared_ptr<iPlayoutSystem> prototype = State().PlayoutSystemTypes.Item(type);
-        if (prototype)
-            copy = prototype->EmptyCopy();
-    });
-    if (copy) {
-        vbrt::IgnoringErrors([&] { copy->SetReference(rows->Value(QStringLiteral("ItemNumber")).toInt()); });
-        using Setter = void (iPlayoutSystem::*)(const QString&);
-        using Getter = QString (iPlayoutSystem::*)() const;
-        struct Text {
-            const char* field;
-            Getter get;
-            Setter set;
-        };
-        const Text texts[] = {
-            {"LogSettings", &iPlayoutSystem::LogSettings, &iPlayoutSystem::SetLogSettings},
-            {"LogAdvancedSettings", &iPlayoutSystem::LogAdvancedSettings, &iPlayoutSystem::SetLogAdvancedSettings},
-            {"PlayLogSettings", &iPlayoutSystem::PlayLogSettings, &iPlayoutSystem::SetPlayLogSettings},
-            {"PlayLogAdvancedSettings", &iPlayoutSystem::PlayLogAdvancedSettings,
-             &iPlayoutSystem::SetPlayLogAdvancedSettings},
-            {"AudioSettings", &iPlayoutSystem::AudioSettings, &iPlayoutSystem::SetAudioSettings},
-            {"AudioAdvancedSettings", &iPlayoutSystem::AudioAdvancedSettings,
-             &iPlayoutSystem::SetAudioAdvancedSettings},
-        };
-        for (const Text& t : texts) {
-            vbrt::IgnoringErrors([&] {
-                const QVariant value = rows->Value(QString::fromLatin1(t.field));
-                ((*copy).*t.set)(value.isValid() ? value.toString() : ((*copy).*t.get)());
-            });
-        }
-    }
+    std::shared_ptr<iPlayoutSystem> copy = makePlayoutSystem(*rows, nullptr);
     vbrt::IgnoringErrors([&] { rows->Close(); });
     return copy;
 }
@@ -812,6 +826,32 @@ std::vector<std::shared_ptr<iPlayoutSystem>> clsSVDatabase::PlayoutSystems()
     }
     rows->Close();
     return systems;
+}
+
+clsSVDatabase::ConfiguredPlayoutSystems clsSVDatabase::ReadPlayoutSystems()
+{
+    ConfiguredPlayoutSystems configured;
+    jet::RecordsetPtr rows = OpenCursor(QStringLiteral("PlayoutSystems"));
+    if (rows->RecordCount() > 0)
+        rows->MoveFirst();
+    while (!rows->IsEOF()) {
+        PlayoutSystemLeftOut row;
+        vbrt::IgnoringErrors([&] { row.Reference = rows->Value(QStringLiteral("ItemNumber")).toInt(); });
+        vbrt::IgnoringErrors([&] { row.Type = rows->Value(QStringLiteral("PlayoutSystem")).toString(); });
+        QString unreadable;
+        std::shared_ptr<iPlayoutSystem> system = makePlayoutSystem(*rows, &unreadable);
+        if (!system)
+            row.Reason = QStringLiteral("the program has no playout system of that kind");
+        else if (!unreadable.isEmpty())
+            row.Reason = unreadable;
+        if (row.Reason.isEmpty())
+            configured.Systems.push_back(std::move(system));
+        else
+            configured.LeftOut.push_back(std::move(row));
+        rows->MoveNext();
+    }
+    rows->Close();
+    return configured;
 }
 
 // ---- GUIDs and characteristics ----------------------------------------------------------------

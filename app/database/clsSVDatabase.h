@@ -20,6 +20,7 @@
 //   clsSVDatabaseClockGrid.cpp   the assignment grid in force on a day;
 //   clsSVDatabaseCopies.cpp      deleting and copying clocks, grids and rule sets.
 
+#include "app/common/ScheduleRunReport.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/HeldDeckRow.h"
 #include "app/database/clsSVDatabaseRecords.h"
@@ -209,6 +210,14 @@ public:
     std::shared_ptr<iPlayoutSystem> PlayoutSystem(int32_t Reference);
     // Every configured system that can be made, in the order of ItemNumber.
     std::vector<std::shared_ptr<iPlayoutSystem>> PlayoutSystems();
+    // The systems a send serves, and the rows it cannot serve with the reason: an adapter that
+    // is not registered, or a row whose values cannot be read (a system with some of its settings
+    // in their defaults would send to a place nobody chose).
+    struct ConfiguredPlayoutSystems {
+        std::vector<std::shared_ptr<iPlayoutSystem>> Systems;
+        std::vector<PlayoutSystemLeftOut> LeftOut;
+    };
+    ConfiguredPlayoutSystems ReadPlayoutSystems();
 
     // ---- Change stamps (clsSVDatabaseStamps.cpp) ---------------------------------------------
 
@@ -289,6 +298,9 @@ private:
     int32_t ValidateStationRulesTable(jet::Database& db);
     int32_t ValidateClockAssignmentsTable(jet::Database& db);
     int32_t ValidatePlayoutSystemsTable(jet::Database& db);
+    // The system of the row the cursor stands on; a value of the row that cannot be read is
+    // described in `unreadable` (the first one), and its setting keeps the adapter's own.
+    std::shared_ptr<iPlayoutSystem> makePlayoutSystem(jet::Recordset& rows, QString* unreadable);
     int32_t ValidateSongDeckTable(jet::Database& db);
     int32_t ValidateLinkDeckTable(jet::Database& db);
     int32_t ValidateSongHistoryTable(jet::Database& db);

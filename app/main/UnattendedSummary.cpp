@@ -161,7 +161,14 @@ QStringList UnattendedSummary(const ScheduleRunReport& run)
         lines << QStringLiteral("Playout systems: not sent");
         return lines;
     }
-    lines << QStringLiteral("Playout systems: %1").arg(run.Sends.size());
+    if (run.NoSystemSetUp) {
+        lines << QStringLiteral("Playout systems: none set up, nothing was sent");
+        return lines;
+    }
+    if (run.LeftOut.empty())
+        lines << QStringLiteral("Playout systems: %1").arg(run.Sends.size());
+    else
+        lines << QStringLiteral("Playout systems: %1, %2 left out").arg(run.Sends.size()).arg(run.LeftOut.size());
     int number = 0;
     for (const PlayoutSendResult& send : run.Sends) {
         const QString target = targetOf(send);
@@ -184,6 +191,10 @@ QStringList UnattendedSummary(const ScheduleRunReport& run)
                         .arg(send.HoursKeptFromBefore);
         lines << QStringLiteral("Playout system %1, %2: %3, to %4").arg(++number).arg(send.System, what, target);
     }
+    for (const PlayoutSystemLeftOut& row : run.LeftOut)
+        lines << QStringLiteral("Playout system left out, number %1 (%2): %3, nothing was sent to it")
+                     .arg(row.Reference)
+                     .arg(row.Type.isEmpty() ? QStringLiteral("no kind named") : row.Type, row.Reason);
     return lines;
 }
 

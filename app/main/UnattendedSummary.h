@@ -5,7 +5,9 @@
 // the schedule warnings of the range as the Schedule Warnings report finds them
 // (reports::CollectScheduleWarnings, with the report's settings), where the day logs are, and
 // for each playout system the send visited whether it took the logs, how many hours, and its
-// target. Lines of the form "Name: value" so that a script may read them.
+// target; a station with no playout system set up says that nothing was sent, and each configured
+// row the send could not serve is named with the reason. Lines of the form "Name: value" so that a script may read
+// them.
 
 #include "app/common/ScheduleRunReport.h"
 

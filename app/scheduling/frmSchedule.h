@@ -93,7 +93,7 @@ public:
     // hour restrictions again.
     void ShowProgressFrame(bool shown);
     // Whether the last Schedule command scheduled its range and, when it sent the logs, every
-    // playout system took them.
+    // playout system took them and every configured one could be served.
     bool LastScheduleSucceeded = false;
     // What the last Schedule command scheduled and sent.
     ScheduleRunReport LastRun;
@@ -225,8 +225,11 @@ private:
     // system holds anew yet: each send takes them out of the systems that can remove logs first.
     std::map<int32_t, std::vector<int>> m_hoursToReplace;
     // A send of the range and mask with the hours to replace; what is left of them is kept.
+    // With `run`, what the send did goes into it. False also when a configured row could not be
+    // served. A run nobody attends sends nothing, and says nothing, when there is no system to
+    // send to: its summary tells it.
     bool sendToPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
-                       const QString& mask, std::vector<PlayoutSendResult>* results);
+                       const QString& mask, ScheduleRunReport* run);
     bool bBusy = false;
     bool bAnimationAvailable = false;
     bool bAnimationPlaying = false;

@@ -29,6 +29,12 @@ using GeneralFunctions::DateTimePair;
 
 namespace {
 
+clsSVDatabase::ConfiguredPlayoutSystems readSystems()
+{
+    clsSVDatabase* database = ProgramDatabase();
+    return database ? database->ReadPlayoutSystems() : clsSVDatabase::ConfiguredPlayoutSystems();
+}
+
 PlayoutSystemList configuredSystems()
 {
     clsSVDatabase* database = ProgramDatabase();
@@ -126,13 +132,22 @@ QPointer<QWidget> frmSchedule::runWarningsReport(const DateTimePair& start, cons
 }
 
 bool frmSchedule::sendToPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
-                                const QString& mask, std::vector<PlayoutSendResult>* results)
+                                const QString& mask, ScheduleRunReport* run)
 {
-    ScheduleSending sending(configuredSystems(), ProgramDatabase());
+    clsSVDatabase::ConfiguredPlayoutSystems configured = readSystems();
+    if (run)
+        run->LeftOut = configured.LeftOut;
+    // The refusal is for a person at the window; an unattended run's summary says it.
+    if (configured.Systems.empty() && ui::Unattended()) {
+        if (run)
+            run->NoSystemSetUp = configured.LeftOut.empty();
+        return configured.LeftOut.empty();
+    }
+    ScheduleSending sending(std::move(configured.Systems), ProgramDatabase());
     sending.SetHoursToReplace(m_hoursToReplace);
-    const bool sent = sending.SendToPlayout(start, end, mask, results);
+    const bool sent = sending.SendToPlayout(start, end, mask, run ? &run->Sends : nullptr);
     m_hoursToReplace = sending.HoursToReplace();
-    return sent;
+    return sent && configured.LeftOut.empty();
 }
 
 bool frmSchedule::canStart(const QString& refusal, DateTimePair& start, DateTimePair& end)
@@ -158,7 +173,7 @@ void frmSchedule::cmdSchedule_Click()
     const QString styles = StylesString();
     ShowProgressFrame(true);
     LastScheduleSucceeded = false;
-    LastRun = {false, start, end, mask, false, {}};
+    LastRun = {false, start, end, mask, false, {}, false, {}};
     guarded(*this, QStringLiteral("scheduling the logs"), [&] {
         if (!runSchedule(start, end, mask, styles))
             return;
@@ -175,7 +190,7 @@ void frmSchedule::cmdSchedule_Click()
                               ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1) == ui::vbYes;
         if (send) {
             LastRun.Sent = true;
-            succeeded = sendToPlayout(start, end, mask, &LastRun.Sends);
+            succeeded = sendToPlayout(start, end, mask, &LastRun);
         }
         LastScheduleSucceeded = succeeded;
         // The report shown comes to the front once the run has done with its other windows (a

@@ -94,6 +94,29 @@ TEST_F(PlayoutSystemsTest, NullSettingsKeepTheAdaptersDefaultAndUnknownAdaptersA
     EXPECT_EQ(systems[1]->LogSettings(), "third");
 }
 
+// What a send serves: the rows that make a system. A row of a kind the program does not know, or
+// naming none, is left out with its reason.
+TEST_F(PlayoutSystemsTest, ASendServesTheRowsReadWholeAndNamesThoseLeftOut)
+{
+    const clsSVDatabase::ConfiguredPlayoutSystems none = db.ReadPlayoutSystems();
+    EXPECT_TRUE(none.Systems.empty());
+    EXPECT_TRUE(none.LeftOut.empty());
+
+    db.SVDatabase->Execute("INSERT INTO PlayoutSystems (ItemNumber, PlayoutSystem, LogSettings, AudioSettings) VALUES "
+                           "(1, 'Test', 'first', NULL), (2, 'Vanished', 'x', 'y'), (4, NULL, 'z', 'z')");
+    clsSVDatabase::ConfiguredPlayoutSystems read = db.ReadPlayoutSystems();
+    ASSERT_EQ(read.Systems.size(), 1u);
+    EXPECT_EQ(read.Systems[0]->Reference(), 1);
+    EXPECT_EQ(read.Systems[0]->AudioSettings(), prototype->AdapterClass()->DefaultAudioSettings)
+        << "Null is no failure";
+    ASSERT_EQ(read.LeftOut.size(), 2u);
+    EXPECT_EQ(read.LeftOut[0].Reference, 2);
+    EXPECT_EQ(read.LeftOut[0].Type, "Vanished");
+    EXPECT_EQ(read.LeftOut[0].Reason, "the program has no playout system of that kind");
+    EXPECT_EQ(read.LeftOut[1].Reference, 4);
+    EXPECT_EQ(read.LeftOut[1].Type, "");
+}
+
 TEST_F(PlayoutSystemsTest, FailedSaveIsReportedAndGivesNoReference)
 {
     db.SVDatabase->Execute(

@@ -1,7 +1,9 @@
 // The real program, run headless on a small generated station the way the run script runs the
 // demonstration: scheduled, sent and closed again, with its exit code telling how it ended.
 
+#include "app/common/ProgramVersionInfo.h"
 #include "app/common/Registry.h"
+#include "app/main/ProgramStart.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMain.h"
 #include "app/playout/db_Routines_v25.h"
@@ -35,12 +37,26 @@ struct Finished {
     QString output;
 };
 
+// How a run meets the display.
+enum class RunDisplay {
+    Offscreen, // QT_QPA_PLATFORM=offscreen, as the tests run
+    None,      // no DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM or XDG_RUNTIME_DIR, as cron starts it
+    Gone,      // DISPLAY names a display nobody serves
+};
+
 // Runs a program in the test's folder with the test's own environment (its registry, data, debug
-// and temporary folders), on the offscreen platform.
-Finished RunProgram(const QString& program, const QStringList& arguments)
+// and temporary folders), on the offscreen platform unless told otherwise.
+Finished RunProgram(const QString& program, const QStringList& arguments, RunDisplay display = RunDisplay::Offscreen)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(variable));
+    if (display == RunDisplay::Offscreen)
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    else if (display == RunDisplay::Gone)
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":1999"));
+    else
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
         environment.insert(QStringLiteral("LSAN_OPTIONS"),
                            QStringLiteral("suppressions=") + testsupport::LsanSuppressions());
@@ -501,4 +517,109 @@ TEST_F(ProgramRunTest, TheHoursACutDayLogLostReachEveryPlayoutSystemAnew)
     EXPECT_EQ(testsupport::SqliteRows(station, dayRows, {QStringLiteral("-separator"), "|"}), rows);
     EXPECT_EQ(testsupport::SqliteRows(station, "SELECT count(*) - count(DISTINCT QIndex) FROM Log;"), QStringList{"0"});
     EXPECT_EQ(textLogs(), textAfterSecond);
+}
+
+// A station made by the first start's steps has no playout system: its unattended run schedules,
+// sends nothing and ends well, saying that none is set up. A configured row the send cannot serve
+// (a kind of system the program does not know) is named, and the run ends with the code of a
+// failed send.
+TEST_F(ProgramRunTest, AStationWithoutPlayoutSystemsEndsWellAndARowLeftOutIsNamed)
+{
+    const Finished made =
+        RunProgram(testsupport::StationgenProgram(),
+                   {"--songs", "60", "--links", "12", "--history-days", "1", "--first-start", data + "/plain.mdb"});
+    ASSERT_EQ(made.exitCode, 0) << made.errors.toStdString();
+    const QStringList arguments = {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=plain"};
+    struct Case {
+        const char* what;
+        const char* row; // a PlayoutSystems row added before the run
+        int day;
+        int exitCode;
+        const char* summary;
+    } cases[] = {
+        {"no playout system", nullptr, 1, MainWindow::exitOK, "\nPlayout systems: none set up, nothing was sent\n"},
+        {"a kind the program does not know", "(7, 'Vanished', 'Path=\"x\"')", 2, MainWindow::exitSchedulingFailed,
+         "\nPlayout systems: 0, 1 left out\nPlayout system left out, number 7 (Vanished): the program has no "
+         "playout system of that kind, nothing was sent to it\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.row) {
+            jet::DatabasePtr db = jet::OpenDatabase(data + "/plain.mdb");
+            db->Execute(QStringLiteral("INSERT INTO PlayoutSystems (ItemNumber, PlayoutSystem, LogSettings) VALUES ") +
+                        QString::fromLatin1(c.row));
+            db->Close();
+        }
+        const QString day = QString::number(c.day);
+        const Finished run =
+            RunProgram(testsupport::Program(),
+                       arguments + QStringList{"/start=nowday+" + day + "T00:00", "/end=nowday+" + day + "T01:00"});
+        const std::string printed = run.output.toStdString() + run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << printed;
+        EXPECT_TRUE(run.output.contains(QStringLiteral("Scheduled: 1 days, 2 hours, "))) << printed;
+        EXPECT_TRUE(run.output.contains(QString::fromLatin1(c.summary))) << printed;
+        EXPECT_FALSE(run.errors.contains("There are no Playout Systems configured")) << printed;
+    }
+}
+
+// Without a display: --version and --help answer on standard output; a start that shows windows
+// says why it cannot and ends with the code of a computer that does not meet the program's needs,
+// also when the display it names cannot be reached; an unattended run takes the offscreen window
+// system itself, and prints only its own lines.
+TEST_F(ProgramRunTest, WithoutADisplayOnlyAStartThatShowsWindowsIsRefused)
+{
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        RunDisplay display;
+        int exitCode;
+        QString output; // the whole output (empty: not compared)
+        const char* error;
+    } cases[] = {
+        {"the version", {"--version"}, RunDisplay::None, 0, "sonavel " + BuildVersion() + "\n", ""},
+        {"the help", {"--help"}, RunDisplay::None, 0, MainWindow::CommandLineHelp(), ""},
+        {"the help among switches", {"/SCHEDULE", "--help"}, RunDisplay::None, 0, MainWindow::CommandLineHelp(), ""},
+        {"a start that shows windows",
+         {"/NOPREVCHECK"},
+         RunDisplay::None,
+         MainWindow::exitComputerRefused,
+         "",
+         "sonavel: there is no display to show the program's windows on (neither DISPLAY nor WAYLAND_DISPLAY is "
+         "set); a run with /SCHEDULE /QUIT needs none (exit code 10)\n"},
+        {"a display that cannot be reached",
+         {"/NOPREVCHECK"},
+         RunDisplay::Gone,
+         MainWindow::exitComputerRefused,
+         "",
+         "sonavel: the window system could not be started"},
+        {"an unattended run",
+         {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo", "/start=nowday+3T00:00", "/end=nowday+3T00:00"},
+         RunDisplay::None,
+         0,
+         "",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Finished run = RunProgram(testsupport::Program(), c.arguments, c.display);
+        const std::string printed = run.output.toStdString() + run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << printed;
+        if (!c.output.isEmpty()) {
+            EXPECT_EQ(run.output, c.output);
+        }
+        if (c.exitCode == 0) {
+            // Qt's own notices (its categories, its classes' names, the runtime folder it lacks).
+            static const QRegularExpression qtLine(
+                QStringLiteral("^(Q[A-Z][A-Za-z]*|qt\\.[a-z.]+)[:( ]|XDG_RUNTIME_DIR"),
+                QRegularExpression::MultilineOption);
+            EXPECT_FALSE(run.errors.contains(qtLine)) << printed;
+            EXPECT_FALSE(run.output.contains(qtLine)) << printed;
+            if (!c.output.isEmpty()) {
+                EXPECT_EQ(run.errors, "") << printed;
+            }
+        } else {
+            EXPECT_TRUE(run.errors.contains(QString::fromLatin1(c.error))) << printed;
+            EXPECT_EQ(run.output, "") << printed;
+        }
+    }
 }
