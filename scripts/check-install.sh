@@ -10,6 +10,9 @@
 #     station generator makes a station with the first start's presets, the program schedules a day
 #     of it unattended and sends it (exit 0), making its playout systems' folder in the user's data
 #     folder, and the engine settings program starts offscreen and runs until it is closed;
+#   - run as root, two users of one group share a settings folder and a data folder made as the
+#     package makes them: both schedule the same station (exit 0), and all either made there stays
+#     the group's to write; a data folder in one user's own folder is named to the other (exit 12);
 #   - nothing was written into the installed tree.
 # The build folder is put back however the check ends.
 #
@@ -116,7 +119,7 @@ two_users() {
       SONAVEL_MACHINE_REGISTRY="$shared/registry/machine.ini" SONAVEL_SHARED_DATA_DIR="$shared/stations" \
       QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 sh -c 'umask 022 && exec "$@"' run "$@" </dev/null
   }
-  local status=0
+  local status=0 before=$failed
   run_as "$a" "$prefix/bin/sonavel-stationgen" --songs 200 --links 40 --history-days 7 --first-start \
     --playout-path "$shared/playout" "$shared/stations/station.mdb" >"$work/two-stationgen.log" 2>&1 ||
     fail "two users: the station generator failed: $(tail -n 5 "$work/two-stationgen.log")"
@@ -146,7 +149,8 @@ two_users() {
   [ "$status" -eq 12 ] || fail "two users: a data folder $b cannot enter ended with $status, not 12"
   grep -q "cannot be entered by this user ($b)" "$work/two-blocked.log" ||
     fail "two users: the folder $b cannot enter was not named: $(tail -n 3 "$work/two-blocked.log")"
-  echo "install: two users ($a, $b) of one group scheduled one station in a shared data folder"
+  [ "$failed" -ne "$before" ] ||
+    echo "install: two users ($a, $b) of one group scheduled one station in a shared data folder"
 }
 if [ "$(id -u)" -eq 0 ]; then
   two_users
