@@ -87,7 +87,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${SONAVEL_INSTALL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libpq5, libmdb3, libfreexl1, libmpg123-0, libtwolame0, libmp3lame0, libsoxr0, libsndfile1, libportaudio2, qt6-qpa-plugins, fonts-dejavu-core"
 )
-# The machine part of the registry (/var/lib/sonavel/registry), which the group sonavel may write.
+# The machine part of the registry (/var/lib/sonavel/registry) and the shared data folder
+# (/var/lib/sonavel/stations), which the group sonavel may write.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/postinst)
 # Binaries without their symbols and debugging information (the libraries of lib/sonavel too), as
 # Debian ships them; `cmake --install --strip` does the same for an installed tree.

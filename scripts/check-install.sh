@@ -14,6 +14,9 @@
 #     folder, started as cron does (no display, no window system named, no runtime folder) and
 #     printing no line of Qt's; --version and --help answer without a display; and the engine
 #     settings program starts offscreen and runs until it is closed;
+#   - run as root, two users of one group share a settings folder and a data folder made as the
+#     package makes them: both schedule the same station (exit 0), and all either made there stays
+#     the group's to write; a data folder in one user's own folder is named to the other (exit 12);
 #   - nothing was written into the installed tree.
 # The build folder is put back however the check ends.
 #
@@ -124,6 +127,67 @@ done
 status=0
 user_run timeout -s TERM 5 "$prefix/lib/sonavel/GlissTweak" >"$work/glisstweak.log" 2>&1 || status=$?
 [ "$status" -eq 124 ] || fail "the engine settings program ended with $status: $(tail -n 5 "$work/glisstweak.log")"
+
+# Two users of the station's group share the data folder and the settings, as the package's
+# folders let them (root:group 2775, here under $work): the first makes the station there and
+# schedules it, the second schedules the same station after it; both must end with 0, and what
+# either made must stay the group's to write. Only root can start programs as two users.
+two_users() {
+  local group a=nobody b=daemon shared=$work/shared
+  group=$(getent group users | cut -d: -f3) || true
+  if [ -z "$group" ] || ! getent passwd "$b" >/dev/null || ! command -v sqlite3 >/dev/null; then
+    echo "install: two users: skipped (no group users, no account $b or no sqlite3)"
+    return
+  fi
+  install -d -g "$group" -m 2775 "$shared/registry" "$shared/stations" "$shared/playout"
+  install -d -o "$a" -m 700 "$work/home-$a" "$work/home-$a/runtime"
+  install -d -o "$b" -m 700 "$work/home-$b" "$work/home-$b/runtime"
+  run_as() {
+    local who=$1 home=$work/home-$1
+    shift
+    setpriv --reuid="$who" --regid="$(id -g "$who")" --groups="$group" \
+      env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home/runtime" LANG=C.UTF-8 \
+      SONAVEL_MACHINE_REGISTRY="$shared/registry/machine.ini" SONAVEL_SHARED_DATA_DIR="$shared/stations" \
+      QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 sh -c 'umask 022 && exec "$@"' run "$@" </dev/null
+  }
+  local status=0 before=$failed
+  run_as "$a" "$prefix/bin/sonavel-stationgen" --songs 200 --links 40 --history-days 7 --first-start \
+    --playout-path "$shared/playout" "$shared/stations/station.mdb" >"$work/two-stationgen.log" 2>&1 ||
+    fail "two users: the station generator failed: $(tail -n 5 "$work/two-stationgen.log")"
+  run_as "$a" "$prefix/bin/sonavel" /SCHEDULE /QUIT /DATABASE=station /start=nowday+1T00:00 /end=nowday+1T23:00 \
+    >"$work/two-$a.log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "two users: $a's run ended with $status: $(tail -n 5 "$work/two-$a.log")"
+  # The administrator's step of linking the second account to a user of the directory, on its table.
+  sqlite3 "$shared/registry/Directory.mdb" "INSERT INTO Contacts (FullName, LoginName, Category, Owner, \
+    LinkedAccount, CanSaveContacts, CanSaveUsers, CanSavePersonalContacts, CanViewHistory, CanEditContacts) \
+    VALUES ('Second', '$b', 0, 0, '$b', 0, 0, 0, 0, 0); INSERT INTO ProgramRights SELECT last_insert_rowid(), \
+    Application, 1, 0, 1 FROM ProgramRights WHERE Contact = 1" || fail "two users: the directory could not be given $b"
+  status=0
+  run_as "$b" "$prefix/bin/sonavel" /SCHEDULE /QUIT /DATABASE=station /start=nowday+1T00:00 /end=nowday+2T23:00 \
+    >"$work/two-$b.log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "two users: $b's run ended with $status: $(tail -n 5 "$work/two-$b.log")"
+  local private
+  private=$(find "$shared/registry" "$shared/stations" "$shared/playout" -mindepth 1 \( -type f ! -perm -0660 \) -o \
+    \( -type d ! -perm -2770 \) | grep -v '/Backups' || true)
+  [ -z "$private" ] || fail "two users: not the group's to write: $(ls -ld $private | head -n 5)"
+  # A data folder stored in a folder the other user cannot enter is named as such.
+  install -d -o "$a" -m 700 "$work/home-$a/.local/share/sonavel"
+  run_as "$a" "$prefix/bin/sonavel-stationgen" --songs 20 --links 4 --first-start \
+    "$work/home-$a/.local/share/sonavel/own.mdb" >>"$work/two-stationgen.log" 2>&1 ||
+    fail "two users: the second station failed: $(tail -n 5 "$work/two-stationgen.log")"
+  status=0
+  run_as "$b" "$prefix/bin/sonavel" /SCHEDULE /QUIT /DATABASE=own >"$work/two-blocked.log" 2>&1 || status=$?
+  [ "$status" -eq 12 ] || fail "two users: a data folder $b cannot enter ended with $status, not 12"
+  grep -q "cannot be entered by this user ($b)" "$work/two-blocked.log" ||
+    fail "two users: the folder $b cannot enter was not named: $(tail -n 3 "$work/two-blocked.log")"
+  [ "$failed" -ne "$before" ] ||
+    echo "install: two users ($a, $b) of one group scheduled one station in a shared data folder"
+}
+if [ "$(id -u)" -eq 0 ]; then
+  two_users
+else
+  echo "install: two users: skipped (needs root to start programs as two users)"
+fi
 
 find "$root" | sort >"$work/after"
 diff "$work/before" "$work/after" >&2 || fail "the installed tree was written into"

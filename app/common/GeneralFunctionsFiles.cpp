@@ -8,6 +8,7 @@
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/FileNumbers.h"
+#include "platform/vbrt/GroupFolders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -287,6 +288,8 @@ public:
         }
         if (err == 0) {
             ::fchmod(out, st.st_mode & 07777);
+            // A copy into a group's folder is the group's to change, as what the program makes there.
+            (void)vbrt::KeepGroupBits(temp, 0666, out);
             const timespec times[2] = {st.st_atim, st.st_mtim};
             ::futimens(out, times);
         }

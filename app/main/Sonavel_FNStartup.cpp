@@ -22,6 +22,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
 
 using namespace GeneralFunctions;
 using Registry::HKEY_CURRENT_USER;
@@ -60,6 +66,13 @@ QString Joined(const QString& folder, const QString& name)
     return JoinPath(folder, name);
 }
 
+std::optional<paths::FolderBlock> BlockedDataFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return std::nullopt;
+    return paths::BlockedFolder(paths::TryToLocal(folder).value_or(folder));
+}
+
 } // namespace
 
 StartupState& Startup()
@@ -89,6 +102,71 @@ QString DefaultDataFolder()
         folder.chop(1);
     return folder;
 }
+
+QString SuggestedDataFolder()
+{
+    QString shared = paths::SharedDataFolder();
+    while (shared.size() > 1 && shared.endsWith(QLatin1Char('/')))
+        shared.chop(1);
+    const QFileInfo info(shared);
+    if (!shared.isEmpty() && info.isDir() &&
+        ::faccessat(AT_FDCWD, QFile::encodeName(shared).constData(), R_OK | W_OK | X_OK, AT_EACCESS) == 0)
+        return shared;
+    return DefaultDataFolder();
+}
+
+QString CannotEnterText(const QString& folder, const paths::FolderBlock& block)
+{
+    const QString local = paths::TryToLocal(folder).value_or(folder);
+    const QString who = VTDirectory::RunningAccount();
+    const QString where = QDir::cleanPath(local) == block.Blocking
+                              ? QStringLiteral("it belongs to %1").arg(block.Owner)
+                              : QStringLiteral("the folder %1 above it belongs to %2").arg(block.Blocking, block.Owner);
+    QString text = QStringLiteral("The folder that Sonavel keeps its information in, %1, cannot be entered by this "
+                                  "user (%2): %3 and does not let this user in.")
+                       .arg(folder, who, where);
+    const QString shared = paths::SharedDataFolder();
+    if (!shared.isEmpty())
+        text +=
+            QStringLiteral(" A folder that every user of the computer in the group sonavel can use is %1.").arg(shared);
+    return text;
+}
+
+namespace {
+
+// Step 10: a data folder that has gone, or that this user cannot enter, is asked about and may be
+// chosen anew. False: the start must stop.
+bool CheckDataFolder(ProgramState& state)
+{
+    const std::optional<paths::FolderBlock> blocked = BlockedDataFolder(state.DataFolder);
+    if (blocked || !DirectoryExists(state.DataFolder)) {
+        const int answer = ui::MsgBox(
+            (blocked ? CannotEnterText(state.DataFolder, *blocked)
+                     : QStringLiteral("The directory that Sonavel stores it's information in cannot be found")) +
+                QStringLiteral("\nDo you want to correct this now?"),
+            ui::vbQuestion | ui::vbYesNo);
+        if (answer != ui::vbYes)
+            return false;
+        const QString chosen =
+            BrowseForFolder(0, QStringLiteral("Select the new path that Sonavel should use.."), state.DataFolder, 80);
+        if (chosen.isEmpty())
+            return false;
+        if (const std::optional<paths::FolderBlock> chosenBlocked = BlockedDataFolder(chosen)) {
+            ui::MsgBox(CannotEnterText(chosen, *chosenBlocked), ui::vbCritical);
+            return false;
+        }
+        if (!DirectoryExists(chosen)) {
+            ui::MsgBox(QStringLiteral("The directory that Sonavel stores it's information still cannot be found"),
+                       ui::vbCritical);
+            return false;
+        }
+        state.DataFolder = chosen;
+        Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), chosen, QString());
+    }
+    return true;
+}
+
+} // namespace
 
 bool LoadStartupSettings(bool& BelvoraSetUp)
 {
@@ -136,9 +214,13 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
 
     // 9. The first placement of the data folder.
     if (state.DataFolder.isEmpty()) {
+        // The program's own folder (the user's), which the playout system's databases come from;
+        // the suggestion is the folder every user of the computer shares, where this user may
+        // write it, else that one.
         const QString home = DefaultDataFolder();
         CreateFolderPath(home, true);
-        state.DataFolder = home;
+        const QString suggested = SuggestedDataFolder();
+        state.DataFolder = suggested;
         if (!BelvoraSetUp &&
             Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("PromptedForBelvoraSetup"), 0) == 0) {
             const int answer = ui::MsgBox(
@@ -166,7 +248,7 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
             }
         } else {
             const QString chosen = BrowseForFolder(
-                0, QStringLiteral("Select the folder to store your Sonavel Information in..."), home, 80);
+                0, QStringLiteral("Select the folder to store your Sonavel Information in..."), suggested, 80);
             if (chosen.isEmpty())
                 return false;
             state.DataFolder = chosen;
@@ -175,26 +257,9 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
                                 QString());
     }
 
-    // 10. A data folder that has gone.
-    if (!DirectoryExists(state.DataFolder)) {
-        const int answer =
-            ui::MsgBox(QStringLiteral("The directory that Sonavel stores it's information in cannot be found") +
-                           QStringLiteral("\nDo you want to correct this now?"),
-                       ui::vbQuestion | ui::vbYesNo);
-        if (answer != ui::vbYes)
-            return false;
-        const QString chosen =
-            BrowseForFolder(0, QStringLiteral("Select the new path that Sonavel should use.."), state.DataFolder, 80);
-        if (chosen.isEmpty())
-            return false;
-        if (!DirectoryExists(chosen)) {
-            ui::MsgBox(QStringLiteral("The directory that Sonavel stores it's information still cannot be found"),
-                       ui::vbCritical);
-            return false;
-        }
-        state.DataFolder = chosen;
-        Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), chosen, QString());
-    }
+    // 10. A data folder that has gone, or that this user cannot enter (another user's own folder).
+    if (!CheckDataFolder(state))
+        return false;
 
     // 11, 12, 13
     StoreSubPlayoutMarker();

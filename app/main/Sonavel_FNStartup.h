@@ -6,6 +6,7 @@
 
 #include "app/admin/Sonavel_FNDataFolder.h"
 #include "platform/directory/Directory.h"
+#include "platform/paths/Folders.h"
 
 #include <QString>
 
@@ -31,6 +32,12 @@ QString ProgramFolder();
 // Where the data folder starts out and where databases of a first start are looked for: the
 // per-user data folder (the program's own folder is not writable once installed).
 QString DefaultDataFolder();
+// The data folder a first start suggests: the one every user of the computer in the program's group
+// shares (paths::SharedDataFolder()) where it is a folder this user may write, else the per-user
+// DefaultDataFolder().
+QString SuggestedDataFolder();
+// The text that names a data folder this user cannot enter, the folder that stops them and its owner.
+QString CannotEnterText(const QString& folder, const paths::FolderBlock& block);
 
 // The start-up settings, run once after the splash is shown. False: the start-up must stop.
 // BelvoraSetUp tells whether the maker's playout system is set up on this computer.

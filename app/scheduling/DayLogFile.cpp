@@ -7,6 +7,7 @@
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "platform/paths/SafeFiles.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/GroupFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -320,12 +321,13 @@ namespace {
 // removed again.
 int writeNewFile(const QByteArray& name, const QByteArray& data, int oldFd)
 {
-    const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
     struct stat st {};
     if (::fstat(oldFd, &st) == 0)
         (void)::fchmod(fd, st.st_mode & 07777);
+    (void)vbrt::KeepGroupBits(QFile::decodeName(name), 0666, fd);
     qsizetype done = 0;
     int error = 0;
     while (done < data.size()) {

@@ -8,6 +8,7 @@
 #include "app/scheduling/DayLogFaults.h"
 #include "platform/paths/SafeFiles.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/GroupFolders.h"
 #include "platform/vbrt/OleDate.h"
 
 #include <QDate>
@@ -324,9 +325,10 @@ int DayLogJournal::writeVersion()
     const QByteArray beside = localName(m_folder, m_contents.Id + kJournalBesideSuffix);
     const QByteArray target = localName(m_folder, m_contents.Id + kJournalSuffix);
     ::unlink(beside.constData());
-    const int fd = ::open(beside.constData(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(beside.constData(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
+    (void)vbrt::KeepGroupBits(QFile::decodeName(beside), 0666, fd);
     int error = lockExclusive(fd) ? 0 : errno;
     if (error == 0)
         error = writeAll(fd, m_contents.Text(), 0);

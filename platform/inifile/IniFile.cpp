@@ -4,6 +4,7 @@
 #include "platform/paths/Paths.h"
 
 #include "platform/vbrt/Ansi.h"
+#include "platform/vbrt/GroupFolders.h"
 #include "platform/vbrt/HolderResets.h"
 
 #include <QFile>
@@ -353,11 +354,15 @@ bool IniFile::save(const QByteArray& bytes)
         parse();
         return true;
     }
+    const bool existed = QFile::exists(m_path);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(bytes) != bytes.size() || !file.commit())
         return false;
+    // A file replaced keeps its mode; a new one in a group's folder is the group's to change.
+    if (!existed)
+        (void)vbrt::KeepGroupBits(m_path, 0666);
     m_bytes = bytes;
     m_exists = true;
     parse();

@@ -6,6 +6,7 @@
 #include "platform/jet/Workbook.h"
 
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/GroupFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -304,8 +305,9 @@ QString makeTempBeside(const QString& path, const QString& extension)
             info.dir().filePath(QStringLiteral("~sv%1.%2")
                                     .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'))
                                     .arg(extension));
-        const int fd = ::open(QFile::encodeName(candidate).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        const int fd = ::open(QFile::encodeName(candidate).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            (void)vbrt::KeepGroupBits(candidate, 0666, fd);
             ::close(fd);
             return candidate;
         }
@@ -474,6 +476,7 @@ void CopyDatabase(const QString& from, const QString& to)
             QFile::remove(temp);
             RaiseJet(errDiskOrNetwork);
         }
+        (void)vbrt::KeepGroupBits(temp, 0666);
     } else {
         sqlite3* source = nullptr;
         sqlite3* target = nullptr;

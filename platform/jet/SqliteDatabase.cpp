@@ -4,6 +4,7 @@
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/Text.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/GroupFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -759,6 +760,10 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, con
         RaiseJet(errCantOpenFile, path);
     }
     connection->db = db;
+    // The engine makes its -wal, -shm and journal files with the mode of the database file: one
+    // made in a group's folder is the group's to write from the start.
+    if (create)
+        (void)vbrt::KeepGroupBits(path, 0666);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);

@@ -216,4 +216,52 @@ QString DataFolder()
     return XdgFolder("XDG_DATA_HOME", ".local/share") + QLatin1String("/sonavel");
 }
 
+QString SharedDataFolder()
+{
+    QString set = absoluteVariable("SONAVEL_SHARED_DATA_DIR");
+    if (!set.isEmpty())
+        return set;
+    return InstalledPrefix().isEmpty() ? QString() : QStringLiteral("/var/lib/sonavel/stations");
+}
+
+namespace {
+
+QString accountName(uid_t uid)
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QFile::decodeName(found->pw_name);
+    return QString::number(static_cast<qulonglong>(uid));
+}
+
+} // namespace
+
+std::optional<FolderBlock> BlockedFolder(const QString& localFolder)
+{
+    if (localFolder.isEmpty())
+        return std::nullopt;
+    QString folder = QDir::cleanPath(QDir(localFolder).absolutePath());
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode) ||
+            ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK | X_OK, AT_EACCESS) == 0 ||
+            errno != EACCES)
+            return std::nullopt;
+        return FolderBlock{folder, accountName(st.st_uid)};
+    }
+    if (errno != EACCES)
+        return std::nullopt;
+    // A folder above it may not be searched: the nearest one this user can still look at.
+    while (folder.size() > 1) {
+        folder = QFileInfo(folder).absolutePath();
+        if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
+            return FolderBlock{folder, accountName(st.st_uid)};
+        if (errno != EACCES)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace paths

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace paths {
 
 // The user's home folder ($HOME, else the password database's entry).
@@ -56,6 +58,23 @@ QString WindowsFolder();
 // The data folder: $SONAVEL_DATA_DIR, else $XDG_DATA_HOME/sonavel, else ~/.local/share/sonavel.
 // Not created.
 QString DataFolder();
+
+// The data folder that every user of the computer in the program's group shares, suggested at a
+// first start: $SONAVEL_SHARED_DATA_DIR, else /var/lib/sonavel/stations for an installed program
+// (the package makes it root:sonavel 2775), else empty (a program started from its build folder).
+// Not created.
+QString SharedDataFolder();
+
+// A folder this user cannot enter: the folder that stops them (the folder itself, or the nearest
+// folder above it that they may not search) and its owner's account name (the number when the
+// account has no name).
+struct FolderBlock {
+    QString Blocking;
+    QString Owner;
+};
+// Why this user cannot enter the local folder, when it is there or lies behind a folder they may not
+// enter; nothing when it can be entered or is missing.
+std::optional<FolderBlock> BlockedFolder(const QString& localFolder);
 
 // An XDG base folder: the variable when it holds an absolute path, else the home folder followed
 // by the fallback ("XDG_DATA_HOME", ".local/share").

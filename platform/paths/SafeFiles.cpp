@@ -1,6 +1,7 @@
 #include "platform/paths/SafeFiles.h"
 
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/GroupFolders.h"
 
 #include <QFile>
 
@@ -37,7 +38,8 @@ int MakeFolders(const QString& localPath, mode_t mode)
             continue;
         int next = ::openat(fd, part.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (next < 0 && errno == ENOENT) {
-            if (::mkdirat(fd, part.constData(), mode) != 0 && errno != EEXIST) {
+            const bool made = ::mkdirat(fd, part.constData(), mode) == 0;
+            if (!made && errno != EEXIST) {
                 const int err = errno;
                 ::close(fd);
                 return err;
@@ -58,6 +60,9 @@ int MakeFolders(const QString& localPath, mode_t mode)
                     ::close(fd);
                     return err;
                 }
+                // In a group's folder the group keeps what the mode gives it (2775 under umask 022).
+                if (made)
+                    (void)vbrt::KeepGroupBitsAt(fd, part.constData(), mode);
             }
         }
         if (next < 0) {
@@ -119,7 +124,10 @@ int CreateExclusive(const QString& localPath, mode_t mode, bool readWrite)
         return -ENOENT;
     const int fd = ::open(encoded(localPath).constData(),
                           O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | (readWrite ? O_RDWR : O_WRONLY), mode);
-    return fd >= 0 ? fd : -errno;
+    if (fd < 0)
+        return -errno;
+    (void)vbrt::KeepGroupBits(localPath, mode, fd);
+    return fd;
 }
 
 int OpenForAppend(const QString& localPath)

@@ -14,7 +14,8 @@ namespace paths {
 // Makes the folder and every missing folder above it. Folders that exist are entered as they are
 // (a link the user set up is followed); each folder made here is made with mkdirat() in the
 // parent folder held open and then opened with O_NOFOLLOW, so a link put in its place between the
-// two steps is refused (ELOOP). `mode` is given to mkdirat (the umask applies). Returns 0 when the
+// two steps is refused (ELOOP). `mode` is given to mkdirat (the umask applies; in a group's folder
+// the group keeps its bits of `mode`, see vbrt/GroupFolders.h). Returns 0 when the
 // path is a folder at the end, else the errno value of the step that failed (ENOTDIR when a part
 // is a file).
 int MakeFolders(const QString& localPath, mode_t mode = 0777);
@@ -32,7 +33,7 @@ int RenameNoReplaceWithoutRenameat2(const QByteArray& from, const QByteArray& to
 
 // Creates a new file exclusively (O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC) and returns its descriptor
 // open for writing (and reading when `readWrite`), or -errno (-EEXIST when any entry of that name,
-// a dangling link included, exists).
+// a dangling link included, exists). In a group's folder the file keeps the group's bits of `mode`.
 int CreateExclusive(const QString& localPath, mode_t mode = 0666, bool readWrite = false);
 
 // Opens a file for appending, creating it when missing (mode 0600), without following a link

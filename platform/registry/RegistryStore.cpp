@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include "platform/vbrt/Ansi.h"
+#include "platform/vbrt/GroupFolders.h"
 #include "platform/vbrt/HolderResets.h"
 
 #include <QDir>
@@ -279,8 +280,12 @@ template <typename Change> bool applyChange(const QString& file, const QString& 
     if (!change(qs))
         return true; // nothing to change after all
     qs.sync();
-    if (qs.status() == QSettings::NoError)
+    if (qs.status() == QSettings::NoError) {
+        // The shared part lies in the folder of the group whose members change it: the file is
+        // theirs to write whoever wrote it first or last (writing makes it anew, the writer's).
+        (void)vbrt::KeepGroupBits(file, 0666);
         return true;
+    }
     const QString reason =
         qs.status() == QSettings::AccessError ? QStringLiteral("access error") : QStringLiteral("format error");
     // Put the shared view of the file back as it was, so that reads do not see what was not

@@ -2,6 +2,7 @@
 
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/GroupFolders.h"
 #include "platform/vbrt/HolderResets.h"
 
 #include <QFile>
@@ -293,6 +294,8 @@ void Open(const QString& path, OpenMode mode, int fileNumber, OpenAccess access,
     }
     if (S_ISDIR(st.st_mode))
         Raise(errPathFileAccess);
+    if (!exists && canWrite)
+        (void)KeepGroupBits(path, 0666, file->fd);
     file->mode = mode;
     file->canRead = canRead;
     file->canWrite = canWrite;

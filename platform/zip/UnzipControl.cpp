@@ -1,5 +1,6 @@
 #include "platform/zip/UnzipControl.h"
 
+#include "platform/vbrt/GroupFolders.h"
 #include "platform/zip/Archive.h"
 #include "platform/zip/Names.h"
 
@@ -98,6 +99,8 @@ ZipResult writeEntry(zip_t* za, const ArchiveEntry& e, const QString& target, co
         mode_t mode = (e.unixMode & 0777) ? (e.unixMode & 0777) : 0666;
         mode = (mode & ~currentUmask()) | S_IRUSR | S_IWUSR;
         ::fchmod(fd, mode);
+        // In a group's folder a file the group may read is the group's to change too.
+        (void)vbrt::KeepGroupBits(QFile::decodeName(temp), (mode & S_IRGRP) ? mode | S_IWGRP : mode, fd);
         if (e.modified > 0) {
             const timespec times[2] = {{0, UTIME_OMIT}, {e.modified, 0}};
             ::futimens(fd, times);

@@ -39,6 +39,8 @@ inline void PointStoresInto(const QString& root)
     setFile("SONAVEL_MACHINE_REGISTRY", root + "/registry/machine.ini");
     setFile("SONAVEL_USER_REGISTRY", root + "/registry/user.ini");
     setPath("SONAVEL_DATA_DIR", root + "/data");
+    // No folder shared by every user: a test that wants one names its own.
+    qunsetenv("SONAVEL_SHARED_DATA_DIR");
     setPath("SONAVEL_DEBUG_DIR", root + "/debug");
     // The home folder too: what the program puts beside it (the trash of a file on the home's file
     // system) stays in the folder, wherever the folder lies.

@@ -20,6 +20,7 @@
 #include "platform/paths/SafeFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/GroupFolders.h"
 #include "platform/vbrt/OleDate.h"
 
 #include <QApplication>
@@ -148,6 +149,8 @@ int makeInPlace(stationgen::StationOptions options, bool firstStart)
             vbrt::Raise(moved == EEXIST ? vbrt::errFileAlreadyExists : vbrt::errPathFileAccess,
                         QStringLiteral("The station could not be moved to %1: %2")
                             .arg(target, QString::fromLocal8Bit(std::strerror(moved))));
+        // Made in a private folder, it joins a group's data folder as what the program makes there.
+        (void)vbrt::KeepGroupBits(target, 0666);
         QTextStream out(stdout);
         out << "Made " << target << ": " << made.Songs << " songs, " << made.Links << " links, " << made.Artists
             << " artists, " << made.ArtistGroups << " artist groups, " << made.Clocks << " clocks, " << made.HistoryRows

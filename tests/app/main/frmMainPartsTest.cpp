@@ -14,7 +14,9 @@
 #include "platform/jet/Database.h"
 #include "platform/ui/Pictures.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/GroupFolders.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/NoPermissionOverride.h"
 #include "tests/support/WindowShots.h"
 
 #include <QAction>
@@ -30,6 +32,7 @@
 #include <QToolButton>
 
 #include <set>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace maintest;
@@ -107,6 +110,72 @@ TEST_F(StartupSettingsTest, MissingDataFolderIsCorrectedOrStops)
     EXPECT_EQ(State().DataFolder, DataFolder());
 }
 
+TEST_F(StartupSettingsTest, FirstStartSuggestsTheFolderEveryUserSharesWhereItIsThere)
+{
+    const QString shared = testsupport::TestPath("shared/stations");
+    qputenv("SONAVEL_SHARED_DATA_DIR", QFile::encodeName(shared));
+    struct Case {
+        mode_t mode; // 0: missing
+        QString suggested;
+    } cases[] = {
+        {0, Sonavel_FN::DefaultDataFolder()},    // a build folder's program, the demo
+        {0555, Sonavel_FN::DefaultDataFolder()}, // there, but this user is not of the group
+        {02775, shared},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (c.mode != 0) {
+            MakeFolder(shared);
+            ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.mode), 0);
+        }
+        Registry::DeleteRegValue(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath");
+        Sonavel_FN::ResetStartupState();
+        answerer.Forget();
+        answerer.answers = {ui::vbNo};
+        answerer.defaultFolder = c.suggested;
+        bool belvora = false;
+        bool started = false;
+        {
+            testsupport::NoPermissionOverride asAUser;
+            started = Sonavel_FN::LoadStartupSettings(belvora);
+        }
+        ASSERT_TRUE(started);
+        EXPECT_EQ(answerer.Given("BrowseForFolder").join("|").toStdString(), c.suggested.toStdString());
+        EXPECT_EQ(State().DataFolder, c.suggested);
+    }
+    qunsetenv("SONAVEL_SHARED_DATA_DIR");
+}
+
+TEST_F(StartupSettingsTest, ADataFolderThisUserCannotEnterIsNamedWithItsOwner)
+{
+    // Another user's own folder: there, but this user may not go in.
+    const QString home = testsupport::TestPath("home-of-another");
+    const QString stored = home + "/.local/share/sonavel";
+    MakeFolder(stored);
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0700), 0);
+    Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath", stored, "");
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0), 0);
+    bool belvora = false;
+    answerer.answers = {ui::vbNo};
+    bool started = true;
+    {
+        testsupport::NoPermissionOverride asAnotherUser;
+        started = Sonavel_FN::LoadStartupSettings(belvora);
+    }
+    ::chmod(QFile::encodeName(home).constData(), 0700);
+    EXPECT_FALSE(started);
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    const QString text = answerer.BoxTexts().front();
+    EXPECT_TRUE(text.contains(stored + ", cannot be entered by this user (" + VTDirectory::RunningAccount() + ")"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("the folder " + home + " above it belongs to " + VTDirectory::RunningAccount()))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("cannot be found")) << "it is there";
+    EXPECT_TRUE(text.endsWith("\nDo you want to correct this now?"));
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath", ""), stored)
+        << "the stored folder is kept";
+}
+
 TEST_F(StartupSettingsTest, MoveDatabaseFolderCopiesDatabasesWithTheirContentAndSwitches)
 {
     const QString station = MakeStation("Station.mdb");
@@ -128,6 +197,27 @@ TEST_F(StartupSettingsTest, MoveDatabaseFolderCopiesDatabasesWithTheirContentAnd
     ASSERT_TRUE(Sonavel_FN::MoveDatabaseFolder(empty, testsupport::TestPath("fresh"), true));
     EXPECT_TRUE(QDir(testsupport::TestPath("fresh")).exists());
     EXPECT_EQ(State().DataFolder, testsupport::TestPath("fresh"));
+}
+
+TEST_F(StartupSettingsTest, DatabasesMovedIntoTheSharedFolderAreTheGroupsToChange)
+{
+    MakeStation("Station.mdb");
+    MakeFolder(DataFolder() + "/Station/LOGS");
+    const QString shared = testsupport::TestPath("shared/stations");
+    MakeFolder(shared);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02775), 0);
+    ASSERT_TRUE(vbrt::IsGroupFolder(shared));
+    const mode_t old = ::umask(022);
+    const bool moved = Sonavel_FN::MoveDatabaseFolder(DataFolder(), shared, true);
+    ::umask(old);
+    ASSERT_TRUE(moved);
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    EXPECT_EQ(modeOf(shared + "/Station.mdb"), 0664u);
+    EXPECT_EQ(modeOf(shared + "/Station"), 02775u);
+    EXPECT_EQ(modeOf(shared + "/Station/LOGS"), 02775u);
 }
 
 // The content folder follows the chooser's copies, deletions and renames; the backups never.

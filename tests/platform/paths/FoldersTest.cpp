@@ -1,5 +1,6 @@
 #include "platform/paths/Folders.h"
 #include "platform/vbrt/Err.h"
+#include "tests/support/NoPermissionOverride.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -157,4 +158,39 @@ TEST(Folders, TheProgramsFoldersFollowWhereItIsInstalled)
     EXPECT_EQ(paths::InstalledPrefix(), QString());
     EXPECT_EQ(paths::ProgramLibraryFolder(), QCoreApplication::applicationDirPath());
     EXPECT_EQ(paths::ProgramWritableFolder(), QCoreApplication::applicationDirPath());
+}
+
+TEST(Folders, AFolderThisUserCannotEnterNamesTheFolderThatStopsThemAndItsOwner)
+{
+    const QString locked = TestPath("locked");
+    ASSERT_TRUE(QDir().mkpath(locked + "/data"));
+    ASSERT_TRUE(QDir().mkpath(TestPath("open/data")));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    testsupport::NoPermissionOverride asOwner;
+    struct Case {
+        QString folder;
+        QString blocking; // empty: not blocked
+    } cases[] = {
+        {locked, locked},                      // the folder itself
+        {locked + "/data", locked},            // behind a folder this user may not search
+        {TestPath("open/data"), QString()},    // enterable
+        {TestPath("missing/data"), QString()}, // missing: "cannot be found", not this
+    };
+    for (const Case& c : cases) {
+        const std::optional<paths::FolderBlock> block = paths::BlockedFolder(c.folder);
+        EXPECT_EQ(block.has_value(), !c.blocking.isEmpty()) << c.folder.toStdString();
+        if (block && !c.blocking.isEmpty()) {
+            EXPECT_EQ(block->Blocking, c.blocking);
+            EXPECT_FALSE(block->Owner.isEmpty());
+        }
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+}
+
+TEST(Folders, TheSharedDataFolderIsTheVariablesElseNoneForABuildFolderProgram)
+{
+    qputenv("SONAVEL_SHARED_DATA_DIR", "/srv/stations");
+    EXPECT_EQ(paths::SharedDataFolder(), "/srv/stations");
+    qunsetenv("SONAVEL_SHARED_DATA_DIR");
+    EXPECT_EQ(paths::SharedDataFolder(), QString()) << "a program started from its build folder";
 }
