@@ -157,10 +157,11 @@ two_users() {
   run_as "$a" "$prefix/bin/sonavel" /SCHEDULE /QUIT /DATABASE=station /start=nowday+1T00:00 /end=nowday+1T23:00 \
     >"$work/two-$a.log" 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "two users: $a's run ended with $status: $(tail -n 5 "$work/two-$a.log")"
-  # The administrator's step of linking the second account to a user of the directory, on its table.
+  # The second account's user of the directory, its login name the account's (what Contacts/Users >
+  # Add New Contact/User makes, with the right to schedule), written on the directory's table here.
   sqlite3 "$shared/registry/Directory.mdb" "INSERT INTO Contacts (FullName, LoginName, Category, Owner, \
     LinkedAccount, CanSaveContacts, CanSaveUsers, CanSavePersonalContacts, CanViewHistory, CanEditContacts) \
-    VALUES ('Second', '$b', 0, 0, '$b', 0, 0, 0, 0, 0); INSERT INTO ProgramRights SELECT last_insert_rowid(), \
+    VALUES ('Second', '$b', 0, 0, '', 0, 0, 0, 0, 0); INSERT INTO ProgramRights SELECT last_insert_rowid(), \
     Application, 1, 0, 1 FROM ProgramRights WHERE Contact = 1" || fail "two users: the directory could not be given $b"
   status=0
   run_as "$b" "$prefix/bin/sonavel" /SCHEDULE /QUIT /DATABASE=station /start=nowday+1T00:00 /end=nowday+2T23:00 \

@@ -846,6 +846,16 @@ bool clsVTDirectoryLocal::completeLogin(const ContactPtr& contact)
 
 namespace {
 
+// Whether the user logs in as the running account without a password: the account it is linked
+// to, or, for a user linked to none, the account whose name is its login name (ignoring case, as
+// login names are unique).
+bool logsInAsRunningAccount(const Contact& user, const QString& running)
+{
+    if (!user.IsUser())
+        return false;
+    return user.LinkedAccount.isEmpty() ? same(user.LoginName, running) : user.LinkedAccount == running;
+}
+
 // Asks for a login name and password until a user is checked or the dialog is cancelled.
 ContactPtr askLogin(clsVTDirectoryLocal& directory, const QString& presetLogin, const QString& productName)
 {
@@ -863,8 +873,8 @@ ContactPtr askLogin(clsVTDirectoryLocal& directory, const QString& presetLogin, 
     while (dialog.exec() == QDialog::Accepted) {
         ContactPtr contact;
         const ContactPtr named = directory.FindContactByLoginName(dialog.LoginName());
-        if (named && !named->LinkedAccount.isEmpty() && named->LinkedAccount == running)
-            contact = named; // linked to the running account: no password
+        if (named && logsInAsRunningAccount(*named, running))
+            contact = named; // the running account's own user: no password
         else
             contact = directory.CheckPassword(dialog.LoginName(), dialog.Password());
         dialog.clearPassword();
@@ -887,9 +897,11 @@ int32_t clsVTDirectoryLocal::Login(int32_t application, const QString& productNa
         const QString running = RunningAccount();
         QVector<ContactPtr> users;
         GetUsers(users);
-        for (const ContactPtr& user : users)
-            if (user && !user->LinkedAccount.isEmpty() && user->LinkedAccount == running)
-                return completeLogin(user) ? 0 : 1;
+        // A user linked to the account comes before one that only bears its name.
+        for (const bool linked : {true, false})
+            for (const ContactPtr& user : users)
+                if (user && user->LinkedAccount.isEmpty() != linked && logsInAsRunningAccount(*user, running))
+                    return completeLogin(user) ? 0 : 1;
     }
     const ContactPtr contact = askLogin(*this, QString(), productName);
     if (!contact)
@@ -906,7 +918,7 @@ int32_t clsVTDirectoryLocal::LoginContact(const ContactPtr& contact, int32_t cod
     const ContactPtr fresh = contact ? readContact(contact->Reference) : nullptr;
     if (!fresh || !fresh->IsUser())
         return refuse(QStringLiteral("This contact could not be found in the directory")), 1;
-    if (!fresh->LinkedAccount.isEmpty() && fresh->LinkedAccount == RunningAccount())
+    if (logsInAsRunningAccount(*fresh, RunningAccount()))
         return completeLogin(fresh) ? 0 : 1;
     // Any other user proves who they are with the password.
     const ContactPtr checked = askLogin(*this, fresh->LoginName, productName);

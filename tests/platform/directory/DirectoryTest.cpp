@@ -148,6 +148,32 @@ TEST_F(DirectoryTest, LinkedAccountLogsInWithoutDialogAndRaisesEvents)
     EXPECT_TRUE(directory.IsLoggedIn());
 }
 
+TEST_F(DirectoryTest, AUserNamedAsTheRunningAccountAndLinkedToNoneLogsInWithoutAPassword)
+{
+    // The first user bears the running account's name; what it is linked to decides.
+    const int32_t me = directory.FindContactByLoginName(RunningAccount())->Reference;
+    struct Case {
+        const char* linked; // the user's linked account; "=" the running one
+        bool withoutDialog;
+    };
+    const Case cases[] = {
+        {"", true}, {"=", true}, {"someone-else", false}, // linked to another account: the password is asked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.linked);
+        directory.Logout();
+        answerer.Forget();
+        const QString linked = QString::fromLatin1(c.linked) == "=" ? RunningAccount() : QString::fromLatin1(c.linked);
+        directory.database()->Execute("UPDATE Contacts SET LinkedAccount = ? WHERE Reference = ?", {linked, me});
+        AnswerLogins({"<cancel>"});
+        EXPECT_EQ(directory.Login(appSonavel, "Sonavel", true), c.withoutDialog ? 0 : 1);
+        EXPECT_EQ(directory.IsLoggedIn(), c.withoutDialog);
+        directory.Logout();
+        AnswerLogins({"<cancel>"});
+        EXPECT_EQ(directory.LoginContact(directory.FindContactByReference(me), 1, "Sonavel"), c.withoutDialog ? 0 : 1);
+    }
+}
+
 TEST_F(DirectoryTest, PasswordLoginThroughTheDialog)
 {
     AddUser("alice", "correct horse");
