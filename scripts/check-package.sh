@@ -4,9 +4,10 @@
 # when missing) reads the package: an error fails the check unless the package's overrides
 # (cmake/debian/lintian-overrides, shipped in it) name it after a comment that gives its reason;
 # warnings are printed. Then a minimal root (debootstrap, minbase), `apt-get install ./sonavel_*.deb`
-# with its dependencies from the archive, a user who is not root in the group sonavel, the station
-# generator making a station with the first start's presets, and `sonavel /SCHEDULE /QUIT` on it
-# (exit 0, the day sent to the station's playout folder). Run it as root; it needs the network
+# with its dependencies from the archive, and two users who are not root in the group sonavel: the
+# first has the station generator make a station in the shared data folder /var/lib/sonavel/stations
+# with the first start's presets and runs `sonavel /SCHEDULE /QUIT` on it, then the second schedules
+# the next day of the same station (each exit 0, the days sent to the station's playout folder). Run it as root; it needs the network
 # and a few minutes. SONAVEL_FRESH_ROOT_TAR names a tarball of such a root to start from instead
 # of making one; SONAVEL_FRESH_DIR the folder it works in (removed at the end).
 #
@@ -62,17 +63,34 @@ in_root "apt-get update -qq && apt-get install -y -qq --no-install-recommends /t
   tail -n 30 "$root/tmp/apt.log" >&2
   exit 1
 }
-in_root 'useradd --create-home --groups sonavel station'
-in_root 'exec setpriv --reuid=station --regid=station --init-groups env -i HOME=/home/station PATH=/usr/bin:/bin \
-  LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen bash -euo pipefail -c "
-  cd \$HOME
-  mkdir -p .local/share/sonavel playout
-  sonavel-stationgen --songs 300 --links 50 --history-days 7 --first-start --playout-path \$HOME/playout \
-    \$HOME/.local/share/sonavel/station.mdb
-  sonavel /SCHEDULE /QUIT /DATABASE=station /start=nowday+1T00:00 /end=nowday+1T23:00
-  test -d .local/share/sonavel/Playout
-  test -n \"\$(ls -A playout)\"
-  echo \"Scheduled and sent as \$(id -un) with sonavel \$(dpkg-query -W -f=\"\\\${Version}\" sonavel).\""'
+# Two users of the group, one after the other, schedule one station in the shared data folder, as
+# cron would (no display named); the second's user of the directory bears its account's name (as
+# Contacts/Users > Add New Contact/User makes it), written on the directory's table here.
+in_root 'useradd --create-home --groups sonavel station && useradd --create-home --groups sonavel second &&
+  apt-get install -y -qq --no-install-recommends sqlite3 >>/tmp/apt.log'
+cat >"$root/tmp/first.sh" <<'STEPS'
+umask 022
+mkdir -m 2775 /var/lib/sonavel/stations/playout
+sonavel-stationgen --songs 300 --links 50 --history-days 7 --first-start \
+  --playout-path /var/lib/sonavel/stations/playout /var/lib/sonavel/stations/station.mdb
+sonavel /SCHEDULE /QUIT /DATABASE=station /start=nowday+1T00:00 /end=nowday+1T23:00
+test -n "$(ls -A /var/lib/sonavel/stations/playout)"
+STEPS
+cat >"$root/tmp/second.sh" <<'STEPS'
+umask 022
+sonavel /SCHEDULE /QUIT /DATABASE=station /start=nowday+2T00:00 /end=nowday+2T23:00
+echo "Scheduled and sent as station and as $(id -un) with sonavel $(dpkg-query -W -f='${Version}' sonavel)."
+STEPS
+as_user() {
+  in_root "cd /home/$1 && exec setpriv --reuid=$1 --regid=$1 --init-groups env -i HOME=/home/$1 PATH=/usr/bin:/bin \
+    LANG=C.UTF-8 bash -euo pipefail $2"
+}
+as_user station /tmp/first.sh
+in_root "sqlite3 /var/lib/sonavel/registry/Directory.mdb \"INSERT INTO Contacts (FullName, LoginName, Category, \
+  Owner, LinkedAccount, CanSaveContacts, CanSaveUsers, CanSavePersonalContacts, CanViewHistory, CanEditContacts) \
+  VALUES ('Second', 'second', 0, 0, '', 0, 0, 0, 0, 0); INSERT INTO ProgramRights SELECT last_insert_rowid(), \
+  Application, 1, 0, 1 FROM ProgramRights WHERE Contact = 1\""
+as_user second /tmp/second.sh
 if [ "$lintian_failed" -ne 0 ]; then
   echo "check-package: lintian found errors that the package's overrides do not name with a reason" >&2
   exit 1

@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -167,19 +168,26 @@ QMessageBox::Icon qtIcon(int style)
 int showMessageBox(const QString& prompt, int style, const QString& caption)
 {
     const QList<int> buttons = buttonsOf(style);
-    QMessageBox box(qtIcon(style), caption, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    // Over the active window, unless it is already hidden (a window that closed and waits for its
+    // deletion). The box lives on the heap: should its window be deleted while the box shows, the
+    // box goes with it and counts as closed, instead of being freed twice.
+    QWidget* owner = QApplication::activeWindow();
+    if (owner && !owner->isVisible())
+        owner = nullptr;
+    const QPointer<QMessageBox> box = new QMessageBox(qtIcon(style), caption, prompt, QMessageBox::NoButton, owner);
     for (int b : buttons)
-        box.addButton(qtButton(b));
+        box->addButton(qtButton(b));
     const qsizetype defaultIndex = (style >> 8) & 3;
     if (defaultIndex < buttons.size())
-        box.setDefaultButton(qtButton(buttons[defaultIndex]));
+        box->setDefaultButton(qtButton(buttons[defaultIndex]));
     // The close box counts as Cancel where Cancel is offered, else as the only button.
     if (buttons.contains(vbCancel))
-        box.setEscapeButton(QMessageBox::Cancel);
+        box->setEscapeButton(QMessageBox::Cancel);
     else if (buttons.size() == 1)
-        box.setEscapeButton(qtButton(buttons[0]));
-    box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
+        box->setEscapeButton(qtButton(buttons[0]));
+    box->exec();
+    const auto clicked = box ? box->standardButton(box->clickedButton()) : QMessageBox::NoButton;
+    delete box.data();
     for (int b : buttons) {
         if (qtButton(b) == clicked)
             return b;

@@ -127,6 +127,43 @@ TEST_F(Seam, ARealMessageBoxReturnsTheButtonPressed)
     EXPECT_EQ(MsgBox("Save the changes?", vbYesNoCancel | vbQuestion, "Question"), vbNo);
 }
 
+// A box shown over a window that is deleted meanwhile (a closed window's deferred deletion that
+// runs in the box's own loop) goes with it and counts as closed; one over a hidden window has no
+// owner at all.
+TEST_F(Seam, AMessageBoxWhoseWindowGoesCountsAsClosed)
+{
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "over a hidden window" : "over a window deleted meanwhile");
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        QApplication::setActiveWindow(window);
+        if (hidden)
+            window->hide();
+        QWidget* owner = reinterpret_cast<QWidget*>(1);
+        QObject handlerLife;
+        QTimer::singleShot(0, &handlerLife, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            owner = box->parentWidget();
+            if (hidden) {
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+            delete window;
+        });
+        const int answer = MsgBox("Remove the old logs?", vbYesNoCancel | vbQuestion, "Question");
+        if (hidden) {
+            EXPECT_EQ(owner, nullptr);
+            EXPECT_EQ(answer, vbYes);
+            delete window;
+        } else {
+            EXPECT_EQ(owner, window);
+            EXPECT_EQ(answer, vbCancel);
+        }
+    }
+}
+
 // The printer set-up takes the answerer's choice into the printer: Qt's PDF printer with its file,
 // or a named printer, and the page layout; Cancel leaves the printer as it was.
 TEST_F(Seam, PrinterSetupChoosesIntoThePrinterOrLeavesIt)
