@@ -120,6 +120,7 @@ private:
     void Form_Load();
     void AddPlayRows();
     void ApplyColumnWidths();
+    void ShowAllColumns();
     void txtStartCart_Change(const QString& text);
     void txtEndCart_Change(const QString& text);
     void listTerminal_Change();
