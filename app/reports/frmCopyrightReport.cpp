@@ -37,7 +37,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -390,24 +389,6 @@ void frmCopyrightReport::ApplyColumnWidths()
     }
 }
 
-void frmCopyrightReport::ShowAllColumns()
-{
-    // Once the rows have widened the columns, the window grows to show them all where the main
-    // window's area has the room (it scrolls sideways in what is left).
-    const int grow = gridResults->horizontalHeader()->length() - gridResults->viewport()->width();
-    if (grow <= 0 || !isVisible())
-        return;
-    QWidget* frame = m_subWindow ? static_cast<QWidget*>(m_subWindow) : this;
-    int room = grow;
-    if (QMdiArea* area = State().MainMdiArea)
-        room = std::min(grow, std::max(0, area->viewport()->width() - frame->width()));
-    if (room <= 0)
-        return;
-    frame->resize(frame->width() + room, frame->height());
-    if (QMdiArea* area = State().MainMdiArea)
-        Sonavel_FN::KeepFormInsideMDI(area, this);
-}
-
 int32_t frmCopyrightReport::ColumnWidth(int column) const
 {
     if (column < 0 || column >= kColumnCount)
@@ -589,7 +570,10 @@ void frmCopyrightReport::AddPlayRows()
     });
     m_model->Reset();
     ApplyColumnWidths();
-    ShowAllColumns();
+    // Once the rows have widened the columns, a shown window grows to show them all where the
+    // main window's area has the room (it scrolls sideways in what is left).
+    if (QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this); frame && isVisible())
+        ChildWindowPlacing::WidenToHeadings(frame);
     if (m_rows.Count() > 0) {
         gridResults->selectRow(0);
         gridResults->setCurrentIndex(m_model->index(0, 0));

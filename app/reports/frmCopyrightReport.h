@@ -120,7 +120,6 @@ private:
     void Form_Load();
     void AddPlayRows();
     void ApplyColumnWidths();
-    void ShowAllColumns();
     void txtStartCart_Change(const QString& text);
     void txtEndCart_Change(const QString& text);
     void listTerminal_Change();
