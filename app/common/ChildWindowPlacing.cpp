@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -171,6 +173,31 @@ void KeepInsideAfterGrowing(QWidget* window)
         KeepInside(frame);
 }
 
+namespace {
+
+// The width the vertical scroll bar of a header's view takes from its columns once the view lays
+// out its rows (a view just filled shows the bar only then): none when it shows the bar already
+// or its rows fit its height.
+int scrollBarToCome(const QHeaderView* header)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(header->parentWidget());
+    if (!view || !view->model() || view->verticalScrollBar()->isVisibleTo(view) ||
+        view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        return 0;
+    int rows = 0;
+    if (const auto* table = qobject_cast<const QTableView*>(view)) {
+        rows = table->verticalHeader()->length();
+    } else {
+        const int count = view->model()->rowCount(view->rootIndex());
+        rows = count > 0 ? count * std::max(0, view->sizeHintForRow(0)) : 0;
+    }
+    if (rows <= view->viewport()->height())
+        return 0;
+    return view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+}
+
+} // namespace
+
 void WidenToHeadings(QMdiSubWindow* frame)
 {
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
@@ -183,7 +210,7 @@ void WidenToHeadings(QMdiSubWindow* frame)
         int need = 0;
         for (const QHeaderView* header : window->findChildren<QHeaderView*>())
             if (header->orientation() == Qt::Horizontal && header->isVisibleTo(window))
-                need = std::max(need, header->length() - header->width());
+                need = std::max(need, header->length() - header->width() + scrollBarToCome(header));
         const int width = std::min(frame->width() + need, area->viewport()->width());
         if (need <= 0 || width <= frame->width())
             break;

@@ -20,6 +20,7 @@
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/OleDate.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -344,15 +346,21 @@ void frmCopyrightReport::SetEditable(bool editable)
 
 void frmCopyrightReport::ApplyColumnWidths()
 {
-    // On screen a shown column is at least as wide as its caption (headers draw in bold) and, for
-    // the numbers, dates and times, as their texts; the profile's width is kept for the printout
-    // and the profile.
+    // On screen a shown column is at least as wide as its caption (headers draw in bold), as the
+    // widest of its cells, and, for the numbers, dates and times, as their texts in the system's
+    // formats; the profile's width is kept for the printout and the profile.
     QHeaderView* header = gridResults->horizontalHeader();
     QFont bold = header->font();
     bold.setBold(true);
     const QFontMetrics captions(bold);
     const QFontMetrics cells(gridResults->font());
     const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    QString dateSample;
+    try {
+        dateSample = vbrt::FormatDate(double(vbrt::DateToOleDay(QDate(2888, 9, 28))), QStringLiteral("ddddd"));
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+    }
     for (int column = 0; column < kColumnCount; ++column) {
         const int32_t width = m_widths[size_t(column)];
         gridResults->setColumnHidden(column, width <= 0);
@@ -364,7 +372,8 @@ void frmCopyrightReport::ApplyColumnWidths()
             need = std::max(need, cells.horizontalAdvance(QStringLiteral("99999")));
             break;
         case colAirDate:
-            need = std::max(need, cells.horizontalAdvance(QStringLiteral("88/88/8888")));
+            need = std::max(
+                {need, cells.horizontalAdvance(QStringLiteral("88/88/8888")), cells.horizontalAdvance(dateSample)});
             break;
         case colAirTime:
         case colMusicDur:
@@ -374,6 +383,8 @@ void frmCopyrightReport::ApplyColumnWidths()
         default:
             break;
         }
+        for (int32_t row = 0; row < m_rows.Count(); ++row)
+            need = std::max(need, cells.horizontalAdvance(m_rows.Cell(row, column)));
         gridResults->setColumnWidth(column, std::max(ui::TwipsToPixelsX(width), need + margin));
     }
 }
@@ -558,6 +569,11 @@ void frmCopyrightReport::AddPlayRows()
                                 progressDay->maximum()));
     });
     m_model->Reset();
+    ApplyColumnWidths();
+    // Once the rows have widened the columns, a shown window grows to show them all where the
+    // main window's area has the room (it scrolls sideways in what is left).
+    if (QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this); frame && isVisible())
+        ChildWindowPlacing::WidenToHeadings(frame);
     if (m_rows.Count() > 0) {
         gridResults->selectRow(0);
         gridResults->setCurrentIndex(m_model->index(0, 0));

@@ -356,6 +356,12 @@ void frmScheduleViewer::tbsDisplayLog_Click()
     if (tab != 0 && TreeOpen)
         CloseTree();
     layOutLogs();
+    // A shown window grows to show the tab's columns where the main window's area has the room
+    // (the two lists of "Both" share its width; they scroll sideways in what is left).
+    if (QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this); frame && isVisible()) {
+        picLogs->layout()->activate(); // the lists take the tab's places first
+        ChildWindowPlacing::WidenToHeadings(frame);
+    }
 }
 
 void frmScheduleViewer::layOutLogs()
@@ -366,19 +372,30 @@ void frmScheduleViewer::layOutLogs()
 void frmScheduleViewer::FitTitleColumns()
 {
     // The title and artists share what the other columns leave of the list's width, each at least
-    // what its texts need (the list scrolls sideways then).
+    // what its texts need: one that needs more than half takes it from the other as far as the
+    // other's texts allow (the list scrolls sideways when the two need more than there is).
     const QTreeView* list = lvwLog->isVisibleTo(this) ? lvwLog : lvwPlayedLog;
     int others = 0;
     for (int c = 0; c < kColumnCount; ++c)
         if (c != colTitle && c != colArtists && !list->isColumnHidden(c))
             others += list->columnWidth(c);
-    int width = (list->viewport()->width() - others - 2) / 2;
+    const int room = list->viewport()->width() - others - 2;
     const int least = ui::TwipsToPixelsX(500);
-    if (width < least)
-        width = least;
+    const int half = std::max(room / 2, least);
+    const int titleNeed = m_columnNeed[colTitle];
+    const int artistsNeed = m_columnNeed[colArtists];
+    int title = half;
+    int artists = half;
+    if (titleNeed > half) {
+        title = titleNeed;
+        artists = std::max({artistsNeed, least, room - title});
+    } else if (artistsNeed > half) {
+        artists = artistsNeed;
+        title = std::max({titleNeed, least, room - artists});
+    }
     for (QTreeView* each : {lvwLog, lvwPlayedLog}) {
-        each->setColumnWidth(colTitle, std::max(width, m_columnNeed[colTitle]));
-        each->setColumnWidth(colArtists, std::max(width, m_columnNeed[colArtists]));
+        each->setColumnWidth(colTitle, title);
+        each->setColumnWidth(colArtists, artists);
     }
 }
 

@@ -39,12 +39,14 @@
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/playout/frmPlayoutSystem.h"
 #include "app/playout/frmSelectTerminal.h"
+#include "app/reports/frmCopyrightReport.h"
 #include "app/reports/frmReportResults.h"
 #include "app/scheduling/RecordFile.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
 #include "app/scheduling/clsAutoSchedule.h"
 #include "app/scheduling/frmReorganiser.h"
 #include "app/scheduling/frmSchedule.h"
+#include "app/scheduling/frmScheduleViewer.h"
 #include "classes/iPlayoutSystem.h"
 #include "controls/graphics/cProfiles.h"
 #include "controls/graphics/frmProfiles.h"
@@ -64,6 +66,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -73,7 +76,9 @@
 #include <QPrinter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -548,6 +553,7 @@ template <size_t View> bool openRuleView(frmMain&, const Look& look)
 struct FixedWindow {
     const char* Name;
     bool (*Open)(frmMain& main, const Look& look);
+    bool NeedsPlays = false;
 };
 
 const FixedWindow kFixedWindows[] = {
@@ -869,6 +875,56 @@ const FixedWindow kFixedWindows[] = {
         window->RunItemPlaysReport(false, 0, false);
         return shown(window, look, true);
     }},
+    // The copyright report run over the month of plays before the catalogue's day (on a station
+    // with a cart store and its play logs), so that its rows show.
+    {"frmCopyrightReport.Plays", [](frmMain&, const Look& look) {
+        auto* window = frmCopyrightReport::MakeNew();
+        const int32_t day = catalogueDay();
+        window->StartDate = day - 31;
+        window->EndDate = day;
+        window->EndTime = 86399;
+        window->ShowWindow();
+        window->cmdRun_Click();
+        if (window->gridResults->model()->rowCount() == 0) {
+            closeChild(window);
+            return false;
+        }
+        return shown(window, look, true);
+    }, true},
+    // The schedule viewer on the catalogue's day with its play log read (the day's scheduled log
+    // as played), on each of its three tabs.
+    {"frmScheduleViewer.Played", [](frmMain&, const Look& look) {
+        const int32_t day = catalogueDay();
+        const QString scheduled = LocalRecordPath(Sonavel_LogFiles::GetLogFilePath(day, QStringLiteral("LOG")));
+        const QString played = LocalRecordPath(Sonavel_LogFiles::GetLogFilePath(day, QStringLiteral("PLY")));
+        if (scheduled.isEmpty() || played.isEmpty() || (!QFile::exists(played) && !QFile::copy(scheduled, played)))
+            return false;
+        QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmScheduleViewer"));
+        auto* viewer = qobject_cast<frmScheduleViewer*>(window);
+        if (!viewer) {
+            delete window;
+            return false;
+        }
+        QPointer<QWidget> guard = window;
+        Sonavel_FN::ShowChildWindow(window);
+        viewer->LoadDetails(day, 6);
+        QTabBar* tabs = viewer->tbsDisplayLog;
+        if (tabs->count() < 3) {
+            closeChild(guard);
+            return false;
+        }
+        Settle();
+        look(window, QString());
+        for (int tab = 1; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            Settle();
+            look(window, tabs->tabText(tab));
+        }
+        if (guard)
+            closeChild(guard);
+        Settle();
+        return true;
+    }},
     {"frmPrintingOptions", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
@@ -1133,7 +1189,7 @@ std::vector<CatalogueWindow> fixedWindows()
 {
     std::vector<CatalogueWindow> list;
     for (const FixedWindow& window : kFixedWindows)
-        list.push_back({QString::fromLatin1(window.Name), window.Open});
+        list.push_back({QString::fromLatin1(window.Name), window.Open, window.NeedsPlays});
     return list;
 }
 
@@ -1178,6 +1234,14 @@ int OkAnswers::msgBox(const QString& prompt, int buttons, const QString&)
     default:
         return ui::vbOK;
     }
+}
+
+bool NeedsPlays(const QString& name)
+{
+    for (const CatalogueWindow& window : Windows())
+        if (window.Name == name)
+            return window.NeedsPlays;
+    return false;
 }
 
 bool OpenWindow(const QString& name, frmMain& main, const Look& look)

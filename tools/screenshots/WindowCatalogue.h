@@ -42,6 +42,9 @@ struct CatalogueWindow {
     // child window by its Cancel or Close button when it has one, as a user would, else by its
     // frame's close box). False when the window did not come up.
     std::function<bool(frmMain& main, const Look& look)> Open;
+    // Whether it shows what the station's playout system played: it comes up only on a station with
+    // a cart store and its play logs.
+    bool NeedsPlays = false;
 };
 
 // The page name of a look with a panel or an expander open (the button's tool tip, else its
@@ -56,6 +59,8 @@ QStringList WindowNames();
 // Opens the named window (see CatalogueWindow::Open); false when there is no such window or it
 // did not come up.
 bool OpenWindow(const QString& name, frmMain& main, const Look& look);
+// Whether the named window needs a station with a cart store and its play logs (see NeedsPlays).
+bool NeedsPlays(const QString& name);
 
 // The size a window of the makers' registry was given when it was made, before it was first shown
 // (the size it was designed at); an empty size for a window made without one or opened otherwise.

@@ -23,6 +23,7 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/HolderResets.h"
 #include "tools/screenshots/WindowCatalogue.h"
+#include "tools/stationgen/DemoCarts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -587,8 +588,14 @@ class WindowTextFits : public ::testing::TestWithParam<QString> {
 protected:
     void SetUp() override
     {
-        // A generated station, the only one in the data folder, so the start-up opens it.
-        ASSERT_NO_FATAL_FAILURE(maintest::StartOnGeneratedStation({300, 60, 14, 7}, main));
+        // A generated station, the only one in the data folder, so the start-up opens it; with a
+        // cart store and its play logs for a window that shows plays.
+        const std::function<void(stationgen::StationOptions&)> carts = [](stationgen::StationOptions& options) {
+            options.Carts = 60;
+            stationgen::PresetCartStoreStart(options);
+        };
+        ASSERT_NO_FATAL_FAILURE(maintest::StartOnGeneratedStation(
+            {300, 60, 14, 7}, main, windowcatalogue::NeedsPlays(GetParam()) ? carts : nullptr));
     }
     void TearDown() override { main.reset(); }
 

@@ -4,6 +4,8 @@
 
 #include "tests/app/scheduling/ScheduleViewerTestSupport.h"
 
+#include "app/common/ChildWindowPlacing.h"
+#include "app/common/ProgramState.h"
 #include "app/database/Sonavel_FNWindows.h"
 #include "platform/ui/Colours.h"
 #include "platform/vbrt/Format.h"
@@ -14,6 +16,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 
@@ -259,6 +264,97 @@ TEST_F(ScheduleViewerTest, APlayLogAddsTheTabsAndBothSharesTheArea)
     Boxes();
     EXPECT_EQ(viewer.tbsDisplayLog->count(), 1);
     EXPECT_FALSE(viewer.PlayedLogFile().IsOpen());
+}
+
+// "Both" puts the two lists side by side; where a list has the room for every column at what its
+// texts need, every column shows in it whole, up to its last ("Length"), also when one of the
+// title and artists columns needs more than half of what the others leave.
+TEST_F(ScheduleViewerTest, BothShowsEveryColumnWhereItsTextsFit)
+{
+    Generate(SmallStation());
+    const int32_t day = FirstDay() + 1;
+    // Hour starts show "Hour Start" as their title and their clock's name as their artists.
+    const std::vector<LogEntry> entries = {HourStart(day, 6, QStringLiteral("Weekday Breakfast With The Team")),
+                                           HourStart(day, 7), HourStart(day, 8)};
+    WriteDay(day, entries);
+    WriteDay(day, entries, QStringLiteral("PLY"));
+    frmScheduleViewer& viewer = Open(day, 6);
+    ASSERT_EQ(viewer.tbsDisplayLog->count(), 3);
+    viewer.tbsDisplayLog->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+
+    QTreeView* list = viewer.lvwLog;
+    const auto need = [list](int column) {
+        return std::max(list->header()->sectionSizeHint(column),
+                        static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(column));
+    };
+    const int title = need(colTitle);
+    const int artists = need(colArtists);
+    if (artists <= title + 8)
+        GTEST_SKIP() << "the clock's name is no wider than the title here: nothing to share";
+    int others = 0;
+    for (int c = 0; c < kColumnCount; ++c)
+        if (c != colTitle && c != colArtists && !list->isColumnHidden(c))
+            others += list->columnWidth(c);
+    // The window is made as wide as the two lists need for every column, with a few pixels over.
+    const int room = others + title + artists + 6;
+    viewer.resize(viewer.width() + 2 * (room - list->viewport()->width()), viewer.height());
+    QCoreApplication::processEvents();
+    ASSERT_GE(list->viewport()->width(), room - 1);
+
+    for (QTreeView* each : {viewer.lvwLog, viewer.lvwPlayedLog}) {
+        SCOPED_TRACE(each->objectName().toStdString());
+        const QHeaderView* header = each->header();
+        EXPECT_LE(header->sectionViewportPosition(colLength) + header->sectionSize(colLength),
+                  header->viewport()->width())
+            << "the \"Length\" column runs past the list's side";
+        EXPECT_GE(each->columnWidth(colArtists), artists) << "the clock's name shows whole";
+        EXPECT_GE(each->columnWidth(colTitle), title);
+    }
+}
+
+// In the main window's area, choosing "Both" widens the window as far as the two lists need to
+// show every column, where the area has the room.
+TEST_F(ScheduleViewerTest, BothWidensTheWindowWhereTheAreaHasRoom)
+{
+    Generate(SmallStation());
+    const int32_t day = FirstDay() + 1;
+    LogEntry command = Entry(day, 6, 11, 0, 60);
+    command.Text.Set(QStringLiteral("NOTIFY STUDIO TWO: NEWS IS DUE"));
+    const std::vector<LogEntry> entries = {HourStart(day, 6, QStringLiteral("Weekday Breakfast With The Team")),
+                                           command, HourStart(day, 7)};
+    WriteDay(day, entries);
+    WriteDay(day, entries, QStringLiteral("PLY"));
+    QMdiArea area;
+    area.resize(1800, 900);
+    area.show();
+    State().MainMdiArea = &area;
+    const auto leave = qScopeGuard([] { State().MainMdiArea = nullptr; });
+    window = new frmScheduleViewer;
+    window->ShowWindow();
+    QCoreApplication::processEvents();
+    window->LoadDetails(day, 6);
+    ASSERT_EQ(window->tbsDisplayLog->count(), 3);
+    QCoreApplication::processEvents();
+    const int opened = window->width();
+    window->tbsDisplayLog->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+
+    QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(window);
+    ASSERT_NE(frame, nullptr);
+    const auto inView = [](const QTreeView* list) {
+        const QHeaderView* header = list->header();
+        return header->sectionViewportPosition(colLength) + header->sectionSize(colLength) <=
+               header->viewport()->width();
+    };
+    if (window->width() == opened && inView(window->lvwLog))
+        GTEST_SKIP() << "the lists had the room for every column at the width the window opened at";
+    if (frame->width() >= area.viewport()->width())
+        GTEST_SKIP() << "the area has no room for every column here";
+    EXPECT_GT(window->width(), opened);
+    for (const QTreeView* list : {window->lvwLog, window->lvwPlayedLog})
+        EXPECT_TRUE(inView(list)) << list->objectName().toStdString() << ": the \"Length\" column runs past its side";
+    EXPECT_TRUE(area.viewport()->rect().contains(frame->geometry())) << "the window stays inside the area";
 }
 
 TEST_F(ScheduleViewerTest, TheDateAndHourBoxesLoadWhatIsTyped)
