@@ -164,8 +164,9 @@ TEST_F(StartupSettingsTest, ADataFolderThisUserCannotEnterIsNamedWithItsOwner)
     }
     ::chmod(QFile::encodeName(home).constData(), 0700);
     EXPECT_FALSE(started);
-    ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    const QString text = answerer.BoxTexts().front();
+    const QStringList texts = answerer.BoxTexts();
+    ASSERT_EQ(texts.size(), 1);
+    const QString& text = texts.front();
     EXPECT_TRUE(text.contains(stored + ", cannot be entered by this user (" + VTDirectory::RunningAccount() + ")"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("the folder " + home + " above it belongs to " + VTDirectory::RunningAccount()))
