@@ -819,7 +819,7 @@ std::vector<std::shared_ptr<iPlayoutSystem>> clsSVDatabase::PlayoutSystems()
         rows->MoveFirst();
     while (!rows->IsEOF()) {
         std::shared_ptr<iPlayoutSystem> system;
-        vbrt::IgnoringErrors([&] { system = PlayoutSystem(rows->Value(QStringLiteral("ItemNumber")).toInt()); });
+        vbrt::IgnoringErrors([&] { system = makePlayoutSystem(*rows, nullptr); });
         if (system)
             systems.push_back(std::move(system));
         rows->MoveNext();

@@ -66,10 +66,15 @@ QString CommandLineHelp()
         "      a file that is not a station database of this version\n");
 }
 
+bool UnattendedCommandLine(const QString& line)
+{
+    return line.contains(QStringLiteral("/SCHEDULE"), Qt::CaseInsensitive) &&
+           line.contains(QStringLiteral("/QUIT"), Qt::CaseInsensitive);
+}
+
 bool UnattendedArguments(const QStringList& arguments)
 {
-    const QString line = arguments.mid(1).join(QLatin1Char(' ')).toUpper();
-    return line.contains(QStringLiteral("/SCHEDULE")) && line.contains(QStringLiteral("/QUIT"));
+    return UnattendedCommandLine(arguments.mid(1).join(QLatin1Char(' ')));
 }
 
 DisplayChoice ChooseDisplay(bool unattended, const std::function<QString(const char*)>& variable)

@@ -14,8 +14,10 @@ namespace MainWindow {
 // The text `sonavel --help` prints: how the program is started, its switches and the exit codes.
 QString CommandLineHelp();
 
-// True when the arguments (the program's name first) make a run nobody attends: "/SCHEDULE" and
-// "/QUIT", in any letter case, as the start-up reads them.
+// True when the command line makes a run nobody attends: "/SCHEDULE" and "/QUIT", in any letter
+// case. The start-up's own reading of the line and main()'s choice of a display both ask here.
+bool UnattendedCommandLine(const QString& line);
+// The same for the arguments (the program's name first).
 bool UnattendedArguments(const QStringList& arguments);
 
 // What a start does about the display.

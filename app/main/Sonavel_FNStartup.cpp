@@ -66,6 +66,14 @@ QString Joined(const QString& folder, const QString& name)
     return JoinPath(folder, name);
 }
 
+// The folder without the slashes it ends with (the root keeps its one).
+QString withoutTrailingSlashes(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
 std::optional<paths::FolderBlock> BlockedDataFolder(const QString& folder)
 {
     if (folder.isEmpty())
@@ -89,25 +97,17 @@ void ResetStartupState()
 
 QString ProgramFolder()
 {
-    QString folder = paths::ProgramWritableFolder();
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder;
+    return withoutTrailingSlashes(paths::ProgramWritableFolder());
 }
 
 QString DefaultDataFolder()
 {
-    QString folder = paths::DataFolder();
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder;
+    return withoutTrailingSlashes(paths::DataFolder());
 }
 
 QString SuggestedDataFolder()
 {
-    QString shared = paths::SharedDataFolder();
-    while (shared.size() > 1 && shared.endsWith(QLatin1Char('/')))
-        shared.chop(1);
+    const QString shared = withoutTrailingSlashes(paths::SharedDataFolder());
     const QFileInfo info(shared);
     if (!shared.isEmpty() && info.isDir() &&
         ::faccessat(AT_FDCWD, QFile::encodeName(shared).constData(), R_OK | W_OK | X_OK, AT_EACCESS) == 0)

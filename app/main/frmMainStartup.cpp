@@ -13,6 +13,7 @@
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/main/ProgramStart.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/UnattendedSummary.h"
 #include "app/main/frmMainHelp.h"
@@ -285,7 +286,7 @@ const QString& frmMain::ReadCommandLine()
     ProgramState& state = State();
     state.CommandLine = Sonavel_FN::Startup().CommandLineAsTyped.toUpper();
     const QString& line = state.CommandLine;
-    if (line.contains(QStringLiteral("/SCHEDULE")) && line.contains(QStringLiteral("/QUIT"))) {
+    if (MainWindow::UnattendedCommandLine(line)) {
         ui::SetUnattended(true);
         m_unattendedInput = std::make_unique<ui::UserInputFilter>();
     }
