@@ -107,7 +107,7 @@ QString DefaultDataFolder()
 
 QString SuggestedDataFolder()
 {
-    const QString shared = withoutTrailingSlashes(paths::SharedDataFolder());
+    QString shared = withoutTrailingSlashes(paths::SharedDataFolder());
     const QFileInfo info(shared);
     if (!shared.isEmpty() && info.isDir() &&
         ::faccessat(AT_FDCWD, QFile::encodeName(shared).constData(), R_OK | W_OK | X_OK, AT_EACCESS) == 0)
