@@ -13,6 +13,7 @@
 #include "tools/stationgen/DemoCarts.h"
 #include "tools/stationgen/DemoUsers.h"
 
+#include "app/common/ProgramVersionInfo.h"
 #include "app/common/Registry.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
@@ -195,12 +196,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sonavel-stationgen"));
+    QApplication::setApplicationVersion(BuildVersion());
     ui::SetUnattended(true);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Builds a station database with songs, links, rules, clocks, "
                                                     "an assignment grid, a playout system and past history."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("songs"), QStringLiteral("Number of songs (default 400)."), QStringLiteral("n")},
         {QStringLiteral("links"), QStringLiteral("Number of links (default 80)."), QStringLiteral("n")},

@@ -1,6 +1,7 @@
 // The station generator: what a generated station holds, read back with SQL; the same seed gives
 // the same station; the command-line program.
 
+#include "app/common/ProgramVersionInfo.h"
 #include "app/common/Registry.h"
 #include "platform/vbrt/OleDate.h"
 #include "tests/support/BuildPaths.h"
@@ -226,6 +227,7 @@ TEST_F(GeneratorTest, CommandLineProgram)
     struct Case {
         QStringList arguments;
         int exitCode;
+        QString output = {}; // the whole output (empty: not compared)
     };
     const QString made = testsupport::TestPath("cli.mdb");
     const Case cases[] = {
@@ -236,6 +238,7 @@ TEST_F(GeneratorTest, CommandLineProgram)
         {{"--first-day", "yesterday", testsupport::TestPath("bad.mdb")}, 2},
         {{"--songs", "40"}, 2},
         {{made}, 1}, // exists already
+        {{"--version"}, 0, "sonavel-stationgen " + BuildVersion() + "\n"},
     };
     for (const Case& c : cases) {
         QProcess run;
@@ -243,6 +246,9 @@ TEST_F(GeneratorTest, CommandLineProgram)
         ASSERT_TRUE(run.waitForFinished(120000));
         EXPECT_EQ(run.exitCode(), c.exitCode) << c.arguments.join(' ').toStdString() << "\n"
                                               << run.readAllStandardError().toStdString();
+        if (!c.output.isEmpty()) {
+            EXPECT_EQ(QString::fromUtf8(run.readAllStandardOutput()), c.output);
+        }
     }
     EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM Songs"), 40);
     EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM Links"), 8);
