@@ -24,9 +24,14 @@ namespace {
 // Qt would abort.
 QtMessageHandler g_qtMessages = nullptr;
 QByteArray g_windowSystemFailure;
+// While an unattended run tries the display it names before the offscreen window system: the
+// window systems' notices of a display that cannot be reached are not the run's to print.
+bool g_tryingDisplay = false;
 
 void exitOnWindowSystemFailure(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    if (g_tryingDisplay && type != QtFatalMsg && context.category && std::strncmp(context.category, "qt.qpa.", 7) == 0)
+        return;
     if (g_qtMessages)
         g_qtMessages(type, context, message);
     if (type != QtFatalMsg || g_windowSystemFailure.isEmpty())
@@ -93,6 +98,11 @@ int main(int argc, char* argv[])
     case MainWindow::DisplayChoice::Offscreen:
         qputenv("QT_QPA_PLATFORM", "offscreen");
         break;
+    case MainWindow::DisplayChoice::GivenElseOffscreen:
+        qputenv("QT_QPA_PLATFORM",
+                MainWindow::DisplayElseOffscreen([](const char* name) { return qEnvironmentVariable(name); }));
+        g_tryingDisplay = true;
+        break;
     case MainWindow::DisplayChoice::Missing:
         printEnding(MainWindow::MissingDisplayText(), MainWindow::exitComputerRefused);
         return MainWindow::exitComputerRefused;
@@ -110,6 +120,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     g_windowSystemFailure.clear();
+    g_tryingDisplay = false;
     QApplication::setApplicationName(QStringLiteral("Sonavel"));
     QApplication::setOrganizationName(QStringLiteral("Veltrane"));
     QApplication::setApplicationVersion(BuildVersion());

@@ -79,10 +79,16 @@ bool UnattendedArguments(const QStringList& arguments)
 
 DisplayChoice ChooseDisplay(bool unattended, const std::function<QString(const char*)>& variable)
 {
-    if (!variable("QT_QPA_PLATFORM").isEmpty() || !variable("DISPLAY").isEmpty() ||
-        !variable("WAYLAND_DISPLAY").isEmpty())
+    if (!variable("QT_QPA_PLATFORM").isEmpty())
         return DisplayChoice::AsGiven;
+    if (!variable("DISPLAY").isEmpty() || !variable("WAYLAND_DISPLAY").isEmpty())
+        return unattended ? DisplayChoice::GivenElseOffscreen : DisplayChoice::AsGiven;
     return unattended ? DisplayChoice::Offscreen : DisplayChoice::Missing;
+}
+
+QByteArray DisplayElseOffscreen(const std::function<QString(const char*)>& variable)
+{
+    return variable("DISPLAY").isEmpty() ? QByteArrayLiteral("wayland;offscreen") : QByteArrayLiteral("xcb;offscreen");
 }
 
 QString MissingDisplayText()

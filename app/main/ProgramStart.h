@@ -4,6 +4,7 @@
 // when the computer has no display (the offscreen one); and the private runtime folder Qt asks for
 // when the session gives none (so that a run from cron prints only its own lines).
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -25,9 +26,15 @@ enum class DisplayChoice {
     AsGiven,   // a display is there, or a window system was named (QT_QPA_PLATFORM)
     Offscreen, // an unattended run without a display: the offscreen window system
     Missing,   // a start that shows windows, and there is nothing to show them on
+    // An unattended run with a display named: that display, else (it cannot be reached) the
+    // offscreen window system.
+    GivenElseOffscreen,
 };
 // Reads DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM through `variable` (empty: not set).
 DisplayChoice ChooseDisplay(bool unattended, const std::function<QString(const char*)>& variable);
+// The window systems an unattended run with a display named tries in turn (QT_QPA_PLATFORM's
+// list): the display's own, then the offscreen one.
+QByteArray DisplayElseOffscreen(const std::function<QString(const char*)>& variable);
 // The reason printed for a start without a display.
 QString MissingDisplayText();
 

@@ -565,7 +565,8 @@ TEST_F(ProgramRunTest, AStationWithoutPlayoutSystemsEndsWellAndARowLeftOutIsName
 // Without a display: --version and --help answer on standard output; a start that shows windows
 // says why it cannot and ends with the code of a computer that does not meet the program's needs,
 // also when the display it names cannot be reached; an unattended run takes the offscreen window
-// system itself, and prints only its own lines.
+// system itself, also in place of a display it names that cannot be reached, and prints only its
+// own lines.
 TEST_F(ProgramRunTest, WithoutADisplayOnlyAStartThatShowsWindowsIsRefused)
 {
     struct Case {
@@ -595,6 +596,12 @@ TEST_F(ProgramRunTest, WithoutADisplayOnlyAStartThatShowsWindowsIsRefused)
         {"an unattended run",
          {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo", "/start=nowday+3T00:00", "/end=nowday+3T00:00"},
          RunDisplay::None,
+         0,
+         "",
+         ""},
+        {"an unattended run whose display cannot be reached",
+         {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo", "/start=nowday+3T00:00", "/end=nowday+3T00:00"},
+         RunDisplay::Gone,
          0,
          "",
          ""},
