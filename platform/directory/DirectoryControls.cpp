@@ -228,8 +228,9 @@ void uContact::updateUserControls()
     else
         lblPassword->setText(QStringLiteral("No password yet"));
     const ContactPtr current = m_directory ? m_directory->CurrentUser() : nullptr;
-    QString note = QStringLiteral("A new user may use the program (Can Use) and nothing more: a password, set on "
-                                  "the Login page, is all it needs to log in.");
+    QString note = QStringLiteral("A new user may use the program (Can Use) and nothing more. It logs in with the "
+                                  "password set on the Login page; without one, only from the computer account "
+                                  "whose name is its login name.");
     if (current && m_contact && m_contact->Reference != 0 && m_contact->Reference == current->Reference)
         note += QStringLiteral(" You cannot change your own rights.");
     else if (!may)

@@ -740,6 +740,9 @@ TEST_F(UserAdministrationTest, CardRightsPageAndSetPasswordFollowTheUsersRights)
                            card.chkCanSaveUsers, card.chkCanSavePersonalContacts, card.chkCanViewHistory})
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
     EXPECT_TRUE(card.lblRightsNote->text().contains("Can Use"));
+    // Without a password a user logs in only from the account of its login name: the note says so.
+    EXPECT_TRUE(card.lblRightsNote->text().contains("without one, only from the computer account whose name is its "
+                                                    "login name"));
 
     struct Case {
         const char* who;
