@@ -9,13 +9,20 @@
 
 #include <portaudio.h>
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace audio::portaudio {
 
@@ -33,6 +40,8 @@ struct PaApi {
     decltype(&::Pa_GetDefaultOutputDevice) Pa_GetDefaultOutputDevice = nullptr;
     decltype(&::Pa_GetDeviceCount) Pa_GetDeviceCount = nullptr;
     decltype(&::Pa_GetDeviceInfo) Pa_GetDeviceInfo = nullptr;
+    decltype(&::Pa_GetStreamInfo) Pa_GetStreamInfo = nullptr;
+    decltype(&::Pa_GetStreamTime) Pa_GetStreamTime = nullptr;
     decltype(&::Pa_Initialize) Pa_Initialize = nullptr;
     decltype(&::Pa_IsFormatSupported) Pa_IsFormatSupported = nullptr;
     decltype(&::Pa_OpenStream) Pa_OpenStream = nullptr;
@@ -53,6 +62,8 @@ const PaApi* Pa(QString* why = nullptr)
             {"Pa_GetDefaultOutputDevice", pa.Pa_GetDefaultOutputDevice},
             {"Pa_GetDeviceCount", pa.Pa_GetDeviceCount},
             {"Pa_GetDeviceInfo", pa.Pa_GetDeviceInfo},
+            {"Pa_GetStreamInfo", pa.Pa_GetStreamInfo},
+            {"Pa_GetStreamTime", pa.Pa_GetStreamTime},
             {"Pa_Initialize", pa.Pa_Initialize},
             {"Pa_IsFormatSupported", pa.Pa_IsFormatSupported},
             {"Pa_OpenStream", pa.Pa_OpenStream},
@@ -118,9 +129,96 @@ struct CallbackTarget {
     std::shared_ptr<PlayStream> play;
     std::shared_ptr<RecordStream> record;
     const DeviceStream* device = nullptr;
+    // Output: the rate, the latency PortAudio gives the stream, and the stream time at which the
+    // last frame taken from the queue leaves the device (0 while none was taken).
+    double rate = 44100;
+    size_t channels = 2;
+    double latency = 0;
+    std::atomic<double> heardBy{0};
 };
 
 void Finished(void* user);
+
+// A played stream keeps running after its close until the device has played what it was handed:
+// what lies in the device's buffer then is silence, and only then is the stream stopped. A
+// stream stopped earlier loses the frames still in the device's and the sound server's buffers
+// (with the sound server's ALSA plugin, PortAudio's drain does not wait for them).
+constexpr double kTailMarginSeconds = 0.003;
+// A device whose clock says its tail ends further on than this is stopped at once.
+constexpr double kLongestTailSeconds = 1.0;
+
+struct TailStream {
+    PaStream* stream;
+    CallbackTarget* target;
+    double due;
+};
+
+std::vector<TailStream>& TailStreams()
+{
+    static std::vector<TailStream> streams;
+    return streams;
+}
+
+void StopStream(PaStream* stream, CallbackTarget* target, bool abort)
+{
+    if (abort) {
+        Pa()->Pa_AbortStream(stream);
+    } else {
+        Pa()->Pa_StopStream(stream);
+    }
+    Pa()->Pa_CloseStream(stream);
+    delete target;
+}
+
+// Stops the streams whose tail has been played and looks again when the next one's is due.
+void StopPlayedTails()
+{
+    static QPointer<QTimer> timer;
+    std::vector<TailStream>& streams = TailStreams();
+    double wait = -1;
+    for (auto it = streams.begin(); it != streams.end();) {
+        const double left = it->due - Pa()->Pa_GetStreamTime(it->stream);
+        if (left <= 0) {
+            // Only silence is left in the device: nothing is lost by dropping it.
+            StopStream(it->stream, it->target, true);
+            it = streams.erase(it);
+            continue;
+        }
+        wait = wait < 0 ? left : std::min(wait, left);
+        ++it;
+    }
+    if (wait < 0) {
+        return;
+    }
+    if (timer == nullptr) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, [] { StopPlayedTails(); });
+    }
+    timer->start(static_cast<int>(std::ceil(wait * 1000.0)));
+}
+
+// Closes a played stream once the frames it was handed have left the device.
+void StopAfterTail(PaStream* stream, CallbackTarget* target)
+{
+    const double now = Pa()->Pa_GetStreamTime(stream);
+    const double heardBy = target->heardBy.load();
+    const double due = heardBy + kTailMarginSeconds;
+    if (heardBy <= 0 || due <= now || due - now > kLongestTailSeconds) {
+        StopStream(stream, target, false);
+        return;
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr || QThread::currentThread() != application->thread()) {
+        // No event loop of the program's to come back on: the tail is waited for here.
+        std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+        StopStream(stream, target, true);
+        return;
+    }
+    TailStreams().push_back(TailStream{stream, target, due});
+    StopPlayedTails();
+}
 
 class PortAudioStream final : public DeviceStream {
 public:
@@ -150,10 +248,10 @@ public:
                 Pa()->Pa_CloseStream(stream);
                 delete target;
             }).detach();
+        } else if (target->play) {
+            StopAfterTail(stream, target);
         } else {
-            Pa()->Pa_StopStream(stream);
-            Pa()->Pa_CloseStream(stream);
-            delete target;
+            StopStream(stream, target, false);
         }
     }
 
@@ -187,13 +285,30 @@ public:
     std::unique_ptr<QTimer> m_watch;
 };
 
-int OutputCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+int OutputCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time,
                    PaStreamCallbackFlags flags, void* user)
 {
     if ((flags & paOutputUnderflow) != 0) {
         g_outputUnderflows.fetch_add(1, std::memory_order_relaxed);
     }
-    static_cast<CallbackTarget*>(user)->play->Pull(static_cast<int16_t*>(output), frames);
+    auto* target = static_cast<CallbackTarget*>(user);
+    auto* samples = static_cast<int16_t*>(output);
+    if (target->closing) {
+        // A closed stream plays out its tail: silence after it, and nothing taken from a queue the
+        // engine stream may have started again on another device stream.
+        std::fill(samples, samples + frames * target->channels, int16_t{0});
+        return paContinue;
+    }
+    const size_t taken = target->play->Pull(samples, frames);
+    if (taken > 0 && time != nullptr) {
+        // The first frame of this buffer leaves the device at its DAC time; a host that gives none
+        // has it after the stream's latency.
+        const double start =
+            time->outputBufferDacTime > 0 ? time->outputBufferDacTime : time->currentTime + target->latency;
+        if (start > 0) {
+            target->heardBy.store(start + static_cast<double>(taken) / target->rate);
+        }
+    }
     return paContinue;
 }
 
@@ -247,6 +362,11 @@ int32_t Open(const DeviceEntry& entry, Direction direction, int rate, int channe
         return opened == paInvalidSampleRate || opened == paInvalidChannelCount ? WAVERR_BADFORMAT : MMSYSERR_ALLOCATED;
     }
     Pa()->Pa_SetStreamFinishedCallback(stream.m_stream, Finished);
+    stream.m_target->rate = rate;
+    stream.m_target->channels = static_cast<size_t>(channels);
+    if (const PaStreamInfo* opened = Pa()->Pa_GetStreamInfo(stream.m_stream)) {
+        stream.m_target->latency = opened->outputLatency;
+    }
     if (Pa()->Pa_StartStream(stream.m_stream) != paNoError) {
         stream.Close();
         return MMSYSERR_ERROR;
