@@ -45,6 +45,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/platform/ui/pictures/logo.svg DESTINATION sh
 # The manual pages and the changelog gzipped as Debian keeps them (the most compression, no name or
 # time in the header, so the same text gives the same file), made by the default build.
 set(SONAVEL_DEBIAN_DIR ${CMAKE_CURRENT_LIST_DIR}/debian)
+# The changelog's newest entry is the program's version: a new version starts with its entry.
+file(STRINGS ${SONAVEL_DEBIAN_DIR}/changelog SONAVEL_CHANGELOG_TOP LIMIT_COUNT 1)
+string(REPLACE "." "\\." SONAVEL_VERSION_PATTERN "${PROJECT_VERSION}")
+if(NOT SONAVEL_CHANGELOG_TOP MATCHES "^sonavel \\(${SONAVEL_VERSION_PATTERN}\\) ")
+  message(FATAL_ERROR "cmake/debian/changelog begins with \"${SONAVEL_CHANGELOG_TOP}\", not with an entry of "
+                      "version ${PROJECT_VERSION}: add the version's entry at its top")
+endif()
 find_program(SONAVEL_GZIP gzip REQUIRED)
 set(SONAVEL_GZIPPED)
 foreach(page sonavel sonavel-stationgen)

@@ -3,7 +3,8 @@
 # 12 root and schedules there, as a station's user would. First lintian (installed on this machine
 # when missing) reads the package: an error fails the check unless the package's overrides
 # (cmake/debian/lintian-overrides, shipped in it) name it after a comment that gives its reason;
-# warnings are printed. Then a minimal root (debootstrap, minbase), `apt-get install ./sonavel_*.deb`
+# warnings are printed; a binary without Debian's hardening fails it (lintian's hardening tags, and
+# hardening-check of devscripts, installed when missing, over every program and library). Then a minimal root (debootstrap, minbase), `apt-get install ./sonavel_*.deb`
 # with its dependencies from the archive, and two users who are not root in the group sonavel: the
 # first has the station generator make a station in the shared data folder /var/lib/sonavel/stations
 # with the first start's presets and runs `sonavel /SCHEDULE /QUIT` on it, then the second schedules
@@ -21,7 +22,31 @@ deb=$(realpath "${1:?usage: check-package.sh PACKAGE.deb}")
 
 lintian_failed=0
 command -v lintian >/dev/null || apt-get install -y -qq --no-install-recommends lintian >/dev/null
-lintian --fail-on error "$deb" || lintian_failed=1
+lintian_report=$(lintian --fail-on error "$deb") || lintian_failed=1
+[ -z "$lintian_report" ] || printf '%s\n' "$lintian_report"
+# Every binary carries Debian's hardening: lintian's tags of a missing flag, and hardening-check
+# (devscripts) over each program and library of the package.
+if grep -q 'hardening-no-' <<<"$lintian_report"; then
+  echo "check-package: lintian finds binaries without hardening" >&2
+  lintian_failed=1
+fi
+command -v hardening-check >/dev/null ||
+  apt-get install -y -qq --no-install-recommends devscripts >/dev/null
+unpacked=$(mktemp -d "${SONAVEL_FRESH_DIR:-/tmp}/sonavel-binaries.XXXXXX")
+dpkg-deb -x "$deb" "$unpacked"
+while IFS= read -r -d '' binary; do
+  # hardening-check wants PIE, the stack protector, RELRO and immediate binding of each. The code is
+  # built for control-flow protection (-fcf-protection), but Debian 12's C start files (Scrt1.o,
+  # crti.o, crtn.o) carry no IBT/SHSTK note, so the linker gives no binary the note it looks for;
+  # and a library whose every fortifiable call the compiler proved safe has no checked call for it
+  # to find: lintian's hardening-no-fortify-functions above is the fortify check.
+  if file -b "$binary" | grep -q '^ELF' &&
+    ! report=$(hardening-check --quiet --nocfprotection --nofortify "$binary"); then
+    printf '%s\n' "$report" >&2
+    lintian_failed=1
+  fi
+done < <(find "$unpacked/usr/bin" "$unpacked/usr/lib/sonavel" -type f -print0)
+rm -rf "$unpacked"
 overrides=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/lintian/overrides/sonavel 2>/dev/null) || overrides=
 unexplained=$(awk '/^[[:space:]]*$/ { reason = 0; next } /^#/ { reason = 1; next } !reason' <<<"$overrides")
 if [ -n "$unexplained" ]; then
