@@ -266,9 +266,9 @@ clsSVDatabase::StructureRefusal clsSVDatabase::CheckStructure(const QString& fil
             return refusal;
         }
         refusal.Older = version < kCurrentVersion;
-        const bool validated = refusal.Older || Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE,
-                                                                     QStringLiteral("SOFTWARE\\Veltrane"),
-                                                                     QStringLiteral("AlwaysValidateDatabases"), 0) != 0;
+        const bool validated =
+            refusal.Older || Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Veltrane"),
+                                                  QStringLiteral("AlwaysValidateDatabases"), 0) != 0;
         refusal.Fault = StructureFault(stored, validated);
         db->Close();
     } catch (const vbrt::VbError&) {

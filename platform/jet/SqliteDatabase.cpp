@@ -939,10 +939,11 @@ QVector<StoredTable> SqliteDatabase::StoredStructure() const
     }
     m_connection->giveBack(s);
     for (const bool fields : {true, false}) {
-        s = m_connection->acquire(fields ? QStringLiteral("SELECT TableKey, Name FROM MSysJetFields ORDER BY TableKey, "
-                                                          "Ordinal")
-                                         : QStringLiteral("SELECT TableKey, Name FROM MSysJetIndexes ORDER BY TableKey, "
-                                                          "Ordinal"));
+        s = m_connection->acquire(fields
+                                      ? QStringLiteral("SELECT TableKey, Name FROM MSysJetFields ORDER BY TableKey, "
+                                                       "Ordinal")
+                                      : QStringLiteral("SELECT TableKey, Name FROM MSysJetIndexes ORDER BY TableKey, "
+                                                       "Ordinal"));
         while (sqlite3_step(s) == SQLITE_ROW) {
             const auto name = names.constFind(text(s, 0));
             if (name == names.cend())
