@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/database/clsSVDatabase.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 
 namespace MainWindow {
@@ -31,8 +32,7 @@ QString failure(const QString& doing, const QString& file, const QString& words,
 QString context(const QString& doing, const QString& file)
 {
     const QString station = fileOf(file);
-    return station.isEmpty() ? doing
-                             : doing + QStringLiteral(" the station database \"") + station + QLatin1Char('"');
+    return station.isEmpty() ? doing : doing + QStringLiteral(" the station database \"") + station + QLatin1Char('"');
 }
 
 } // namespace
@@ -41,7 +41,12 @@ QString CommandFailure(const QString& doing, const vbrt::VbError& error, const Q
 {
     GeneralFunctions::DebugLog(QStringLiteral("An error left ") + doing + QStringLiteral(": ") + error.description(),
                                -1);
-    GeneralFunctions::ReportError(context(doing, file), error, false);
+    // The engine's own words, as it raised them (the runtime's standard text of a number may
+    // differ).
+    ui::MsgBox(QStringLiteral("There was a problem ") + context(doing, file) +
+                   QStringLiteral(" and the error's description was reported as : \n\n\"") + error.description() +
+                   QStringLiteral("\" (") + QString::number(error.number()) + QLatin1Char(')'),
+               ui::vbExclamation | ui::vbOKOnly, ui::AppTitle());
     vbrt::Err().Clear();
     return failure(doing, file, error.description(), error.number());
 }
@@ -60,9 +65,9 @@ bool RunGuarded(const QString& command, const std::function<void()>& run)
         run();
         return true;
     } catch (const vbrt::VbError& e) {
-        CommandFailure(command, e);
+        CommandFailure(QStringLiteral("running the command ") + command, e);
     } catch (const std::exception& e) {
-        CommandFailure(command, e);
+        CommandFailure(QStringLiteral("running the command ") + command, e);
     }
     return false;
 }

@@ -31,7 +31,7 @@ protected:
     bool event(QEvent* e) override
     {
         if (e->type() == QEvent::User)
-            vbrt::Err().Raise(jet::errTooFewParameters);
+            jet::RaiseJet(jet::errTooFewParameters, "1");
         return QObject::event(e);
     }
 };
@@ -41,7 +41,7 @@ TEST_F(CommandGuardTest, AnErrorLeavingAMenuCommandIsReportedAndTheWindowGoesOn)
     int runs = 0;
     MainWindow::Services().Commands["mnuShuffleSongDecks"] = [&runs] {
         ++runs;
-        vbrt::Err().Raise(jet::errTooFewParameters);
+        jet::RaiseJet(jet::errTooFewParameters, "1");
     };
     frmMain main;
     QAction* item = main.Item("mnuShuffleSongDecks");
@@ -65,7 +65,8 @@ TEST_F(CommandGuardTest, AnErrorLeavingAnEventsHandlerIsReportedByTheEventLoop)
     QEvent event(QEvent::User);
     testsupport::TakeBoxTexts();
     bool handled = true;
-    EXPECT_NO_THROW(handled = MainWindow::DeliverGuarded([&] { return QCoreApplication::sendEvent(&receiver, &event); }));
+    EXPECT_NO_THROW(handled =
+                        MainWindow::DeliverGuarded([&] { return QCoreApplication::sendEvent(&receiver, &event); }));
     EXPECT_FALSE(handled);
     const QStringList boxes = testsupport::TakeBoxTexts();
     ASSERT_EQ(boxes.size(), 1);

@@ -320,8 +320,8 @@ TEST_F(ProgramRunTest, ADamagedStationEndsTheRunWithTheRefusedCodeNamingTableAnd
         const char* reason;
     } cases[] = {
         {"a column dropped, its catalogue row kept", true,
-         [](jet::Database& db) { db.Execute("ALTER TABLE Links DROP COLUMN HDReference"); },
-         "\"demo\" is a damaged station database: the table \"Links\" has no column \"HDReference\" (the engine's "
+         [](jet::Database& db) { db.Execute("ALTER TABLE Links DROP COLUMN Promoter"); },
+         "\"demo\" is a damaged station database: the table \"Links\" has no column \"Promoter\" (the engine's "
          "catalogue still lists it)"},
         {"a table dropped, the station not named", false, [](jet::Database& db) { db.DeleteTable("Styles"); },
          "is a damaged station database: the table \"Styles\" is missing"},
