@@ -2,6 +2,7 @@
 
 #include "app/common/MainServices.h"
 #include "app/common/ProgramVersionInfo.h"
+#include "app/main/CommandGuard.h"
 #include "app/main/ProgramServices.h"
 #include "app/main/ProgramStart.h"
 #include "app/main/Sonavel_FNStartup.h"
@@ -118,7 +119,7 @@ int main(int argc, char* argv[])
     // The web search window's engine is loaded later, from its own module, and asks for shared
     // graphics contexts, which can only be set before the application is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
+    MainWindow::ProgramApplication application(argc, argv);
     g_windowSystemFailure.clear();
     g_tryingDisplay = false;
     QApplication::setApplicationName(QStringLiteral("Sonavel"));

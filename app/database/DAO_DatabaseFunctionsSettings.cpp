@@ -153,16 +153,21 @@ QVariant storedForm(const QVariant& value)
 
 } // namespace
 
-int32_t ValidateSettingsTable(jet::Database& Database)
+TableDefinition SettingsTableDefinition()
 {
     TableDefinition t(QStringLiteral("Settings"));
     t.AddField(QStringLiteral("Item"), jet::dbText, kSettingsItemSize);
     t.AddField(QStringLiteral("Value"), jet::dbMemo);
     t.AddIndex(QStringLiteral("Main"), {QStringLiteral("Item")});
     t.PrimaryIndexUnique = true;
+    return t;
+}
+
+int32_t ValidateSettingsTable(jet::Database& Database)
+{
     TableValidationOptions options;
     options.SettingsTableRules = true;
-    return ValidateTableFromDefinition(Database, t, options);
+    return ValidateTableFromDefinition(Database, SettingsTableDefinition(), options);
 }
 
 QVariant GetDatabaseSetting(jet::Recordset* Settings, const QString& Item, const QVariant& DefaultValue)

@@ -3,6 +3,7 @@
 // value through an open cursor over a Settings table. A setting without a row has the default
 // its caller names; saving a value equal to that default removes the row.
 
+#include "app/database/TableDefinition.h"
 #include "platform/jet/Recordset.h"
 
 #include <QString>
@@ -24,6 +25,8 @@ constexpr int kSettingsItemSize = 250;
 // the table and its fields are in place (also when only the index could not be added), else
 // the number of the error that stopped it, already shown to the user.
 int32_t ValidateSettingsTable(jet::Database& Database);
+// The definition that routine holds the table to.
+TableDefinition SettingsTableDefinition();
 
 // The Value of the row whose Item is the key (cut to the width of Item), or DefaultValue when
 // there is none or the look-up fails; Null (an invalid QVariant) when Settings is missing or

@@ -230,6 +230,54 @@ jet::RecordsetPtr clsSVDatabase::OpenCursor(const QString& table)
     return cursor;
 }
 
+QString clsSVDatabase::StructureRefusal::Text(const QString& shown) const
+{
+    return shown +
+           (Older ? QStringLiteral(" is a station database of an older version that cannot be brought up to date: ")
+                  : QStringLiteral(" is a damaged station database: ")) +
+           Fault;
+}
+
+clsSVDatabase::StructureRefusal clsSVDatabase::CheckStructure(const QString& fileName)
+{
+    StructureRefusal refusal;
+    std::optional<QString> local = paths::TryResolve(fileName);
+    if (local && !QFileInfo(*local).isFile())
+        local = paths::TryResolve(fileName + QStringLiteral(".mdb"));
+    if (!local || jet::DetectFormat(*local) != jet::FileFormat::SQLite)
+        return refusal;
+    try {
+        const jet::DatabasePtr db = jet::OpenDatabase(*local, {.ReadOnly = true});
+        const QVector<jet::StoredTable> stored = db->StoredStructure();
+        if (!HoldsStationTables(stored)) {
+            db->Close();
+            return refusal;
+        }
+        // A version that cannot be read is taken as this one's.
+        float version = kCurrentVersion;
+        vbrt::IgnoringErrors([&] {
+            jet::Statement read = db->Prepare(QStringLiteral("SELECT Version FROM Description"));
+            if (read.Step() && !read.ColumnIsNull(0))
+                version = static_cast<float>(read.ColumnDouble(0));
+        });
+        // A newer station's tables are the newer program's: its opening refuses it as such.
+        if (version >= kNewerVersion) {
+            db->Close();
+            return refusal;
+        }
+        refusal.Older = version < kCurrentVersion;
+        const bool validated =
+            refusal.Older || Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Veltrane"),
+                                                  QStringLiteral("AlwaysValidateDatabases"), 0) != 0;
+        refusal.Fault = StructureFault(stored, validated);
+        db->Close();
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        return StructureRefusal{};
+    }
+    return refusal;
+}
+
 int16_t clsSVDatabase::OpenSVDatabase(const QString& fName, bool LoadInformation)
 {
     CloseSVDatabase();
@@ -247,6 +295,16 @@ int16_t clsSVDatabase::OpenSVDatabase(const QString& fName, bool LoadInformation
                        ui::vbExclamation | ui::vbOKOnly, ui::AppTitle());
             return static_cast<int16_t>(jet::errReadOnly);
         }
+    }
+
+    // A station whose tables or columns are not the program's is refused before anything reads or
+    // writes it: each of the program's cursors and statements would fail on it.
+    if (const StructureRefusal refusal = CheckStructure(fName); refusal.Refused()) {
+        ui::MsgBox(refusal.Text(QStringLiteral("The station database ") + fName) +
+                       QStringLiteral(".\n\nIt was not opened, and nothing in it was changed. Open another station "
+                                      "database, or put this one back from a backup."),
+                   ui::vbCritical | ui::vbOKOnly, ui::AppTitle());
+        return static_cast<int16_t>(jet::errCantOpenFile);
     }
 
     const int16_t infoResult = DAO_DatabaseFunctions::GetDatabaseInformation(fName, m_information, true, QString());

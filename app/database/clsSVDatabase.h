@@ -242,6 +242,28 @@ public:
     // already been shown to the user. Callers close the open database first.
     int16_t ValidateSVDatabase(const QString& FileName);
 
+    // What keeps a station file from being opened as it stands: a table, column or main index of
+    // the program's that the file or the engine's catalogue lacks (or only one of them holds).
+    struct StructureRefusal {
+        QString Fault;      // the table and column, named; empty when the file may be opened
+        bool Older = false; // the station's own version is older than this one
+        bool Refused() const { return !Fault.isEmpty(); }
+        // The refusal as a sentence about the file as `shown` names it.
+        QString Text(const QString& shown) const;
+    };
+    // Reads the file's structure once, read only, and compares it with the program's tables.
+    // What the validation of an older station (or of every station, with AlwaysValidateDatabases)
+    // would make is no fault; a table or column that the file and the catalogue disagree on
+    // always is. A file that holds none of the station's tables, or that cannot be read, is left
+    // to the opening's own checks (no refusal).
+    static StructureRefusal CheckStructure(const QString& fileName);
+    // The fault of the stored tables against the program's (clsSVDatabaseStructure.cpp); empty
+    // when none. `missingIsMade`: a table, column or main index missing from both file and
+    // catalogue is no fault.
+    static QString StructureFault(const QVector<jet::StoredTable>& stored, bool missingIsMade);
+    // Whether the stored tables hold any of the station's own.
+    static bool HoldsStationTables(const QVector<jet::StoredTable>& stored);
+
 protected:
     // Gives every song and link a GUID and, with single characteristics, equal halves to their
     // characteristics, in one transaction; false (nothing kept) on a failed save, a failed

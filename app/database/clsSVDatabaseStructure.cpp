@@ -4,6 +4,7 @@
 
 #include "app/database/clsSVDatabase.h"
 
+#include "app/common/DatabaseFileFunctions.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/TableDefinition.h"
@@ -305,7 +306,124 @@ void renameOldAssignmentsField(Database& db, const QString& table)
     vbrt::Err().Clear();
 }
 
+// The station's tables after the settings, in the order of the validation's steps.
+struct StationTable {
+    const char* Name;
+    const TableRows* Rows;
+};
+constexpr StationTable kStationTables[] = {
+    {"Songs", &kSongs},
+    {"Albums", &kAlbums},
+    {"Artists", &kArtists},
+    {"ArtistGroups", &kArtistGroups},
+    {"SongCategories", &kCategories},
+    {"SongTypes", &kColouredLookups},
+    {"SongCollections", &kCollections},
+    {"SongTitles", &kSongTitles},
+    {"Styles", &kStyles},
+    {"SongDeck", &kDecks},
+    {"SongHistory", &kItemHistories},
+    {"SongTitleHistory", &kItemHistories},
+    {"ArtistHistory", &kItemHistories},
+    {"ArtistGroupHistory", &kItemHistories},
+    {"Links", &kLinks},
+    {"LinkCategories", &kCategories},
+    {"LinkTypes", &kColouredLookups},
+    {"LinkCollections", &kCollections},
+    {"LinkDeck", &kDecks},
+    {"LinkHistory", &kItemHistories},
+    {"Clocks", &kClocks},
+    {"ClockAssignments", &kClockAssignments},
+    {"Media", &kColouredLookups},
+    {"Gender", &kColouredLookups},
+    {"ShowRules", &kShowRules},
+    {"StationRules", &kStationRules},
+    {"PlayoutSystems", &kPlayoutSystems},
+    {"Hardware", &kHardware},
+    {"ScheduleHistory", &kScheduleHistory},
+};
+
+// The definitions a station's file is held to: the description, the settings and the station's
+// tables.
+std::vector<TableDefinition> stationDefinitions()
+{
+    std::vector<TableDefinition> definitions;
+    TableDefinition description(DAO_DatabaseFunctions::kDescriptionTable);
+    for (const DatabaseFileFunctions::DescriptionField& field : DatabaseFileFunctions::kDescriptionFields)
+        description.AddField(QString::fromLatin1(field.Name), static_cast<int16_t>(field.Type), field.Size);
+    definitions.push_back(description);
+    definitions.push_back(DAO_DatabaseFunctions::SettingsTableDefinition());
+    for (const StationTable& table : kStationTables)
+        definitions.push_back(DefinitionFromRows(QString::fromLatin1(table.Name), *table.Rows));
+    return definitions;
+}
+
+const StoredTable* storedTable(const QVector<StoredTable>& stored, const QString& name)
+{
+    for (const StoredTable& table : stored)
+        if (table.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &table;
+    return nullptr;
+}
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// The fault of one stored table against its definition; empty when none.
+QString tableFault(const StoredTable* table, const TableDefinition& definition, bool missingIsMade)
+{
+    const QString named = QStringLiteral("the table ") + quoted(definition.TableName);
+    if (!table || (!table->InFile && !table->Catalogued))
+        return missingIsMade ? QString() : named + QStringLiteral(" is missing");
+    if (!table->InFile)
+        return named + QStringLiteral(" is missing from the file (the engine's catalogue still lists it)");
+    if (!table->Catalogued)
+        return named + QStringLiteral(" is missing from the engine's catalogue");
+    for (int slot = 0; slot < definition.NumberOfFields; ++slot) {
+        const QString& field = definition.FieldNames[slot];
+        const bool inFile = table->FileColumns.contains(field, Qt::CaseInsensitive);
+        const bool listed = table->CataloguedFields.contains(field, Qt::CaseInsensitive);
+        if (inFile && listed)
+            continue;
+        if (!inFile && !listed) {
+            if (missingIsMade)
+                continue;
+            return named + QStringLiteral(" has no column ") + quoted(field);
+        }
+        if (!inFile)
+            return named + QStringLiteral(" has no column ") + quoted(field) +
+                   QStringLiteral(" (the engine's catalogue still lists it)");
+        return QStringLiteral("the column ") + quoted(field) + QStringLiteral(" of ") + named +
+               QStringLiteral(" is missing from the engine's catalogue");
+    }
+    // Every cursor of the program reads a table by its main index.
+    if (definition.NumberOfIndexes > 0 && !missingIsMade &&
+        !table->CataloguedIndexes.contains(definition.IndexNames[0], Qt::CaseInsensitive))
+        return named + QStringLiteral(" has no index ") + quoted(definition.IndexNames[0]);
+    return QString();
+}
+
 } // namespace
+
+QString clsSVDatabase::StructureFault(const QVector<StoredTable>& stored, bool missingIsMade)
+{
+    for (const TableDefinition& definition : stationDefinitions())
+        if (QString fault = tableFault(storedTable(stored, definition.TableName), definition, missingIsMade);
+            !fault.isEmpty())
+            return fault;
+    return QString();
+}
+
+bool clsSVDatabase::HoldsStationTables(const QVector<StoredTable>& stored)
+{
+    for (const StoredTable& table : stored)
+        for (const TableDefinition& definition : stationDefinitions())
+            if (table.Name.compare(definition.TableName, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
 
 int16_t clsSVDatabase::ValidateSVDatabase(const QString& FileName)
 {

@@ -63,7 +63,8 @@ QString CommandLineHelp()
         "      than it was sent, or was left out of the send (a kind of system the program does not\n"
         "      know, or settings it cannot read); the summary names it\n"
         "  18  the database named is not a plain name, names no file in the data folder, or names\n"
-        "      a file that is not a station database of this version\n");
+        "      a file that is not a station database of this version; or the station to schedule\n"
+        "      is damaged (a table or column missing; the reason names them)\n");
 }
 
 bool UnattendedCommandLine(const QString& line)

@@ -54,7 +54,7 @@ QString StartupResultText(int result)
     case exitSchedulingFailed:
         return QStringLiteral("scheduling or sending to a playout system failed");
     case exitNamedDatabaseRefused:
-        return QStringLiteral("the database named on the command line was refused");
+        return QStringLiteral("the station database to schedule was refused");
     default:
         return QStringLiteral("ended with code %1").arg(result);
     }

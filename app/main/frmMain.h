@@ -268,6 +268,7 @@ private:
     bool OpenWorkingDatabase(clsSVDatabase& database, cDatabases& library, const QString& file,
                              const QString& description);
     void RunSchedulingPass();
+    void RunSchedulingCommand();
     void OpenWindowByName(const QString& name, bool bringToFront = true);
     // The side menu's Schedule Viewer: a new viewer on today and the current hour.
     void OpenScheduleViewerOnToday();
@@ -299,6 +300,8 @@ private:
     // The station database an unattended run named, checked by the start-up (empty: none named).
     // It is opened as named, never replaced by the data folder's only database.
     QString m_namedStation;
+    // Why the last database chosen was refused as damaged (empty when it was not).
+    QString m_damagedStation;
     // An unattended run ("/SCHEDULE /QUIT") has no user: from the start-up's first step until the
     // window goes, the input given to any window is dropped (not only while the run's scheduling
     // holds the run flag: its sends, and everything after, take none either).

@@ -273,6 +273,7 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
     }
 
     // 1, 2
+    m_damagedStation.clear();
     database->CloseSVDatabase();
     HideDatabaseControls();
     QString candidate = OpenDatabaseFileName;
@@ -316,6 +317,22 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
         if (name.isEmpty())
             return;
         candidate = Joined(state.DataFolder, name + QStringLiteral(".mdb"));
+    }
+
+    // A station whose tables or columns are not the program's is refused before its validation
+    // could write to it; a person chooses another.
+    if (const clsSVDatabase::StructureRefusal damage = clsSVDatabase::CheckStructure(candidate); damage.Refused()) {
+        m_damagedStation = damage.Text(QLatin1Char('"') + candidate + QLatin1Char('"'));
+        ui::MsgBox(damage.Text(QStringLiteral("The station database ") + candidate) +
+                       QStringLiteral(".\n\nIt was not opened, and nothing in it was changed. Open another station "
+                                      "database, or put this one back from a backup."),
+                   ui::vbCritical | ui::vbOKOnly, ui::AppTitle());
+        Registry::SaveRegString(HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, QStringLiteral("LastV3Database"),
+                                QString(), QString());
+        m_alreadyOpened = true;
+        if (!ui::Unattended())
+            ChooseSVDatabase(QString());
+        return;
     }
 
     // 8. The splash.

@@ -9,6 +9,7 @@
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowInterfaces.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/main/CommandGuard.h"
 #include "app/main/frmMainHelp.h"
 #include "app/playout/frmPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
@@ -31,7 +32,7 @@ QAction* frmMain::AddItem(QMenu* menu, const QString& name, const QString& capti
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     if (handler)
-        connect(action, &QAction::triggered, this, [handler] { handler(); });
+        connect(action, &QAction::triggered, this, [handler, name] { MainWindow::RunGuarded(name, handler); });
     m_items[name] = action;
     if (!window.isEmpty()) {
         m_itemWindows[action] = window;

@@ -10,6 +10,7 @@
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowInterfaces.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/main/CommandGuard.h"
 #include "app/main/SideMenuPanel.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
@@ -246,7 +247,8 @@ void frmMain::DisplayMenuTab(int16_t Tab)
             button->setAutoRaise(true);
             button->setAttribute(Qt::WA_Hover);
             button->installEventFilter(this);
-            connect(button, &QToolButton::clicked, this, [this, i] { SideMenuClick(i); });
+            connect(button, &QToolButton::clicked, this,
+                    [this, i, button] { MainWindow::RunGuarded(button->text(), [this, i] { SideMenuClick(i); }); });
             m_sftMenu.push_back(button);
         }
         QToolButton* button = m_sftMenu[i];

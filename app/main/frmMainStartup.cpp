@@ -13,6 +13,7 @@
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/main/CommandGuard.h"
 #include "app/main/ProgramStart.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/UnattendedSummary.h"
@@ -165,6 +166,11 @@ NamedStation FindNamedStation(const QString& typed, const QString& dataFolder)
         station.Refusal = Quoted(station.Name) + QStringLiteral(" is not a station database of this version");
         return station;
     }
+    // Its tables and columns, as the opening holds them to the program's.
+    if (const clsSVDatabase::StructureRefusal damage = clsSVDatabase::CheckStructure(*local); damage.Refused()) {
+        station.Refusal = damage.Text(Quoted(station.Name));
+        return station;
+    }
     station.File = file;
     return station;
 }
@@ -263,8 +269,25 @@ bool frmMain::Load()
     if (!LogInAtStartup())
         return EndStartup(exitLoginFailed);
 
-    // 17-20. The working database: the one named on the command line, else the last one.
-    OpenStartupDatabase(line);
+    // 17-20. The working database: the one named on the command line, else the last one. An
+    // error that leaves the opening is reported, and the start goes on without a database.
+    try {
+        OpenStartupDatabase(line);
+    } catch (const vbrt::VbError& e) {
+        const QString detail = MainWindow::CommandFailure(QStringLiteral("opening"), e);
+        if (clsSVDatabase* database = ProgramDatabase())
+            vbrt::IgnoringErrors([database] { database->CloseSVDatabase(); });
+        HideDatabaseControls();
+        if (ui::Unattended()) {
+            ExitDetail = detail;
+            return EndStartup(MainWindow::exitNoDatabase);
+        }
+    }
+    // A damaged station has no one to choose another in an unattended run.
+    if (ui::Unattended() && !m_damagedStation.isEmpty()) {
+        ExitDetail = m_damagedStation;
+        return EndStartup(MainWindow::exitNamedDatabaseRefused);
+    }
 
     // 21-27. The frame, shown.
     ShowStartedFrame(line);
@@ -520,6 +543,19 @@ void frmMain::ShowStartedFrame(const QString& line)
 void frmMain::RunSchedulingPass()
 {
     using namespace MainWindow;
+    try {
+        RunSchedulingCommand();
+    } catch (const vbrt::VbError& e) {
+        // The run stopped on an error of the engine: it failed, naming the file and the error.
+        ExitCode = exitSchedulingFailed;
+        ExitDetail = CommandFailure(QStringLiteral("scheduling"), e);
+    }
+    State().ScheduledStart = false;
+}
+
+void frmMain::RunSchedulingCommand()
+{
+    using namespace MainWindow;
     const QString& line = State().CommandLine;
     clsSVDatabase* database = ProgramDatabase();
     if (!Sonavel_FN::CheckScheduleRight(QStringLiteral("You do not have the correct Access Rights to Schedule"))) {
@@ -550,5 +586,4 @@ void frmMain::RunSchedulingPass()
         NotAvailable(QStringLiteral("frmSchedule"));
         ExitCode = exitScheduleNotAvailable;
     }
-    State().ScheduledStart = false;
 }

@@ -37,6 +37,22 @@ bool Database::TableExists(const QString& name) const
     return false;
 }
 
+QVector<StoredTable> Database::StoredStructure() const
+{
+    QVector<StoredTable> tables;
+    for (const QString& name : TableNames()) {
+        const TableDef def = GetTableDef(name);
+        StoredTable table{def.Name, true, true, {}, {}, {}};
+        for (const Field& field : def.Fields)
+            table.FileColumns << field.Name;
+        table.CataloguedFields = table.FileColumns;
+        for (const Index& index : def.Indexes)
+            table.CataloguedIndexes << index.Name;
+        tables.push_back(table);
+    }
+    return tables;
+}
+
 Field Database::GetField(const QString& table, const QString& field) const
 {
     const TableDef def = GetTableDef(table);

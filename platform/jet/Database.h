@@ -52,6 +52,16 @@ struct WatchedTable {
     QStringList Fields;
 };
 
+// One table as the file stores it and as the layer's catalogue describes it (StoredStructure).
+struct StoredTable {
+    QString Name;                  // the file's spelling, else the catalogue's
+    bool InFile = false;           // the file holds the table
+    bool Catalogued = false;       // the catalogue lists it
+    QStringList FileColumns;       // the columns the file holds
+    QStringList CataloguedFields;  // the fields the catalogue lists
+    QStringList CataloguedIndexes; // the indexes the catalogue lists
+};
+
 class Database : public std::enable_shared_from_this<Database> {
 public:
     virtual ~Database() = default;
@@ -73,6 +83,11 @@ public:
     virtual TableDef GetTableDef(const QString& name) const = 0;
     Field GetField(const QString& table, const QString& field) const;
     Index GetIndex(const QString& table, const QString& index) const;
+    // Every table of the file as it is stored and as the catalogue describes it, read in one
+    // pass: where the two part (a column or a table dropped, a catalogue row lost) the tables'
+    // definitions do not say what the file holds. Engines without a catalogue of the layer's own
+    // (Jet files, dBASE folders, workbooks) answer their definitions, in file and catalogue alike.
+    virtual QVector<StoredTable> StoredStructure() const;
 
     // Structure changes (3027 on a read-only database). A new table needs at least one field
     // (3264); names already in use raise 3010 (table), 3191 (field) or 3284 (index); a second

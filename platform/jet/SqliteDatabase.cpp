@@ -894,6 +894,68 @@ QStringList SqliteDatabase::TableNames() const
     return names;
 }
 
+QVector<StoredTable> SqliteDatabase::StoredStructure() const
+{
+    m_connection->checkOpen();
+    if (m_connection->txLevel == 0)
+        m_connection->refreshSchemaVersion();
+    QVector<StoredTable> tables;
+    QHash<QString, qsizetype> byKey;
+    const auto tableOf = [&tables, &byKey](const QString& name) -> StoredTable& {
+        const QString key = NameKey(name);
+        auto found = byKey.find(key);
+        if (found == byKey.end()) {
+            found = byKey.insert(key, tables.size());
+            tables.push_back(StoredTable{name, false, false, {}, {}, {}});
+        }
+        return tables[found.value()];
+    };
+    const auto text = [](sqlite3_stmt* s, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
+    };
+    // The file's tables and columns, in one statement.
+    sqlite3_stmt* s = m_connection->acquire(
+        QStringLiteral("SELECT m.name, c.name FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
+                       "WHERE m.type = 'table' ORDER BY m.rowid, c.cid"));
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const QString name = text(s, 0);
+        if (isCatalogueName(name))
+            continue;
+        StoredTable& table = tableOf(name);
+        table.Name = name;
+        table.InFile = true;
+        table.FileColumns << text(s, 1);
+    }
+    m_connection->giveBack(s);
+    if (!m_connection->hasCatalogue)
+        return tables;
+    // The catalogue's tables, fields and indexes, each list in one statement.
+    QHash<QString, QString> names; // catalogue key -> the table's name
+    s = m_connection->acquire(QStringLiteral("SELECT Key, Name FROM MSysJetTables ORDER BY rowid"));
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        StoredTable& table = tableOf(text(s, 1));
+        table.Catalogued = true;
+        names.insert(text(s, 0), table.Name);
+    }
+    m_connection->giveBack(s);
+    for (const bool fields : {true, false}) {
+        s = m_connection->acquire(fields
+                                      ? QStringLiteral("SELECT TableKey, Name FROM MSysJetFields ORDER BY TableKey, "
+                                                       "Ordinal")
+                                      : QStringLiteral("SELECT TableKey, Name FROM MSysJetIndexes ORDER BY TableKey, "
+                                                       "Ordinal"));
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const auto name = names.constFind(text(s, 0));
+            if (name == names.cend())
+                continue; // rows of a table the catalogue does not list describe nothing
+            StoredTable& table = tableOf(name.value());
+            (fields ? table.CataloguedFields : table.CataloguedIndexes) << text(s, 1);
+        }
+        m_connection->giveBack(s);
+    }
+    return tables;
+}
+
 TableDef SqliteDatabase::GetTableDef(const QString& name) const
 {
     return m_connection->table(name)->def;

@@ -20,6 +20,7 @@ public:
 
     QStringList TableNames() const override;
     TableDef GetTableDef(const QString& name) const override;
+    QVector<StoredTable> StoredStructure() const override;
 
     void CreateTable(const TableDef& definition) override;
     void AppendField(const QString& table, const Field& field) override;

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -271,7 +272,7 @@ TEST_F(ProgramRunTest, SchedulesAndSendsTheNextDayUnattendedOrSaysWhyNot)
             EXPECT_FALSE(QDir(data + "/demo/LOGS").exists());
         }
         if (c.exitCode == MainWindow::exitNamedDatabaseRefused) {
-            EXPECT_TRUE(run.errors.contains("sonavel: the database named on the command line was refused: "))
+            EXPECT_TRUE(run.errors.contains("sonavel: the station database to schedule was refused: "))
                 << run.errors.toStdString();
             EXPECT_EQ(lastDatabase(), "gone.mdb");
             EXPECT_EQ(RegistryFiles(), registryBefore);
@@ -304,6 +305,53 @@ TEST_F(ProgramRunTest, SchedulesAndSendsTheNextDayUnattendedOrSaysWhyNot)
 // (read by the independent checker): the days and hours, the items placed (fixed ones included),
 // the song and link slots left empty, the schedule warnings, the day logs' folder, and each playout
 // system's send with the hours it took and where they went.
+// A station that lost a table, a column or a catalogue row of the engine's is refused at the
+// opening with the code of a refused station, naming the table and the column, named or not, and
+// its file is left as it was: no abort.
+TEST_F(ProgramRunTest, ADamagedStationEndsTheRunWithTheRefusedCodeNamingTableAndColumn)
+{
+    const QString station = data + "/demo.mdb";
+    const QString pristine = testsupport::TestPath("pristine.mdb");
+    jet::CopyDatabase(station, pristine);
+    struct Case {
+        const char* what;
+        bool named;
+        std::function<void(jet::Database&)> damage;
+        const char* reason;
+    } cases[] = {
+        {"a column dropped, its catalogue row kept", true,
+         [](jet::Database& db) { db.Execute("ALTER TABLE Links DROP COLUMN Promoter"); },
+         "\"demo\" is a damaged station database: the table \"Links\" has no column \"Promoter\" (the engine's "
+         "catalogue still lists it)"},
+        {"a table dropped, the station not named", false, [](jet::Database& db) { db.DeleteTable("Styles"); },
+         "is a damaged station database: the table \"Styles\" is missing"},
+        {"the catalogue row of a table lost", true,
+         [](jet::Database& db) { db.Execute("DELETE FROM MSysJetTables WHERE Name = 'Songs'"); },
+         "\"demo\" is a damaged station database: the table \"Songs\" is missing from the engine's catalogue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        jet::CopyDatabase(pristine, station);
+        {
+            jet::DatabasePtr db = jet::OpenDatabase(station);
+            c.damage(*db);
+            db->Close();
+        }
+        const QByteArray before = ReadAll(station);
+        Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "gone.mdb",
+                                "");
+        QStringList arguments = {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/start=nowday+9T00:00", "/end=nowday+9T01:00"};
+        if (c.named)
+            arguments << "/DATABASE=demo";
+        const Finished run = RunProgram(testsupport::Program(), arguments);
+        EXPECT_EQ(run.exitCode, MainWindow::exitNamedDatabaseRefused) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QString::fromLatin1(c.reason))) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains("terminate called")) << run.errors.toStdString();
+        EXPECT_EQ(ReadAll(station), before) << "the station's file is unchanged";
+        EXPECT_TRUE(QDir(playout).isEmpty());
+    }
+}
+
 TEST_F(ProgramRunTest, AnUnattendedRunPrintsTheCountsOfTheLogsItWrote)
 {
     const QDate before = QDate::currentDate();
