@@ -429,7 +429,8 @@ bool HistoryTimeSetter::move(qint64 rowid, double when)
 // The rows of the reference as the statements would find them, from the held rows: the first
 // row at or after the reference must equal it, and the rows after it are taken while they read
 // as it; a walk that would go past the held rows is not answered.
-HistoryTimeSetter::Held HistoryTimeSetter::setFromHeld(int32_t reference, double when, bool& ok)
+HistoryTimeSetter::Held HistoryTimeSetter::setFromHeld(int32_t reference, double when, bool& ok,
+                                                       const std::function<bool()>& mayMove)
 {
     if (!HoldRows)
         return Held::NotHeld;
@@ -449,6 +450,11 @@ HistoryTimeSetter::Held HistoryTimeSetter::setFromHeld(int32_t reference, double
             }
             if (known) {
                 ++m_answers;
+                const bool moves = std::any_of(m_heldTaken.begin(), m_heldTaken.end(), [&](size_t i) {
+                    return !(m_held[i].real && m_held[i].scheduled == when && when != 0);
+                });
+                if (moves && mayMove && !mayMove())
+                    return Held::Answered;
                 for (const size_t i : m_heldTaken) {
                     HeldRow& row = m_held[i];
                     // A row that holds the time already is left as it is.
@@ -561,7 +567,29 @@ bool HistoryTimeSetter::holdsWritten(int32_t reference, double when) const
     return given && *given == when;
 }
 
-bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimePair& scheduled)
+bool HistoryTimeSetter::HoldsAnother(int32_t reference, int32_t itemNumber)
+{
+    bool another = false;
+    const vbrt::ErrObject pending = vbrt::Err();
+    try {
+        if (!m_another.IsValid())
+            m_another = m_db.Prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + jet::QuoteName(m_table) +
+                                     QStringLiteral(" WHERE Reference = ?1 AND (?2 = 0 OR ItemNumber IS NULL OR "
+                                                    "ItemNumber <> ?2))"));
+        m_another.Bind(1, qint64(reference));
+        m_another.Bind(2, qint64(itemNumber));
+        another = m_another.Step() && m_another.ColumnInt64(0) != 0;
+    } catch (const vbrt::VbError&) {
+        another = false;
+    }
+    if (m_another.IsValid())
+        m_another.Reset();
+    vbrt::Err() = pending;
+    return another;
+}
+
+bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimePair& scheduled,
+                            const std::function<bool()>& mayMove)
 {
     if (reference == 0)
         return false;
@@ -572,7 +600,7 @@ bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimeP
         return true;
     if (m_written)
         m_setSince.insert(reference);
-    if (setFromHeld(reference, when, ok) == Held::Answered) {
+    if (setFromHeld(reference, when, ok, mayMove) == Held::Answered) {
         if (!ok)
             vbrt::Err().Clear();
         return ok;
@@ -613,6 +641,11 @@ bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimeP
             m_rowids[kept++] = rowid;
     }
     m_rowids.resize(kept);
+    if (!m_rowids.empty() && mayMove && !mayMove()) {
+        if (!ok)
+            vbrt::Err().Clear();
+        return ok;
+    }
     for (const qint64 rowid : m_rowids) {
         if (!move(rowid, when)) {
             ok = false;

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -159,7 +160,14 @@ private:
 class HistoryTimeSetter {
 public:
     HistoryTimeSetter(jet::Database& db, const QString& table);
-    bool Set(int32_t reference, const GeneralFunctions::DateTimePair& scheduled);
+    // mayMove (when given) is asked before the first row would be written: false leaves every
+    // row as it is (True is returned).
+    bool Set(int32_t reference, const GeneralFunctions::DateTimePair& scheduled,
+             const std::function<bool()>& mayMove = {});
+
+    // Whether a row of the reference is another item's than itemNumber (any row, for 0), as
+    // ReferenceHoldsAnotherItem tells; a table that cannot be read holds none.
+    bool HoldsAnother(int32_t reference, int32_t itemNumber);
 
     // Takes the times of a run's rows from what its adders wrote (table number writtenTable of
     // it, which must outlive the setter) where the table stores the times as real numbers, the
@@ -183,7 +191,7 @@ private:
     };
     enum class Held { Answered, NotHeld };
     bool holdsWritten(int32_t reference, double when) const;
-    Held setFromHeld(int32_t reference, double when, bool& ok);
+    Held setFromHeld(int32_t reference, double when, bool& ok, const std::function<bool()>& mayMove);
     bool loadHeld(int32_t reference);
     bool move(qint64 rowid, double when);
 
@@ -192,6 +200,7 @@ private:
     jet::Statement m_move;
     jet::Statement m_load;
     jet::Statement m_loadWithin; // m_load's rows below a reference
+    jet::Statement m_another;
     std::vector<qint64> m_rowids;
     std::vector<size_t> m_heldTaken;
     // The rows of the Reference index from m_heldFrom on (below m_heldBelow, past which nothing

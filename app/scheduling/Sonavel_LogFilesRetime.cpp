@@ -21,8 +21,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace Sonavel_LogFiles {
@@ -239,6 +241,19 @@ struct Walker {
     HistoryTables history;
     CardReader cards;
 
+    bool ownsReference(const LogEntry& e) const
+    {
+        const bool song = e.Kind == kEntrySong;
+        HistoryTimeSetter* mine = (song ? history.songs : history.links).get();
+        HistoryTimeSetter* others = (song ? history.links : history.songs).get();
+        const int32_t item =
+            std::isfinite(e.Number) && e.Number >= 1 && e.Number <= double(std::numeric_limits<int32_t>::max())
+                ? int32_t(e.Number)
+                : 0;
+        return !(mine && mine->HoldsAnother(e.EntryReference, item == 0 ? -1 : item)) &&
+               !(others && others->HoldsAnother(e.EntryReference, 0));
+    }
+
     // The card rule of songs and links.
     void cardRule(LogEntry& e)
     {
@@ -279,11 +294,20 @@ struct Walker {
         const std::array<HistoryTimeSetter*, 4> songTables = {history.songs.get(), history.titles.get(),
                                                               history.artists.get(), history.groups.get()};
         const std::array<HistoryTimeSetter*, 4> linkTables = {history.links.get(), nullptr, nullptr, nullptr};
+        // The rows move only while the reference is the entry's own: its song or link row is the
+        // entry's item and the other kind's table has none (rows of another item under the
+        // reference are another play's and keep their times). Asked once, before a first move.
+        std::optional<bool> own;
+        const std::function<bool()> mayMove = [this, &e, &own] {
+            if (!own)
+                own = ownsReference(e);
+            return *own;
+        };
         for (HistoryTimeSetter* table : e.Kind == kEntrySong ? songTables : linkTables) {
             if (!table)
                 continue;
             const size_t writes = table->Writes();
-            table->Set(e.EntryReference, e.StartTime);
+            table->Set(e.EntryReference, e.StartTime, mayMove);
             // The engine may write the cards along with the rows (a trigger): they are read again.
             if (table->Writes() != writes)
                 cards.Forget();

@@ -65,12 +65,6 @@ QString damagedEntry(const QString& clock, int position, const QString& what)
            QStringLiteral(" at entry ") + QString::number(position) + QStringLiteral("; it was taken as 0.");
 }
 
-int32_t nextReference(int32_t& counter)
-{
-    counter = Sonavel_FN::NextReferenceAfter(counter);
-    return counter;
-}
-
 } // namespace
 
 int16_t clsAutoSchedule::AskYear(int32_t day, int hour)
@@ -139,9 +133,10 @@ void clsAutoSchedule::AskYearQuestions(const DateTimePair& RangeStart, const Dat
 // What the steps of one copy share: the database, the entry reference counter, and the hour
 // being copied.
 struct clsAutoSchedule::ClockCopy {
-    ClockCopy(clsSVDatabase& database, int32_t firstReference) : db(database), counter(firstReference) {}
+    explicit ClockCopy(clsSVDatabase& database) : db(database) {}
     clsSVDatabase& db;
-    int32_t counter;
+    // The entry references handed out, none that a history row or a day log holds.
+    Sonavel_FN::EntryReferenceSequence references;
     const ClockModel::StoredClock* clock = nullptr;
     QString clockRef;
     int32_t day = 0;
@@ -158,8 +153,9 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
 {
     clsSVDatabase& db = *cDatabase;
     iScheduleCallback* progress = cProgress;
-    const int32_t firstReference = Sonavel_FN::NextEntryReference();
-    ClockCopy copy(db, firstReference);
+    ClockCopy copy(db);
+    // The copy's references begin after the next one, which is left unused.
+    const int32_t firstReference = copy.references.Next();
     if (progress) {
         progress->SetOverallProcessName(QStringLiteral("Copying.."));
         progress->SetCurrentProcessName(QStringLiteral("Copying Schedule Template.."));
@@ -184,7 +180,7 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
         startOfDay.Hour = {day, 0};
         startOfDay.StartTime = startOfDay.Hour;
         startOfDay.Text.Set(QString(32, QLatin1Char(' ')));
-        startOfDay.EntryReference = nextReference(copy.counter);
+        startOfDay.EntryReference = copy.references.Next();
         m_work.push_back(startOfDay);
 
         const int h0 = day == RangeStart.day ? FirstHour(RangeStart) : 0;
@@ -228,8 +224,11 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
         }
         writeWeekStatus(*tbScheduleHistory, week, status);
     }
-    if (copy.counter != firstReference)
-        Sonavel_FN::SaveLastEntryReference(copy.counter);
+    if (copy.references.Last() != firstReference) {
+        Sonavel_FN::SaveLastEntryReference(copy.references.Last());
+        if (!copy.references.Note().isEmpty())
+            m_problems.Add(copy.references.Note());
+    }
     if (progress)
         progress->SetCurrentProcessProgressPercent(100);
     return true;
@@ -257,7 +256,7 @@ void clsAutoSchedule::copyClockHour(ClockCopy& copy)
     hourEntry.Category = 0;
     hourEntry.Type = int16_t(clock.Type & ClockHeader::typeModeMask);
     hourEntry.Year = copy.answer;
-    hourEntry.EntryReference = nextReference(copy.counter);
+    hourEntry.EntryReference = copy.references.Next();
     m_work.push_back(hourEntry);
 
     for (int position = 1; position <= ClockModel::kPositions; ++position) {
@@ -276,7 +275,7 @@ void clsAutoSchedule::copyClockHour(ClockCopy& copy)
     hourEnd.Hour = copy.hourStart;
     hourEnd.StartTime = copy.hourStart;
     hourEnd.Length = 0;
-    hourEnd.EntryReference = nextReference(copy.counter);
+    hourEnd.EntryReference = copy.references.Next();
     m_work.push_back(hourEnd);
 }
 
@@ -323,7 +322,7 @@ LogEntry clsAutoSchedule::copiedClockEntry(ClockCopy& copy, int position, int32_
         e.Length = db.EstimatedAdvertDuration;
     else if (type == ClockEntries::etLink || type == ClockEntries::etSplitHardDisk)
         e.Length = db.EstimatedLinkDuration;
-    e.EntryReference = nextReference(copy.counter);
+    e.EntryReference = copy.references.Next();
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "ReconcileTestSupport.h"
 
 #include "app/scheduling/RecordFile.h"
+#include "app/scheduling/Sonavel_FNReferences.h"
 
 using namespace reconciletest;
 using namespace Sonavel_LogFiles;
@@ -30,6 +31,7 @@ QString Timing(const std::vector<LogEntry>& entries)
 TEST_F(RestoreTest, RestoredHoursGetBackTheScheduledRowsAndTimes)
 {
     WriteDay();
+    Sonavel_FN::SaveLastEntryReference(1000); // above the day's references
     // Hour 14 holds nothing to time; hour 15 is not in the log.
     log.push_back(HourStart(14));
     WriteFile(Local(kDay, kLogKind), log);

@@ -233,6 +233,7 @@ TEST_F(ReconcileTest, ADatabaseFailureRollsTheDayBackAndKeepsTheDaysDoneBefore)
     const std::vector<LogEntry> before{HourStart(10, kDay - 1), Item(kEntrySong, 44, At(10, 0, 0, kDay - 1), 400)};
     WriteFile(Local(kDay - 1, kLogKind), before);
     ScheduleRows(before);
+    Sonavel_FN::SaveLastEntryReference(1000); // above the days' references
     Digits({});
     const QStringList rowsBefore = Rows();
     // New rows of artist 13 are refused: the unscheduled play of song 43 at 10:30 fails.
@@ -280,6 +281,7 @@ TEST_F(ReconcileTest, BadDayLogsAreReadAsFarAsTheyGo)
     log = {HourStart(10), Item(kEntrySong, 44, At(10, 0), 300)};
     WriteFile(Local(kDay, kLogKind), log, QByteArray(17, 'y'));
     ScheduleRows(log);
+    Sonavel_FN::SaveLastEntryReference(1000); // above the day's references
 
     ASSERT_TRUE(ReconcilePlayLogs(At(9, 0), At(11, 0), Mask({{kDay, 9}, {kDay, 10}})));
     // The plays with no time of play or an endless length are named, by file and record, in one

@@ -80,6 +80,48 @@ TEST_F(ReferencesTest, AReservationInsideARunsTransactionGoesWithIt)
     EXPECT_EQ(NextEntryReference(), 11);
 }
 
+// The reservations of the viewer's inserts and the reconcile's new plays never give a reference a
+// history row holds, whatever the counter says; where it was not followed the note says why.
+TEST_F(ReferencesTest, AReservationSkipsTheReferencesInUse)
+{
+    struct Case {
+        const char* stored; // nullptr: no row
+        std::vector<int32_t> inUse;
+        int32_t count;
+        int32_t first;
+        bool noted;
+    };
+    const Case cases[] = {
+        {nullptr, {}, 2, 1, false},                  // a new station
+        {nullptr, {5, 9, 10}, 2, 11, true},          // missing
+        {"3", {5, 9, 10}, 1, 4, false},              // the next one is free
+        {"4", {5, 9, 10}, 1, 11, true},              // lower than a reference in use
+        {"none", {5, 9, 10}, 1, 11, true},           // not a number
+        {"-5", {5}, 1, 6, true},                     // no reference
+        {"1073741824", {1, 2, 3, 5}, 1, 4, false},   // the wrap skips those in use
+        {"1073741824", {1, 2, 3, 5}, 3, 6, false},   // and keeps a reservation's in a row
+        {"1073741823", {1073741824, 1}, 1, 2, true}, // below one in use, the highest: the wrap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "no row");
+        for (const char* table :
+             {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"})
+            Db().SVDatabase->Execute(QString("DELETE FROM %1").arg(table));
+        int32_t item = 1;
+        for (const int32_t reference : c.inUse)
+            Db().SVDatabase->Execute("INSERT INTO ArtistHistory (ItemNumber, Scheduled, Category, ExtraInfo, "
+                                     "Reference) VALUES (?, 45000, 1, 0, ?)",
+                                     {item++, reference});
+        SaveLastEntryReference(0);
+        if (c.stored)
+            Store("Schedule.LastEntryReference", c.stored);
+        QString note;
+        EXPECT_EQ(ReserveEntryReferences(c.count, &note), c.first);
+        EXPECT_EQ(!note.isEmpty(), c.noted) << note.toStdString();
+        EXPECT_EQ(Stored("Schedule.LastEntryReference").toInt(), c.first + c.count - 1);
+    }
+}
+
 TEST(ReferencesWithoutDatabase, ReadAsNoneAndReserveNothing)
 {
     SetProgramDatabase(nullptr);
