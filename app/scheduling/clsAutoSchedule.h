@@ -51,8 +51,9 @@
 
 class clsSVDatabase;
 namespace Sonavel_LogFiles {
+class DayLogJournal;
 class DayLogRewrite;
-}
+} // namespace Sonavel_LogFiles
 namespace jet {
 class Database;
 }
@@ -710,6 +711,10 @@ private:
     // passes over them.
     std::vector<int32_t> m_heldDays;
     bool DayHeld(int32_t day) const;
+    // Stages every day of the range it can (the others into m_heldDays) and names the staged days
+    // in the journal; false when none could be staged or a day failed for another reason (reported).
+    bool StageRange(const GeneralFunctions::DateTimePair& RangeStart, const GeneralFunctions::DateTimePair& RangeEnd,
+                    Sonavel_LogFiles::DayLogJournal& journal, Sonavel_LogFiles::DayLogRewrite& days);
     bool HourLost(int32_t day, int hour) const;
     void FindLostHours(const GeneralFunctions::DateTimePair& RangeStart,
                        const GeneralFunctions::DateTimePair& RangeEnd);

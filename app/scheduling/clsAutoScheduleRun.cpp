@@ -369,6 +369,23 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
     EndRunScope();
 }
 
+bool clsAutoSchedule::StageRange(const DateTimePair& RangeStart, const DateTimePair& RangeEnd,
+                                 Sonavel_LogFiles::DayLogJournal& journal, Sonavel_LogFiles::DayLogRewrite& days)
+{
+    std::vector<LogEntry> dayStarts;
+    for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
+        LogEntry start;
+        start.Kind = kEntryStartOfDay;
+        start.Hour = {day, 0};
+        dayStarts.push_back(start);
+    }
+    // A day whose log another window or run holds is passed over (after its box): the run
+    // schedules the others, and its journal names nothing of that day.
+    const bool staged = Sonavel_FN::MergeIntoStagedDays(dayStarts, days, nullptr, &m_heldDays);
+    Sonavel_LogFiles::NameStagedDays(journal, days, true);
+    return staged && !days.Days().empty();
+}
+
 namespace {
 
 // Throws the error being handled again; an error of the engine or the runtime that does not say
@@ -472,18 +489,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
         Sonavel_LogFiles::BeginDayLogJournal(journal, folder, Sonavel_LogFiles::JournalKind::Run,
                                              Sonavel_LogFiles::kLogKind, RangeStart, RangeEnd);
         DayLogFaults::Reached(DayLogFaults::Point::Journal);
-        std::vector<LogEntry> dayStarts;
-        for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
-            LogEntry start;
-            start.Kind = kEntryStartOfDay;
-            start.Hour = {day, 0};
-            dayStarts.push_back(start);
-        }
-        // A day whose log another window or run holds is passed over (after its box): the run
-        // schedules the others, and its journal names nothing of that day.
-        const bool staged = Sonavel_FN::MergeIntoStagedDays(dayStarts, days, nullptr, &m_heldDays);
-        Sonavel_LogFiles::NameStagedDays(journal, days, true);
-        if (!staged || days.Days().empty()) {
+        if (!StageRange(RangeStart, RangeEnd, journal, days)) {
             m_cutDayLogs.clear();
             Sonavel_LogFiles::AbandonDayLogCommit(journal, days);
             runScope.reset();

@@ -492,7 +492,8 @@ TEST_F(ProgramRunTest, ADayHeldByAViewerInAnotherProgramLosesOnlyThatDay)
     EXPECT_TRUE(("\n" + run.output).contains(heldLine)) << printed;
     // Days 1 and 3: 24 and 6 hours, in the logs and sent.
     EXPECT_TRUE(run.output.contains(QStringLiteral("Scheduled: 2 days, 30 hours, "))) << printed;
-    EXPECT_TRUE(run.output.contains(QStringLiteral("Playout system 1, Generic Log Output: sent 30 hours, to "))) << printed;
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Playout system 1, Generic Log Output: sent 30 hours, to ")))
+        << printed;
     for (const int day : {1, 3}) {
         EXPECT_GT(QFileInfo(logs + QLatin1Char('/') + name(day)).size(), 0) << day << printed;
         EXPECT_GT(QFileInfo(playout + QLatin1Char('/') + name(day)).size(), 0) << day << printed;
@@ -525,14 +526,14 @@ TEST_F(ProgramRunTest, ARunRefusedADayLeavesTheWinnersDayLogAndTestedItems)
         const QString stem = logs + QLatin1Char('/') + before.addDays(c.day).toString(QStringLiteral("yyMMdd"));
         const QStringList common = {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo"};
         if (c.testedBefore) {
-            const Finished earlier = RunProgram(testsupport::Program(),
-                                                common + QStringList{"/start=nowday+" + day + "T00:00",
-                                                                     "/end=nowday+" + day + "T00:00"});
+            const Finished earlier =
+                RunProgram(testsupport::Program(),
+                           common + QStringList{"/start=nowday+" + day + "T00:00", "/end=nowday+" + day + "T00:00"});
             ASSERT_EQ(earlier.exitCode, MainWindow::exitOK) << earlier.errors.toStdString();
             ASSERT_GT(QFileInfo(stem + ".TIL").size(), 0);
         }
-        const QStringList arguments = common + QStringList{"/start=nowday+" + day + "T00:00",
-                                                           "/end=nowday+" + day + "T23:00"};
+        const QStringList arguments =
+            common + QStringList{"/start=nowday+" + day + "T00:00", "/end=nowday+" + day + "T23:00"};
         // The refused one has its journal in place when the winner starts...
         const std::unique_ptr<QProcess> refused = StartProgram(testsupport::Program(), arguments, "stop-journal");
         ASSERT_TRUE(WaitUntilStopped(*refused)) << FinishProgram(*refused).errors.toStdString();
