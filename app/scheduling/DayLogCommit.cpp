@@ -12,8 +12,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace Sonavel_LogFiles {
 
 QString DayFileNameIn(const QString& folder, int32_t day, const QString& kind)
@@ -70,9 +68,7 @@ void NameStagedDays(DayLogJournal& journal, const DayLogRewrite& days, bool test
     // A day another writer holds is not this writer's to clean up, whatever it was when the
     // journal began.
     QStringList& created = journal.Contents().Created;
-    created.erase(std::remove_if(created.begin(), created.end(),
-                                 [&staged](const QString& name) { return !staged.contains(name); }),
-                  created.end());
+    created.removeIf([&staged](const QString& name) { return !staged.contains(name); });
     // Taken under the day's lock: nobody else writes the tested items of a day staged here.
     if (testedItems)
         for (const int32_t day : days.Days())

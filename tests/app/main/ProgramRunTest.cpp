@@ -489,7 +489,8 @@ TEST_F(ProgramRunTest, ADayHeldByAViewerInAnotherProgramLosesOnlyThatDay)
     const QRegularExpression heldLine(QStringLiteral("\nDay not scheduled: [^\n(]+ \\(") +
                                       QRegularExpression::escape(held) +
                                       QStringLiteral("\\): its day log is held by another program or window"));
-    EXPECT_TRUE(("\n" + run.output).contains(heldLine)) << printed;
+    EXPECT_TRUE(("\n" + run.output).contains(heldLine)) // clazy:exclude=use-static-qregularexpression
+        << printed;
     // Days 1 and 3: 24 and 6 hours, in the logs and sent.
     EXPECT_TRUE(run.output.contains(QStringLiteral("Scheduled: 2 days, 30 hours, "))) << printed;
     EXPECT_TRUE(run.output.contains(QStringLiteral("Playout system 1, Generic Log Output: sent 30 hours, to ")))
