@@ -50,4 +50,8 @@ struct ScheduleRunReport {
     // (and nothing failed).
     bool NoSystemSetUp = false;
     std::vector<PlayoutSystemLeftOut> LeftOut; // the rows the send could not serve
+    // The days of the range the run could not take, their day log held by another window or run
+    // (a Schedule Viewer, a run scheduling or un-scheduling it): nothing of them was scheduled or
+    // sent, and the run failed.
+    std::vector<int32_t> HeldDays;
 };

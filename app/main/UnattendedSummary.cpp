@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace MainWindow {
@@ -68,6 +69,9 @@ ScheduledLogCounts CountScheduledLogs(const ScheduleRunReport& run)
     const QString runId = Sonavel_LogFiles::CommittedRun();
     for (const Sonavel_LogFiles::DayRange& d : Sonavel_LogFiles::WalkedDays(run.Start, run.End)) {
         const int32_t day = d.day;
+        // A day the run could not take is none of its days.
+        if (std::find(run.HeldDays.begin(), run.HeldDays.end(), day) != run.HeldDays.end())
+            continue;
         ++counts.Days;
         // A damaged log the run replaced is kept beside under the run's own id.
         if (const QFileInfo local(LocalRecordPath(Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind)));
@@ -107,6 +111,12 @@ ScheduledLogCounts CountScheduledLogs(const ScheduleRunReport& run)
 QStringList UnattendedSummary(const ScheduleRunReport& run)
 {
     QStringList lines;
+    for (const int32_t day : run.HeldDays)
+        lines << QStringLiteral("Day not scheduled: %1 (%2): its day log is held by another program or window (a "
+                                "Schedule Viewer, or a run scheduling or un-scheduling it); nothing of it was "
+                                "scheduled or sent")
+                     .arg(vbrt::FormatDate(day, QStringLiteral("ddddd")),
+                          localPath(Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind)));
     if (!run.Scheduled)
         return lines;
     const ScheduledLogCounts counts = CountScheduledLogs(run);

@@ -19,9 +19,10 @@
 
 namespace MainWindow {
 
-// The counts of the day logs of a scheduled range (only the hours the range and its mask select).
+// The counts of the day logs of a scheduled range (only the hours the range and its mask select;
+// the days the run could not take are left out).
 struct ScheduledLogCounts {
-    int32_t Days = 0;    // days of the range
+    int32_t Days = 0;    // days of the range the run took
     int32_t DayLogs = 0; // of them, days with a day log
     int32_t Hours = 0;   // hours with an Hour Start in those logs
     int64_t Songs = 0;   // song entries holding an item
@@ -35,8 +36,9 @@ struct ScheduledLogCounts {
 // Reads the day logs of the open database for the run's range. Nothing is written.
 ScheduledLogCounts CountScheduledLogs(const ScheduleRunReport& run);
 
-// The lines printed for the run (none when nothing was scheduled). Database failures of the
-// warnings are reported in their line, never raised.
+// The lines printed for the run: first one line for each day the run could not take (its day log
+// held elsewhere), then, when it scheduled, the rest. Database failures of the warnings are
+// reported in their line, never raised.
 QStringList UnattendedSummary(const ScheduleRunReport& run);
 // Writes the lines to standard output (UTF-8, each ended by a new line) and flushes it.
 void PrintUnattendedSummary(const QStringList& lines);

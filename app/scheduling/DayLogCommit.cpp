@@ -28,9 +28,20 @@ QString OpenLogFolder()
     return file.isEmpty() ? QString() : LocalRecordPath(LogFolderOf(file));
 }
 
+namespace {
+
+void raiseJournalWrite(const DayLogJournal& journal, const QString& folder, int error)
+{
+    const JournalContents& contents = journal.Contents();
+    RaiseAt(paths::ErrorNumberOfErrno(error, true),
+            DayLogsPlace(QStringLiteral("writing the journal of the day logs of"), contents.RangeStart.day,
+                         contents.RangeEnd.day, journal.Id().isEmpty() ? folder : journal.Path()));
+}
+
+} // namespace
+
 void BeginDayLogJournal(DayLogJournal& journal, const QString& folder, JournalKind journalKind, const QString& kind,
-                        const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
-                        bool testedItems)
+                        const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end)
 {
     if (folder.isEmpty())
         vbrt::Raise(vbrt::errPathNotFound, QStringLiteral("The station's log folder cannot be found"));
@@ -41,15 +52,29 @@ void BeginDayLogJournal(DayLogJournal& journal, const QString& folder, JournalKi
             const QFileInfo info(folder + QLatin1Char('/') + name);
             if (!info.exists() || info.size() == 0)
                 journal.Contents().Created << name;
-            if (testedItems)
-                journal.AddTestedItemFile(DayFileNameIn(folder, day, kTestedItemsKind), TILRecord::kSize);
         }
         error = journal.Write();
     }
     if (error != 0)
-        RaiseAt(paths::ErrorNumberOfErrno(error, true),
-                DayLogsPlace(QStringLiteral("writing the journal of the day logs of"), start.day, end.day,
-                             journal.Id().isEmpty() ? folder : journal.Path()));
+        raiseJournalWrite(journal, folder, error);
+}
+
+void NameStagedDays(DayLogJournal& journal, const DayLogRewrite& days, bool testedItems)
+{
+    const QString& folder = journal.Folder();
+    QStringList staged;
+    for (const int32_t day : days.Days())
+        staged << DayFileNameIn(folder, day, days.Kind());
+    // A day another writer holds is not this writer's to clean up, whatever it was when the
+    // journal began.
+    QStringList& created = journal.Contents().Created;
+    created.removeIf([&staged](const QString& name) { return !staged.contains(name); });
+    // Taken under the day's lock: nobody else writes the tested items of a day staged here.
+    if (testedItems)
+        for (const int32_t day : days.Days())
+            journal.AddTestedItemFile(DayFileNameIn(folder, day, kTestedItemsKind), TILRecord::kSize);
+    if (const int error = journal.Write(); error != 0)
+        raiseJournalWrite(journal, folder, error);
 }
 
 void PrepareDayLogCommit(DayLogJournal& journal, DayLogRewrite& days, jet::Recordset* settings)

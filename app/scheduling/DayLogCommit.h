@@ -4,6 +4,7 @@
 // days (DayLogRewrite):
 //
 //   BeginDayLogJournal   before the days are staged: the journal's first version;
+//   NameStagedDays       once they are staged: the journal names only the days held;
 //   PrepareDayLogCommit  inside the database transaction, last: the new days written beside their
 //                        files, the journal naming them, its id in the settings row;
 //   FinishDayLogCommit   after the commit: the days put in place, the journal removed;
@@ -31,11 +32,15 @@ QString OpenLogFolder();
 QString DayFileNameIn(const QString& folder, int32_t day, const QString& kind);
 
 // Begins the journal in the folder: names each day file of `kind` in the range that is missing or
-// empty (created only to hold its lock) and, with `testedItems`, each tested-item file of the range
-// with its length, and writes the first version. Raises on a failure.
+// empty (created only to hold its lock), and writes the first version. Raises on a failure.
 void BeginDayLogJournal(DayLogJournal& journal, const QString& folder, JournalKind journalKind, const QString& kind,
-                        const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
-                        bool testedItems);
+                        const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end);
+
+// Once the days are staged (their locks held), before anything of them is written: the journal
+// keeps naming only the staged days' files (a day another writer or window held is not this
+// writer's, so nothing of it is rolled back), with `testedItems` names each staged day's
+// tested-item file with its length now, and writes the new version. Raises on a failure.
+void NameStagedDays(DayLogJournal& journal, const DayLogRewrite& days, bool testedItems);
 
 // Inside the transaction: writes the staged days beside their files, names them in the journal and
 // stores the journal's id in the settings row. Raises on a failure (the transaction then rolls back).

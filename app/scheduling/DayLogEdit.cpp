@@ -276,7 +276,7 @@ DayLogEditResult performEdit(DayLogEditTarget& target, const EditSteps& steps)
         std::optional<SchedulingRunScope> runScope(std::in_place);
         try {
             BeginDayLogJournal(journal, folder, JournalKind::Edit, kLogKind, GeneralFunctions::MakeDayTime(day, 0),
-                               GeneralFunctions::MakeDayTime(day, 86399), false);
+                               GeneralFunctions::MakeDayTime(day, 86399));
             DayLogFaults::Reached(DayLogFaults::Point::Journal);
             error = rewrite.StageHeld(day, *target.Log);
             if (error != 0) {

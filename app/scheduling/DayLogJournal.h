@@ -3,9 +3,11 @@
 // scheduling run, an un-scheduling, an edit of the day logs). It makes the pair crash-safe in two
 // phases:
 //
-// 1. Before anything is written, the journal names the writer (a fresh id), its kind and range,
-//    every day file it will create only to hold a lock, and each tested-item file of the range
-//    with its exact length (and the bytes of a part record at its end).
+// 1. Before anything is written, the journal names the writer (a fresh id), its kind and range and
+//    every day file it will create only to hold a lock. Once the days are staged it names only
+//    those the writer holds, and each of their tested-item files with its exact length (and the
+//    bytes of a part record at its end), taken under the day's lock: a day another writer holds
+//    is never rolled back by this one.
 // 2. Inside the database transaction each day's new content is written beside its file as
 //    <yymmdd>.<kind>.<id>.NEW (no day-file name, so no reader or expiry takes it), the journal is
 //    rewritten naming each such file and its target (or the file to delete), and the id goes into

@@ -79,7 +79,8 @@ void reportKeptDays(const DayLogRewrite& days)
 
 } // namespace
 
-bool MergeIntoStagedDays(const std::vector<LogEntry>& work, DayLogRewrite& days, std::vector<int32_t>* merged)
+bool MergeIntoStagedDays(const std::vector<LogEntry>& work, DayLogRewrite& days, std::vector<int32_t>* merged,
+                         std::vector<int32_t>* held)
 {
     bool ok = true;
     bool strays = false;
@@ -105,11 +106,17 @@ bool MergeIntoStagedDays(const std::vector<LogEntry>& work, DayLogRewrite& days,
         const int32_t error = days.Stage(day);
         if (error != 0) {
             const QString path = Sonavel_LogFiles::GetLogFilePath(day, days.Kind());
-            if (error == vbrt::errPermissionDenied)
-                warnLocked(days.Kind(), path);
-            else
+            if (error != vbrt::errPermissionDenied) {
                 GeneralFunctions::ReportError(QStringLiteral("opening the log file ") + path, error, false);
-            return false;
+                return false;
+            }
+            warnLocked(days.Kind(), path);
+            if (!held)
+                return false;
+            // Held elsewhere: passed over, its entries written nowhere.
+            held->push_back(day);
+            i = end;
+            continue;
         }
         std::vector<LogEntry>& entries = days.Entries(day);
         entries = mergeDay(entries, work.data() + i + 1, work.data() + end, lastDay);

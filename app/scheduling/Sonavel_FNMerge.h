@@ -27,9 +27,11 @@ namespace Sonavel_FN {
 // after the first day that could not be staged (a box for a day in use, the error report for
 // any other failure), with the days merged before it left staged. Entries outside any day
 // (before the first Start of Day, or under a day of 0 or less) are written nowhere; they are
-// reported and make the result False. `merged` gets the days merged, in work-log order.
+// reported and make the result False. `merged` gets the days merged, in work-log order. With
+// `held`, a day in use elsewhere does not stop the merge: its box is shown, the day is listed in
+// `held` and passed over (its entries are written nowhere), and the merge goes on with the next.
 bool MergeIntoStagedDays(const std::vector<LogEntry>& work, Sonavel_LogFiles::DayLogRewrite& days,
-                         std::vector<int32_t>* merged = nullptr);
+                         std::vector<int32_t>* merged = nullptr, std::vector<int32_t>* held = nullptr);
 
 // Merges a work file (256-byte entry records; the file is left as it is) or entries in memory
 // and puts each merged day in place. True when the last day of the work log got its new day

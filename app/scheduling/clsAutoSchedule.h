@@ -46,12 +46,14 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class clsSVDatabase;
 namespace Sonavel_LogFiles {
+class DayLogJournal;
 class DayLogRewrite;
-}
+} // namespace Sonavel_LogFiles
 namespace jet {
 class Database;
 }
@@ -190,6 +192,15 @@ public:
     // lost and that it counted as not scheduled; those its range and mask hold it scheduled again,
     // and the playout systems may still hold them as they were.
     const std::map<int32_t, std::vector<int>>& HoursScheduledAgain() const { return m_hoursScheduledAgain; }
+    // After a run: the days of its range whose day log another window or run held, ascending. The
+    // run passed over them (nothing of theirs was written) and scheduled the other days.
+    const std::vector<int32_t>& HeldDays() const { return m_heldDays; }
+    // The parts of a range left when the given days are taken out: each run of the other days, its
+    // first hour the range's start on the range's first day and 0 on any other, its last hour the
+    // range's end on the range's last day and 23 on any other.
+    static std::vector<std::pair<GeneralFunctions::DateTimePair, GeneralFunctions::DateTimePair>>
+    RangeWithoutDays(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                     const std::vector<int32_t>& days);
 
 private:
     friend struct AutoScheduleTestAccess;
@@ -696,6 +707,14 @@ private:
     };
     std::map<int32_t, CutDayLog> m_cutDayLogs;
     std::map<int32_t, std::vector<int>> m_hoursScheduledAgain;
+    // The days of the run's range whose day log was held elsewhere when it staged them: the copy
+    // passes over them.
+    std::vector<int32_t> m_heldDays;
+    bool DayHeld(int32_t day) const;
+    // Stages every day of the range it can (the others into m_heldDays) and names the staged days
+    // in the journal; false when none could be staged or a day failed for another reason (reported).
+    bool StageRange(const GeneralFunctions::DateTimePair& RangeStart, const GeneralFunctions::DateTimePair& RangeEnd,
+                    Sonavel_LogFiles::DayLogJournal& journal, Sonavel_LogFiles::DayLogRewrite& days);
     bool HourLost(int32_t day, int hour) const;
     void FindLostHours(const GeneralFunctions::DateTimePair& RangeStart,
                        const GeneralFunctions::DateTimePair& RangeEnd);

@@ -167,6 +167,9 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
     const double dayCount = double(RangeEnd.day) - double(RangeStart.day) + 1;
 
     for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
+        // A day whose log is held elsewhere is not this run's: nothing of it is copied or marked.
+        if (DayHeld(day))
+            continue;
         const double d = double(day) - double(RangeStart.day);
         QString ref, desc;
         int16_t weekNo = 0;

@@ -3,8 +3,11 @@
 //
 // 1. it settles what a run that stopped earlier left, checks the default grid and rule sets and
 //    asks the Ask Year question of every hour it will copy; then it writes its journal (naming
-//    the day files it will create and the tested-item files' lengths) and takes the lock of every
-//    day log of the range (staged days); a refusal ends the run with nothing written;
+//    the day files it will create) and takes the lock of every day log of the range (staged
+//    days). A day whose log another window or run holds is passed over after its box (HeldDays):
+//    nothing of it is copied, marked or written. The journal then names only the staged days, and
+//    their tested-item files' lengths, taken under their locks; with no day staged, or a failure
+//    other than a held day, the run ends with nothing written;
 // 2. in one database transaction it rebuilds and recounts the decks, copies the clocks into the
 //    work log, picks the slot categories, runs the category passes, merges the work log into
 //    the staged days, retimes them there and squashes the decks; last it writes the new days
@@ -39,6 +42,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <optional>
 
 using GeneralFunctions::DateTimePair;
@@ -85,6 +89,30 @@ std::vector<int16_t> clsAutoSchedule::SongPassOrder(const QString& text)
         if (!named[size_t(c)])
             order.push_back(c);
     return order;
+}
+
+bool clsAutoSchedule::DayHeld(int32_t day) const
+{
+    return std::find(m_heldDays.begin(), m_heldDays.end(), day) != m_heldDays.end();
+}
+
+std::vector<std::pair<DateTimePair, DateTimePair>>
+clsAutoSchedule::RangeWithoutDays(const DateTimePair& start, const DateTimePair& end, const std::vector<int32_t>& days)
+{
+    std::vector<std::pair<DateTimePair, DateTimePair>> parts;
+    std::optional<int32_t> first;
+    for (int32_t day = start.day; day <= end.day; ++day) {
+        const bool taken = std::find(days.begin(), days.end(), day) != days.end();
+        if (!taken && !first)
+            first = day;
+        if (!first || (!taken && day != end.day))
+            continue;
+        const int32_t last = taken ? day - 1 : day;
+        parts.emplace_back(*first == start.day ? start : DateTimePair{*first, 0.0f},
+                           last == end.day ? end : DateTimePair{last, 23 * 3600.0f});
+        first.reset();
+    }
+    return parts;
 }
 
 size_t clsAutoSchedule::ListSlotsWithoutItems()
@@ -318,7 +346,9 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         progress->SetCurrentProcessProgressPercent(25);
         progress->SetCurrentTaskName(QStringLiteral("Setting Item Start Times and updating Histories.."));
     }
-    Sonavel_LogFiles::RetimeDailyLogs(RangeStart, RangeEnd, true, true, false, &days, &m_run->Written);
+    // The days held elsewhere were not staged: each part of the range around them is retimed.
+    for (const auto& [partStart, partEnd] : RangeWithoutDays(RangeStart, RangeEnd, m_heldDays))
+        Sonavel_LogFiles::RetimeDailyLogs(partStart, partEnd, true, true, false, &days, &m_run->Written);
 
     if (progress) {
         progress->SetCurrentProcessName(QStringLiteral("Squashing Decks.."));
@@ -337,6 +367,23 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
     if (progress)
         progress->SetCurrentProcessProgressPercent(45);
     EndRunScope();
+}
+
+bool clsAutoSchedule::StageRange(const DateTimePair& RangeStart, const DateTimePair& RangeEnd,
+                                 Sonavel_LogFiles::DayLogJournal& journal, Sonavel_LogFiles::DayLogRewrite& days)
+{
+    std::vector<LogEntry> dayStarts;
+    for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
+        LogEntry start;
+        start.Kind = kEntryStartOfDay;
+        start.Hour = {day, 0};
+        dayStarts.push_back(start);
+    }
+    // A day whose log another window or run holds is passed over (after its box): the run
+    // schedules the others, and its journal names nothing of that day.
+    const bool staged = Sonavel_FN::MergeIntoStagedDays(dayStarts, days, nullptr, &m_heldDays);
+    Sonavel_LogFiles::NameStagedDays(journal, days, true);
+    return staged && !days.Days().empty();
 }
 
 namespace {
@@ -377,6 +424,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
     m_problems.Clear();
     m_work.clear();
     m_yearAnswers.clear();
+    m_heldDays.clear();
     m_defaultRulesInForce = false;
 
     StyleOverrides = Styles;
@@ -439,16 +487,9 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
         AskYearQuestions(RangeStart, RangeEnd, ScheduleMask);
         runScope.emplace();
         Sonavel_LogFiles::BeginDayLogJournal(journal, folder, Sonavel_LogFiles::JournalKind::Run,
-                                             Sonavel_LogFiles::kLogKind, RangeStart, RangeEnd, true);
+                                             Sonavel_LogFiles::kLogKind, RangeStart, RangeEnd);
         DayLogFaults::Reached(DayLogFaults::Point::Journal);
-        std::vector<LogEntry> dayStarts;
-        for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
-            LogEntry start;
-            start.Kind = kEntryStartOfDay;
-            start.Hour = {day, 0};
-            dayStarts.push_back(start);
-        }
-        if (!Sonavel_FN::MergeIntoStagedDays(dayStarts, days)) {
+        if (!StageRange(RangeStart, RangeEnd, journal, days)) {
             m_cutDayLogs.clear();
             Sonavel_LogFiles::AbandonDayLogCommit(journal, days);
             runScope.reset();

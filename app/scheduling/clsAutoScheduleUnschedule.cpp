@@ -188,7 +188,7 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
     std::optional<SchedulingRunScope> runScope(std::in_place);
     try {
         Sonavel_LogFiles::BeginDayLogJournal(journal, folder, Sonavel_LogFiles::JournalKind::Unschedule,
-                                             Sonavel_LogFiles::kLogKind, RangeStart, RangeEnd, false);
+                                             Sonavel_LogFiles::kLogKind, RangeStart, RangeEnd);
         DayLogFaults::Reached(DayLogFaults::Point::Journal);
         for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
             if (progress) {

@@ -230,6 +230,10 @@ private:
     // send to: its summary tells it.
     bool sendToPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
                        const QString& mask, ScheduleRunReport* run);
+    // The send after a run: the range less the days the run could not take (LastRun.HeldDays),
+    // part by part, each system's results added up into `run` as one send's.
+    bool sendScheduledDays(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                           const QString& mask, ScheduleRunReport& run);
     bool bBusy = false;
     bool bAnimationAvailable = false;
     bool bAnimationPlaying = false;

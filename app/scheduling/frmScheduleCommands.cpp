@@ -173,7 +173,7 @@ void frmSchedule::cmdSchedule_Click()
     const QString styles = StylesString();
     ShowProgressFrame(true);
     LastScheduleSucceeded = false;
-    LastRun = {false, start, end, mask, false, {}, false, {}};
+    LastRun = {false, start, end, mask, false, {}, false, {}, {}};
     guarded(*this, QStringLiteral("scheduling the logs"), [&] {
         if (!runSchedule(start, end, mask, styles))
             return;
@@ -190,9 +190,10 @@ void frmSchedule::cmdSchedule_Click()
                               ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1) == ui::vbYes;
         if (send) {
             LastRun.Sent = true;
-            succeeded = sendToPlayout(start, end, mask, &LastRun);
+            succeeded = sendScheduledDays(start, end, mask, LastRun);
         }
-        LastScheduleSucceeded = succeeded;
+        // A day the run could not take fails it, once the others are scheduled and sent.
+        LastScheduleSucceeded = succeeded && LastRun.HeldDays.empty();
         // The report shown comes to the front once the run has done with its other windows (a
         // send's progress window hands the area back to the window it came up over).
         if (report)

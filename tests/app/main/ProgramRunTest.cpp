@@ -7,7 +7,9 @@
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMain.h"
 #include "app/playout/db_Routines_v25.h"
+#include "app/scheduling/DayLogFaults.h"
 #include "app/scheduling/DayLogFile.h"
+#include "app/scheduling/RecordFile.h"
 #include "platform/directory/Directory.h"
 #include "platform/jet/Database.h"
 #include "tests/support/BuildPaths.h"
@@ -23,12 +25,16 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
+
+#include <signal.h>
 
 namespace {
 
@@ -45,9 +51,15 @@ enum class RunDisplay {
     Gone,      // DISPLAY names a display nobody serves
 };
 
-// Runs a program in the test's folder with the test's own environment (its registry, data, debug
-// and temporary folders), on the offscreen platform unless told otherwise.
-Finished RunProgram(const QString& program, const QStringList& arguments, RunDisplay display = RunDisplay::Offscreen)
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The test's own environment (its registry, data, debug and temporary folders), on the offscreen
+// platform unless told otherwise.
+QProcessEnvironment ProgramEnvironment(RunDisplay display)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -61,11 +73,28 @@ Finished RunProgram(const QString& program, const QStringList& arguments, RunDis
     if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
         environment.insert(QStringLiteral("LSAN_OPTIONS"),
                            QStringLiteral("suppressions=") + testsupport::LsanSuppressions());
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(testsupport::TestFolder());
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
+    return environment;
+}
+
+// Starts a program in the test's folder with the test's own environment, offscreen, SONAVEL_FAULT
+// set to the fault given (none: not set).
+std::unique_ptr<QProcess> StartProgram(const QString& program, const QStringList& arguments, const QString& fault)
+{
+    QProcessEnvironment environment = ProgramEnvironment(RunDisplay::Offscreen);
+    environment.remove(QStringLiteral("SONAVEL_FAULT"));
+    if (!fault.isEmpty())
+        environment.insert(QStringLiteral("SONAVEL_FAULT"), fault);
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    process->setWorkingDirectory(testsupport::TestFolder());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(program, arguments);
+    return process;
+}
+
+// Waits for a started program to end; one still running after four minutes is killed.
+Finished FinishProgram(QProcess& process)
+{
     Finished finished;
     if (!process.waitForFinished(240000)) {
         process.kill();
@@ -77,6 +106,35 @@ Finished RunProgram(const QString& program, const QStringList& arguments, RunDis
     finished.errors = QString::fromLocal8Bit(process.readAllStandardError());
     finished.output = QString::fromUtf8(process.readAllStandardOutput());
     return finished;
+}
+
+// Runs a program in the test's folder with the test's own environment (its registry, data, debug
+// and temporary folders), on the offscreen platform unless told otherwise.
+Finished RunProgram(const QString& program, const QStringList& arguments, RunDisplay display = RunDisplay::Offscreen)
+{
+    QProcess process;
+    process.setProcessEnvironment(ProgramEnvironment(display));
+    process.setWorkingDirectory(testsupport::TestFolder());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return FinishProgram(process);
+}
+
+// Whether a started program stopped (SIGSTOP, as the fault seam's stop- points do) within two
+// minutes; false when it ended or runs on.
+bool WaitUntilStopped(const QProcess& process)
+{
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(process.processId());
+    for (int waited = 0; waited < 120000; waited += 50) {
+        const QByteArray text = ReadFile(stat);
+        const qsizetype close = text.lastIndexOf(')');
+        if (close < 0 || process.state() == QProcess::NotRunning)
+            return false;
+        if (text.mid(close + 2, 1) == "T")
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 // The day file names the scheduling of "nowday+<days>" writes (two, should the day change during
@@ -445,6 +503,115 @@ TEST_F(ProgramRunTest, AnUnattendedRunWhoseSecondSystemTakesNothingEndsWithTheCo
     static const QRegularExpression notTaken(QStringLiteral(
         "\nPlayout system 2, Belvora v3\\.0: not reached; 30 hours not taken, on [^,\n]+, [^,\n]+, to [^\n]+\n"));
     EXPECT_TRUE(run.output.contains(notTaken)) << run.output.toStdString();
+}
+
+// A Schedule Viewer left open on a day of the nightly run, in another program (it holds the day's
+// log read-write under the shared lock): the run loses that day only. The other days are
+// scheduled and sent, the held day's log and its playout log stay as they were, the summary names
+// the day and why, and the run ends with the code of a failed run.
+TEST_F(ProgramRunTest, ADayHeldByAViewerInAnotherProgramLosesOnlyThatDay)
+{
+    const QDate before = QDate::currentDate();
+    const QString logs = data + "/demo/LOGS";
+    auto name = [&before](int day) { return before.addDays(day).toString(QStringLiteral("yyMMdd")) + ".LOG"; };
+    // The held day's first hours were scheduled and sent by an earlier run.
+    const Finished earlier = RunProgram(testsupport::Program(), {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo",
+                                                                 "/start=nowday+2T00:00", "/end=nowday+2T02:00"});
+    ASSERT_EQ(earlier.exitCode, MainWindow::exitOK) << earlier.errors.toStdString();
+    const QString held = QDir::cleanPath(logs + QLatin1Char('/') + name(2));
+    const QByteArray heldLog = ReadAll(held);
+    const QByteArray heldPlayout = ReadAll(playout + QLatin1Char('/') + name(2));
+    ASSERT_GT(heldLog.size(), 0);
+    RecordFile viewer;
+    ASSERT_EQ(viewer.Open(held, LogEntry::kSize, RecordSharing::Shared), 0);
+
+    const Finished run = RunProgram(testsupport::Program(), {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo",
+                                                             "/start=nowday+1T00:00", "/end=nowday+3T05:00"});
+    viewer.Close();
+    if (QDate::currentDate() != before)
+        GTEST_SKIP() << "the day changed during the runs";
+    const std::string printed = run.output.toStdString() + run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, MainWindow::exitSchedulingFailed) << printed;
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("The original LOG file (%1) could not be 'locked'").arg(name(2))))
+        << printed;
+    const QRegularExpression heldLine(QStringLiteral("\nDay not scheduled: [^\n(]+ \\(") +
+                                      QRegularExpression::escape(held) +
+                                      QStringLiteral("\\): its day log is held by another program or window"));
+    EXPECT_TRUE(("\n" + run.output).contains(heldLine)) // clazy:exclude=use-static-qregularexpression
+        << printed;
+    // Days 1 and 3: 24 and 6 hours, in the logs and sent.
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Scheduled: 2 days, 30 hours, "))) << printed;
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Playout system 1, Generic Log Output: sent 30 hours, to ")))
+        << printed;
+    for (const int day : {1, 3}) {
+        EXPECT_GT(QFileInfo(logs + QLatin1Char('/') + name(day)).size(), 0) << day << printed;
+        EXPECT_GT(QFileInfo(playout + QLatin1Char('/') + name(day)).size(), 0) << day << printed;
+    }
+    EXPECT_EQ(ReadAll(held), heldLog);
+    EXPECT_EQ(ReadAll(playout + QLatin1Char('/') + name(2)), heldPlayout);
+}
+
+// Two people press Schedule on one day within a second, in two programs. The one refused (its
+// journal written before the winner took the day, its box answered after the winner wrote its
+// tested items) removes nothing of the winner's: the winner's day log and tested items stay as the
+// winner wrote them, whether the day had tested items from before or none.
+TEST_F(ProgramRunTest, ARunRefusedADayLeavesTheWinnersDayLogAndTestedItems)
+{
+    if (!DayLogFaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build (configure with -DSONAVEL_FAULTS=ON)";
+    struct Case {
+        const char* what;
+        int day;
+        bool testedBefore; // an earlier run of the day's first hour wrote tested items
+    } cases[] = {
+        {"a day without tested items", 1, false},
+        {"a day with tested items from before", 2, true},
+    };
+    const QDate before = QDate::currentDate();
+    const QString logs = data + "/demo/LOGS";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString day = QString::number(c.day);
+        const QString stem = logs + QLatin1Char('/') + before.addDays(c.day).toString(QStringLiteral("yyMMdd"));
+        const QStringList common = {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo"};
+        if (c.testedBefore) {
+            const Finished earlier =
+                RunProgram(testsupport::Program(),
+                           common + QStringList{"/start=nowday+" + day + "T00:00", "/end=nowday+" + day + "T00:00"});
+            ASSERT_EQ(earlier.exitCode, MainWindow::exitOK) << earlier.errors.toStdString();
+            ASSERT_GT(QFileInfo(stem + ".TIL").size(), 0);
+        }
+        const QStringList arguments =
+            common + QStringList{"/start=nowday+" + day + "T00:00", "/end=nowday+" + day + "T23:00"};
+        // The refused one has its journal in place when the winner starts...
+        const std::unique_ptr<QProcess> refused = StartProgram(testsupport::Program(), arguments, "stop-journal");
+        ASSERT_TRUE(WaitUntilStopped(*refused)) << FinishProgram(*refused).errors.toStdString();
+        // ... and the winner has written and committed its day, holding it, when the refused one
+        // tries to take it.
+        const std::unique_ptr<QProcess> winner = StartProgram(testsupport::Program(), arguments, "stop-committed");
+        const bool winnerStopped = WaitUntilStopped(*winner);
+        const QStringList staged = QDir(logs).entryList({QFileInfo(stem).fileName() + ".LOG.*.NEW"}, QDir::Files);
+        const QByteArray winnersLog = staged.size() == 1 ? ReadAll(logs + QLatin1Char('/') + staged[0]) : QByteArray();
+        const QByteArray winnersTested = ReadFile(stem + ".TIL");
+        ::kill(pid_t(refused->processId()), SIGCONT);
+        const Finished refusal = FinishProgram(*refused);
+        const QByteArray testedAfterRefusal = ReadFile(stem + ".TIL");
+        ::kill(pid_t(winner->processId()), SIGCONT);
+        const Finished won = FinishProgram(*winner);
+        ASSERT_TRUE(winnerStopped) << won.errors.toStdString();
+        const std::string printed = refusal.output.toStdString() + refusal.errors.toStdString() +
+                                    won.output.toStdString() + won.errors.toStdString();
+
+        EXPECT_EQ(refusal.exitCode, MainWindow::exitSchedulingFailed) << printed;
+        EXPECT_TRUE(refusal.errors.contains("could not be 'locked' to be modified")) << printed;
+        EXPECT_EQ(won.exitCode, MainWindow::exitOK) << printed;
+        ASSERT_EQ(staged.size(), 1) << printed;
+        ASSERT_GT(winnersLog.size(), 0);
+        ASSERT_GT(winnersTested.size(), 0) << "the winner wrote no tested items";
+        EXPECT_EQ(testedAfterRefusal, winnersTested) << printed;
+        EXPECT_EQ(ReadFile(stem + ".TIL"), winnersTested) << printed;
+        EXPECT_EQ(ReadFile(stem + ".LOG"), winnersLog) << printed;
+    }
 }
 
 // A day log cut inside a record, as a damaged disk or an outside copy leaves it, is named in the

@@ -407,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
         // put in place after the commit is put in place by the next open.
         CrashCase{"ARenameFailsAfterTheCommit", &kTight, "rename:1:EIO", Outcome::All,
                   MainWindow::exitSchedulingFailed},
-        CrashCase{"AWriteFindsTheDiskFull", &kLoose, "write:2:ENOSPC", Outcome::Nothing,
+        CrashCase{"AWriteFindsTheDiskFull", &kLoose, "write:3:ENOSPC", Outcome::Nothing,
                   MainWindow::exitSchedulingFailed},
         CrashCase{"ASyncFails", &kTight, "fsync:1:EIO", Outcome::Nothing, MainWindow::exitSchedulingFailed},
         // A tested-item file whose last record is cut short keeps every byte through a failed run.

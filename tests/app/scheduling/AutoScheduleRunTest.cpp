@@ -165,6 +165,68 @@ TEST_F(ScheduleRunTest, ADayLogInUseRefusesTheRunBeforeAnythingIsWritten)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM SongHistory"), 0);
 }
 
+// A day log that another window (a Schedule Viewer's shared hold) or another run (an exclusive
+// one) holds costs the run that day only: its box is shown, the other days are scheduled, and
+// nothing of the held day is written: its log, tested items, marks and histories stay as they were.
+TEST_F(ScheduleRunTest, ADayLogHeldElsewhereLosesOnlyThatDay)
+{
+    struct Case {
+        const char* what;
+        int held; // 0, 1, 2: the first, second or third day of the range
+        RecordSharing sharing;
+    } cases[] = {
+        {"a viewer on the middle day", 1, RecordSharing::Shared},
+        {"another run on the first day", 0, RecordSharing::Exclusive},
+        {"a viewer on the last day", 2, RecordSharing::Shared},
+    };
+    int32_t first = day;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t heldDay = first + c.held;
+        const QString til = Sonavel_LogFiles::GetLogFilePath(heldDay, Sonavel_LogFiles::kTestedItemsKind);
+        {
+            RecordFile file;
+            ASSERT_EQ(file.Open(til, TILRecord::kSize, RecordSharing::None), 0);
+            file.Write(1, TILRecord().Encode());
+        }
+        RecordFile holder;
+        ASSERT_EQ(holder.Open(Sonavel_LogFiles::GetLogFilePath(heldDay, Sonavel_LogFiles::kLogKind), LogEntry::kSize,
+                              c.sharing),
+                  0);
+        ui::TakeShownDialogs();
+
+        ASSERT_TRUE(Run({first, 6 * 3600.0f}, {first + 2, 8 * 3600.0f}, AllHours()));
+
+        EXPECT_EQ(S().HeldDays(), std::vector<int32_t>{heldDay});
+        QStringList boxes;
+        for (const ui::ShownDialog& d : ui::TakeShownDialogs())
+            boxes << d.text;
+        EXPECT_EQ(boxes.filter("could not be 'locked'").size(), 1) << boxes.join('\n').toStdString();
+        EXPECT_TRUE(boxes.join('\n').contains(QFileInfo(holder.LocalPath()).fileName()));
+        for (int32_t d = first; d <= first + 2; ++d) {
+            const bool held = d == heldDay;
+            const std::vector<int> hours = HoursOf(DayLog(d));
+            EXPECT_EQ(hours.empty(), held) << d - first;
+            for (int h = 0; h < 24; ++h) {
+                const bool ran = (d != first || h >= 6) && (d != first + 2 || h <= 8);
+                EXPECT_EQ(Sonavel_FN::GetScheduleHistoryMark(d, int16_t(h)), ran && !held ? 1 : 0) << d - first << h;
+            }
+        }
+        EXPECT_EQ(QFileInfo(holder.LocalPath()).size(), 0);
+        EXPECT_EQ(QFileInfo(LocalRecordPath(til)).size(), TILRecord::kSize);
+        const QVariantList heldTimes = {DateOf({heldDay, 0.0f}), DateOf({heldDay + 1, 0.0f})};
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM SongHistory WHERE Scheduled >= ? AND Scheduled < ?", heldTimes), 0);
+        EXPECT_TRUE(QDir(QFileInfo(LocalRecordPath(til)).path()).entryList({"*.JNL", "*.NEW"}, QDir::Files).isEmpty());
+
+        holder.Close();
+        // Once let go, the next run takes the day.
+        ASSERT_TRUE(Run({heldDay, 0.0f}, {heldDay, 23 * 3600.0f}, AllHours()));
+        EXPECT_TRUE(S().HeldDays().empty());
+        EXPECT_EQ(HoursOf(DayLog(heldDay)).size(), 24u);
+        first += 7;
+    }
+}
+
 TEST_F(ScheduleRunTest, AnHourWhoseClockHasNoHeaderStaysUnmarkedAndIsListed)
 {
     AssignEveryHour("C1", {{2 * 24 + 7, "NOPE"}});

@@ -50,7 +50,7 @@ TEST_F(DayLogErrors, EachFailureOfARunNamesTheDayAndTheFile)
     } cases[] = {
         {"an entry whose length is beyond any clock", Prepare::DamagedDay, nullptr, vbrt::errOverflow},
         {"the journal cannot be flushed to the disk", Prepare::JournalUnwritable, "fsync:1:EIO", vbrt::errDeviceIO},
-        {"the disk has no room for the new day", Prepare::NoRoomForTheNewDay, "write:3:ENOSPC", vbrt::errDiskFull},
+        {"the disk has no room for the new day", Prepare::NoRoomForTheNewDay, "write:4:ENOSPC", vbrt::errDiskFull},
         {"the station database refuses the run's settings", Prepare::SettingsRefused, nullptr, jet::errReservedError},
     };
     const int32_t first = FirstDay();
