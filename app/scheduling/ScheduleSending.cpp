@@ -159,8 +159,8 @@ void addActivity(int32_t action, const QString& text, const iPlayoutSystem& syst
 
 // The hours of the range the mask selects that are to be replaced in the system: those the
 // caller listed and those the settings hold for it, whether the day log holds them now or not.
-std::vector<AskedHours::DayHour> hoursToTakeOut(const DateTimePair& start, const DateTimePair& end,
-                                                const QString& mask, const ScheduleSending::DayHours& again)
+std::vector<AskedHours::DayHour> hoursToTakeOut(const DateTimePair& start, const DateTimePair& end, const QString& mask,
+                                                const ScheduleSending::DayHours& again)
 {
     std::vector<AskedHours::DayHour> hours;
     for (const Sonavel_LogFiles::DayRange& d : Sonavel_LogFiles::WalkedDays(start, end)) {
@@ -211,7 +211,8 @@ std::vector<AskedHours::DayHour> removeOldHours(iPlayoutSystem& system, const st
         addActivity(Sonavel_FN::dhaRemoveFromPlayout, QStringLiteral("Remove from Playout"), system,
                     ScheduleSending::RangeText(from, to), removed);
         if (removed)
-            removedHours.insert(removedHours.end(), out.begin() + std::ptrdiff_t(first), out.begin() + std::ptrdiff_t(i));
+            removedHours.insert(removedHours.end(), out.begin() + std::ptrdiff_t(first),
+                                out.begin() + std::ptrdiff_t(i));
     }
     return removedHours;
 }
@@ -225,8 +226,9 @@ void noteReplaced(const AskedHours& asked, const SendOutcome& outcome, const std
         if (stored.count({h.Day, h.Hour, system}) != 0 && holdsAfterSend(outcome, h, true))
             replaced.insert({h.Day, h.Hour, system});
     for (const AskedHours::DayHour& h : removed) {
-        const bool inLog = std::any_of(asked.Hours.begin(), asked.Hours.end(),
-                                       [&](const AskedHours::DayHour& a) { return a.Day == h.Day && a.Hour == h.Hour; });
+        const bool inLog = std::any_of(asked.Hours.begin(), asked.Hours.end(), [&](const AskedHours::DayHour& a) {
+            return a.Day == h.Day && a.Hour == h.Hour;
+        });
         if (!inLog && stored.count({h.Day, h.Hour, system}) != 0)
             replaced.insert({h.Day, h.Hour, system});
     }

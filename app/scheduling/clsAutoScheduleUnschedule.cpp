@@ -21,11 +21,11 @@
 #include "app/scheduling/HoursToReplace.h"
 #include "app/scheduling/ScheduleSending.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
+#include "classes/iPlayoutSystem.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Format.h"
-#include "classes/iPlayoutSystem.h"
 
 #include <cmath>
 #include <optional>

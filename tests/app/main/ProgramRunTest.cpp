@@ -7,6 +7,7 @@
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMain.h"
 #include "app/playout/db_Routines_v25.h"
+#include "app/scheduling/DayLogFaults.h"
 #include "app/scheduling/DayLogFile.h"
 #include "platform/directory/Directory.h"
 #include "platform/jet/Database.h"
@@ -522,7 +523,8 @@ TEST_F(ProgramRunTest, TheHoursACutDayLogLostReachEveryPlayoutSystemAnew)
 // The hours a cut day log lost stay owed to every playout system that may hold them as they were
 // until each holds the day log's hours anew, also when the run that found the cut could not give
 // them to the maker's station (its station database out of reach) or did not reach them (its range
-// ended before them, so they were blanked): the next start's run takes them out of the station
+// ended before them, so they were blanked, or it was killed once its day log was committed): the
+// next start's run takes them out of the station
 // before its send, the station then holds exactly the rows of the day log, and a further run
 // writes no row twice.
 TEST_F(ProgramRunTest, HoursACutDayLogLostAreReplacedByTheNextRunWhenTheFirstCouldNot)
@@ -531,11 +533,13 @@ TEST_F(ProgramRunTest, HoursACutDayLogLostAreReplacedByTheNextRunWhenTheFirstCou
         const char* what;
         bool stationAway;      // the maker's station database out of reach for the run that found the cut
         const char* secondEnd; // the end of that run's range
-        int secondExit;
+        const char* fault;     // the fault that run meets (SONAVEL_FAULT)
+        int secondExit;        // -1: killed
     };
     const Case cases[] = {
-        {"the maker's station out of reach", true, "/end=nowday+1T23:00", MainWindow::exitSchedulingFailed},
-        {"a range short of the lost hours", false, "/end=nowday+1T05:00", MainWindow::exitOK},
+        {"the maker's station out of reach", true, "/end=nowday+1T23:00", "", MainWindow::exitSchedulingFailed},
+        {"a range short of the lost hours", false, "/end=nowday+1T05:00", "", MainWindow::exitOK},
+        {"killed between the commit and the send", false, "/end=nowday+1T23:00", "kill-committed", -1},
     };
     const QStringList wholeDay = {"/NOPREVCHECK",          "/SCHEDULE",          "/QUIT", "/DATABASE=demo",
                                   "/start=nowday+1T00:00", "/end=nowday+1T23:00"};
@@ -566,7 +570,12 @@ TEST_F(ProgramRunTest, HoursACutDayLogLostAreReplacedByTheNextRunWhenTheFirstCou
         }
         QStringList shortRun = wholeDay;
         shortRun.last() = QString::fromLatin1(c.secondEnd);
+        if (*c.fault != '\0' && !DayLogFaults::Built())
+            GTEST_SKIP() << "the fault seam is not in this build (the last case)";
+        if (*c.fault != '\0')
+            qputenv("SONAVEL_FAULT", c.fault);
         const Finished second = RunProgram(testsupport::Program(), shortRun);
+        qunsetenv("SONAVEL_FAULT");
         if (c.stationAway) {
             ASSERT_TRUE(QDir().rename(folder + ".away", folder));
         }
@@ -585,11 +594,10 @@ TEST_F(ProgramRunTest, HoursACutDayLogLostAreReplacedByTheNextRunWhenTheFirstCou
         for (const LogEntry& entry : log.Entries)
             if (entry.EntryReference != 0)
                 references[int(entry.Hour.seconds / 3600)].insert(QString::number(entry.EntryReference));
-        const QString dayRows =
-            QStringLiteral("SELECT CAST((QIndex - %1) * 24 + 1e-6 AS INTEGER), SchedulerReference "
-                           "FROM Log WHERE QIndex >= %1 AND QIndex < %2 ORDER BY QIndex;")
-                .arg(db_Routines_v25::StationDayHourToDate(day, 0), 0, 'f', 9)
-                .arg(db_Routines_v25::StationDayHourToDate(day + 1, 0), 0, 'f', 9);
+        const QString dayRows = QStringLiteral("SELECT CAST((QIndex - %1) * 24 + 1e-6 AS INTEGER), SchedulerReference "
+                                               "FROM Log WHERE QIndex >= %1 AND QIndex < %2 ORDER BY QIndex;")
+                                    .arg(db_Routines_v25::StationDayHourToDate(day, 0), 0, 'f', 9)
+                                    .arg(db_Routines_v25::StationDayHourToDate(day + 1, 0), 0, 'f', 9);
         const QStringList rows = testsupport::SqliteRows(station, dayRows, {QStringLiteral("-separator"), "|"});
         std::set<int> hoursHeld;
         for (const QString& row : rows) {

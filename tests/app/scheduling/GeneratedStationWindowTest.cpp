@@ -318,7 +318,8 @@ TEST_F(GeneratedStationWindow, UnScheduledHoursASystemKeptAreTakenOutOfItBeforeT
         } else {
             ASSERT_EQ(boxes.size(), 3) << boxes.join("\n").toStdString();
             EXPECT_EQ(boxes[1], "There was a problem opening a connection to the Removing Output Playout System");
-            EXPECT_TRUE(boxes[2].startsWith("The Removing Output Playout System (r) still holds ")) << boxes[2].toStdString();
+            EXPECT_TRUE(boxes[2].startsWith("The Removing Output Playout System (r) still holds "))
+                << boxes[2].toStdString();
             EXPECT_EQ(Text(stored, {key}), QStringLiteral("%1:9:%2 %1:10:%2 %1:11:%2").arg(day).arg(reference));
         }
 
