@@ -26,9 +26,10 @@ struct PlayoutSendResult {
     // reached or did not take the logs.
     int32_t HoursNotTaken = 0;
     std::vector<int32_t> DaysNotTaken;
-    // Of the hours asked for that were scheduled again after their day log was damaged, those its
-    // target still holds as they were before (it cannot remove logs, or their removal failed); they
-    // are among the hours not taken.
+    // Of the hours asked for that it is to have replaced (scheduled again after their day log was
+    // damaged, or un-scheduled while it could not give them back), those its target still holds as
+    // they were before (it cannot remove logs, or their removal failed); they are among the hours
+    // not taken.
     int32_t HoursKeptFromBefore = 0;
 };
 

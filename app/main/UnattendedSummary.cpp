@@ -196,8 +196,8 @@ QStringList UnattendedSummary(const ScheduleRunReport& run)
             what += QStringLiteral("; %1 hours not taken, on %2").arg(send.HoursNotTaken).arg(days.join(", "));
         }
         if (send.HoursKeptFromBefore > 0)
-            what += QStringLiteral("; %1 hours scheduled again after a damaged day log are still held there as they "
-                                   "were")
+            what += QStringLiteral("; %1 hours it is to have replaced (scheduled again after a damaged day log, or "
+                                   "un-scheduled while it could not give them back) are still held there as they were")
                         .arg(send.HoursKeptFromBefore);
         lines << QStringLiteral("Playout system %1, %2: %3, to %4").arg(++number).arg(send.System, what, target);
     }

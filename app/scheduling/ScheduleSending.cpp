@@ -8,6 +8,7 @@
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/DayLogFaults.h"
 #include "app/scheduling/DayLogFile.h"
+#include "app/scheduling/HoursToReplace.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
 #include "app/scheduling/Sonavel_LogFilesWalk.h"
 #include "classes/iPlayoutSystem.h"
@@ -65,6 +66,16 @@ void reportNoConnection(const iPlayoutSystem& system)
     GeneralFunctions::ReportError(QStringLiteral("opening a connection to the ") + system.HumanName() +
                                       QStringLiteral(" Playout System"),
                                   0, false);
+}
+
+// What the Un-Schedule window says of a system that kept the range.
+QString keptText(const iPlayoutSystem& system, const QString& rangeText)
+{
+    QString text = QStringLiteral("The ") + system.HumanName() + QStringLiteral(" Playout System");
+    if (const QString target = system.Description(); !target.isEmpty())
+        text += QStringLiteral(" (") + target + QStringLiteral(")");
+    return text + QStringLiteral(" still holds ") + rangeText +
+           QStringLiteral(" as it was: those hours are taken out of it before the next send to it.");
 }
 
 // The hours a send is asked for: those of the range the mask selects whose day log holds them
@@ -146,34 +157,80 @@ void addActivity(int32_t action, const QString& text, const iPlayoutSystem& syst
                                     system.Description() + QStringLiteral(" - ") + rangeText, succeeded ? 1 : 0);
 }
 
-// Takes the asked hours that are scheduled again out of a system that can remove logs, before its
-// send, with one activity entry for each day's removal.
-void removeOldHours(iPlayoutSystem& system, const AskedHours& asked, const ScheduleSending::DayHours& again)
+// The hours of the range the mask selects that are to be replaced in the system: those the
+// caller listed and those the settings hold for it, whether the day log holds them now or not.
+std::vector<AskedHours::DayHour> hoursToTakeOut(const DateTimePair& start, const DateTimePair& end, const QString& mask,
+                                                const ScheduleSending::DayHours& again)
 {
-    if (!ScheduleSending::CanRemove(system))
-        return;
-    // Day by day, the hours of the day that are scheduled again, so that no other hour (of this
-    // week or of another one the mask would also select) goes.
-    for (size_t i = 0; i < asked.Hours.size();) {
-        const int32_t day = asked.Hours[i].Day;
-        QString dayMask(168, QLatin1Char(' '));
-        int first = 24;
-        int last = -1;
-        for (; i < asked.Hours.size() && asked.Hours[i].Day == day; ++i) {
-            if (!listed(again, day, asked.Hours[i].Hour))
-                continue;
-            dayMask[asked.Hours[i].Position] = QLatin1Char('Y');
-            first = std::min(first, asked.Hours[i].Hour);
-            last = std::max(last, asked.Hours[i].Hour);
+    std::vector<AskedHours::DayHour> hours;
+    for (const Sonavel_LogFiles::DayRange& d : Sonavel_LogFiles::WalkedDays(start, end)) {
+        for (int hour = d.first; hour <= d.last; ++hour) {
+            const int position = Sonavel_LogFiles::MaskPosition(mask, d.day, hour);
+            if (position >= 0 && position < 168 && Sonavel_LogFiles::HourSelected(mask, d.day, hour) &&
+                listed(again, d.day, hour))
+                hours.push_back({d.day, hour, position});
         }
-        if (last < 0)
-            continue;
-        const DateTimePair from{day, float(first * 3600)};
-        const DateTimePair to{day, float(last * 3600 + 3599)};
+    }
+    return hours;
+}
+
+// The caller's hours to replace with those the settings hold for the system.
+ScheduleSending::DayHours againFor(const ScheduleSending::DayHours& listedHours,
+                                   const Sonavel_FN::HoursToReplace& stored, int32_t system)
+{
+    ScheduleSending::DayHours again = listedHours;
+    for (const Sonavel_FN::HourToReplace& h : stored) {
+        std::vector<int>& hours = again[h.Day];
+        if (h.System == system && std::find(hours.begin(), hours.end(), h.Hour) == hours.end())
+            hours.push_back(h.Hour);
+        if (hours.empty())
+            again.erase(h.Day);
+    }
+    return again;
+}
+
+// Takes the hours to replace out of a system that can remove logs, before its send, with one
+// activity entry for each day's removal; returns those it gave back.
+std::vector<AskedHours::DayHour> removeOldHours(iPlayoutSystem& system, const std::vector<AskedHours::DayHour>& out)
+{
+    std::vector<AskedHours::DayHour> removedHours;
+    if (!ScheduleSending::CanRemove(system))
+        return removedHours;
+    // Day by day, the hours of the day to replace, so that no other hour (of this week or of
+    // another one the mask would also select) goes.
+    for (size_t i = 0; i < out.size();) {
+        const int32_t day = out[i].Day;
+        const size_t first = i;
+        QString dayMask(168, QLatin1Char(' '));
+        for (; i < out.size() && out[i].Day == day; ++i)
+            dayMask[out[i].Position] = QLatin1Char('Y');
+        const DateTimePair from{day, float(out[first].Hour * 3600)};
+        const DateTimePair to{day, float(out[i - 1].Hour * 3600 + 3599)};
         const bool removed = system.LogRemoveFromPlayout(GeneralFunctions::DayTimeToDate(from),
                                                          GeneralFunctions::DayTimeToDate(to), dayMask);
         addActivity(Sonavel_FN::dhaRemoveFromPlayout, QStringLiteral("Remove from Playout"), system,
                     ScheduleSending::RangeText(from, to), removed);
+        if (removed)
+            removedHours.insert(removedHours.end(), out.begin() + std::ptrdiff_t(first),
+                                out.begin() + std::ptrdiff_t(i));
+    }
+    return removedHours;
+}
+
+// The stored hours the system holds anew after its send: those the day log has that it wrote
+// (not passed over as held), and those the day log lacks that it gave back.
+void noteReplaced(const AskedHours& asked, const SendOutcome& outcome, const std::vector<AskedHours::DayHour>& removed,
+                  const Sonavel_FN::HoursToReplace& stored, int32_t system, Sonavel_FN::HoursToReplace& replaced)
+{
+    for (const AskedHours::DayHour& h : asked.Hours)
+        if (stored.count({h.Day, h.Hour, system}) != 0 && holdsAfterSend(outcome, h, true))
+            replaced.insert({h.Day, h.Hour, system});
+    for (const AskedHours::DayHour& h : removed) {
+        const bool inLog = std::any_of(asked.Hours.begin(), asked.Hours.end(), [&](const AskedHours::DayHour& a) {
+            return a.Day == h.Day && a.Hour == h.Hour;
+        });
+        if (!inLog && stored.count({h.Day, h.Hour, system}) != 0)
+            replaced.insert({h.Day, h.Hour, system});
     }
 }
 
@@ -283,6 +340,10 @@ bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
     // The asked hours every system visited so far holds: only they are marked sent, once every
     // system has been served, so that a failure or a stop part way leaves the others unsent.
     std::vector<bool> heldByAll(asked.Hours.size(), true);
+    // The hours the station's systems may still hold as they were, as the settings hold them now.
+    const Sonavel_FN::HoursToReplace stored =
+        m_database ? Sonavel_FN::ReadHoursToReplace(m_database->tbSVSettings.get()) : Sonavel_FN::HoursToReplace();
+    Sonavel_FN::HoursToReplace replaced;
     bool everySent = true;
     bool visited = false;
     for (const auto& system : m_systems) {
@@ -296,13 +357,15 @@ bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
         result.Target = system->Description();
         UpdateBracket bracket(*system);
         SendOutcome outcome;
+        const DayHours again = againFor(m_toReplace, stored, system->Reference());
+        std::vector<AskedHours::DayHour> removed;
         if (!bracket.Begin()) {
             reportNoConnection(*system);
         } else {
             result.Reached = true;
             if (sendSongLinkInfo() && StoresSVInfo(int32_t(system->LogFlags())))
                 system->UpdateSVInformation(false);
-            removeOldHours(*system, asked, m_toReplace);
+            removed = removeOldHours(*system, hoursToTakeOut(start, end, mask, again));
             outcome.Sent = system->LogSendToPlayout(dStart, dEnd, copy);
             outcome.HandedBack = copy;
             outcome.AlreadyHeld = system->LogHoursAlreadyHeld();
@@ -315,7 +378,8 @@ bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
             addActivity(Sonavel_FN::dhaSendToPlayout, QStringLiteral("Send to Playout"), *system, rangeText,
                         outcome.Sent);
         }
-        noteHeld(asked, outcome, m_toReplace, heldByAll, result);
+        noteHeld(asked, outcome, again, heldByAll, result);
+        noteReplaced(asked, outcome, removed, stored, system->Reference(), replaced);
         if (outcome.Sent)
             result.Hours = Sonavel_LogFiles::SelectedHours(start, end, copy);
         if (!outcome.Sent || result.HoursNotTaken > 0)
@@ -328,11 +392,12 @@ bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
     }
     if (visited)
         markHeldByAll(asked, heldByAll, m_toReplace);
+    Sonavel_FN::SettleHoursToReplace(m_database, replaced);
     return everySent;
 }
 
 bool ScheduleSending::removeRange(const DateTimePair& start, const DateTimePair& end, const QString& mask,
-                                  const QString& activityText, bool markHistory)
+                                  const QString& activityText, bool markHistory, QStringList* kept)
 {
     const QString rangeText = RangeText(start, end);
     const double dStart = GeneralFunctions::DayTimeToDate(start);
@@ -346,6 +411,8 @@ bool ScheduleSending::removeRange(const DateTimePair& start, const DateTimePair&
         UpdateBracket bracket(*system);
         if (!bracket.Begin()) {
             reportNoConnection(*system);
+            if (kept)
+                *kept << keptText(*system, rangeText);
             continue;
         }
         // An hour counts as sent only while every system holds it. Any hour asked for may be gone
@@ -357,13 +424,32 @@ bool ScheduleSending::removeRange(const DateTimePair& start, const DateTimePair&
         const bool removed = system->LogRemoveFromPlayout(dStart, dEnd, copy);
         addActivity(Sonavel_FN::dhaRemoveFromPlayout, activityText, *system, rangeText, removed);
         bracket.Finish();
+        // What it gave back it no longer holds as it was.
+        if (removed)
+            forgetHoursToReplace(start, end, mask, system->Reference());
+        else if (kept)
+            *kept << keptText(*system, rangeText);
     }
     return foundRemovable;
 }
 
+void ScheduleSending::forgetHoursToReplace(const DateTimePair& start, const DateTimePair& end, const QString& mask,
+                                           std::optional<int32_t> system)
+{
+    if (!m_database)
+        return;
+    Sonavel_FN::HoursToReplace settled;
+    for (const Sonavel_FN::HourToReplace& h : Sonavel_FN::ReadHoursToReplace(m_database->tbSVSettings.get())) {
+        const ScheduleSending::DayHours one{{h.Day, {h.Hour}}};
+        if ((!system || *system == h.System) && !hoursToTakeOut(start, end, mask, one).empty())
+            settled.insert(h);
+    }
+    Sonavel_FN::SettleHoursToReplace(m_database, settled);
+}
+
 void ScheduleSending::RemoveFromPlayout(const DateTimePair& start, const DateTimePair& end, const QString& mask)
 {
-    removeRange(start, end, mask, QStringLiteral("Remove from Playout"), true);
+    removeRange(start, end, mask, QStringLiteral("Remove from Playout"), true, nullptr);
 }
 
 void ScheduleSending::RemoveAfterUnschedule(const DateTimePair& start, const DateTimePair& end, const QString& mask)
@@ -372,7 +458,16 @@ void ScheduleSending::RemoveAfterUnschedule(const DateTimePair& start, const Dat
         ui::MsgBox(QStringLiteral("There are no Playout Systems configured to remove Logs from"), ui::vbExclamation);
         return;
     }
-    if (!removeRange(start, end, mask, QStringLiteral("Remove From Playout"), false))
+    QStringList kept;
+    if (!removeRange(start, end, mask, QStringLiteral("Remove From Playout"), false, &kept))
         ui::MsgBox(QStringLiteral("There are no Playout System configured that can have logs removed from them."),
                    ui::vbInformation);
+    // Each system that kept the hours says so: the next send takes them out of it first.
+    for (const QString& text : kept)
+        ui::MsgBox(text, ui::vbExclamation);
+}
+
+void ScheduleSending::ForgetUnscheduled(const DateTimePair& start, const DateTimePair& end, const QString& mask)
+{
+    forgetHoursToReplace(start, end, mask, std::nullopt);
 }

@@ -8,9 +8,11 @@
 // target held it already), so that a system that fails, is not reached or is stopped part way
 // leaves the hours it lacks scheduled; a system whose send failed but tells the days it lost
 // (LogDaysLost) holds the hours it wrote of the other days. Hours scheduled again after their day
-// log was damaged (SetHoursToReplace) are taken out of every system that can remove logs before
-// its send, so that it takes the new hours; what a system still holds of them from before is the
-// old hour, which counts as not held. A removal turns an hour back to scheduled as soon as one
+// log was damaged (SetHoursToReplace), and those the station's settings hold as to be replaced
+// in a system (HoursToReplace.h), are taken out of each system that can remove logs before its
+// send, so that it takes the new hours; what a system still holds of them from before is the
+// old hour, which counts as not held. The stored hours a system then holds anew (or, with no
+// day log hour, gave back) are settled for it. A removal turns an hour back to scheduled as soon as one
 // system may have given it back. A True BeginUpdate is always followed by exactly one FinishUpdate, also when a
 // system's member or the database raises an error on the way; that error then ends the sequence
 // and reaches the caller (the systems after it are not visited).
@@ -19,10 +21,12 @@
 #include "app/common/ScheduleRunReport.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class clsSVDatabase;
@@ -68,14 +72,25 @@ public:
                            const QString& mask);
     // The removal after un-scheduling: as the removal, but no history marks, and a message when
     // there is no system or none can remove logs.
+    // A system that can remove logs and did not give the range back (not reached, or its removal
+    // failed) keeps, for the sends to come, the hours the un-scheduling recorded as to be replaced
+    // in it, and a box names it; one that gave them back has them settled.
     void RemoveAfterUnschedule(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
                                const QString& mask);
+    // When the un-scheduled range is left in the systems on purpose: the hours to replace of the
+    // range the mask selects are settled for every system.
+    void ForgetUnscheduled(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                           const QString& mask);
 
 private:
     bool sendSongLinkInfo() const;
     // Takes the range back from every system that can remove logs; false when none can.
+    // A system that did not give the range back adds its text to `kept`.
     bool removeRange(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
-                     const QString& mask, const QString& activityText, bool markHistory);
+                     const QString& mask, const QString& activityText, bool markHistory, QStringList* kept);
+    // Settles the stored hours to replace of the range the mask selects, of one system or all.
+    void forgetHoursToReplace(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                              const QString& mask, std::optional<int32_t> system);
 
     PlayoutSystemList m_systems;
     clsSVDatabase* m_database;

@@ -4,7 +4,9 @@
 // scheduled: their history rows go and their digits are blanked inside its transaction, as
 // un-scheduling leaves an hour, and the copy then fills those of its range and mask. The damaged
 // file is kept beside the new one by the commit (DayLogRewrite::Prepare) and named in the run's
-// problems.
+// problems. The lost hours are recorded, in the same transaction, as to be replaced in every
+// configured playout system (HoursToReplace.h): a system may hold them as they were until a send
+// takes them out of it, in this run or a later one.
 
 #include "app/scheduling/clsAutoSchedule.h"
 #include "app/scheduling/clsAutoScheduleSteps.h"
@@ -13,8 +15,10 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/DayLogFile.h"
+#include "app/scheduling/HoursToReplace.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
+#include "classes/iPlayoutSystem.h"
 #include "platform/jet/Database.h"
 #include "platform/vbrt/Format.h"
 
@@ -95,9 +99,23 @@ void clsAutoSchedule::ConfirmLostHours(const Sonavel_LogFiles::DayLogRewrite& da
 
 void clsAutoSchedule::ReleaseLostHours()
 {
+    // Every configured system may hold the lost hours as they were (also a row the sends leave
+    // out for now): each of them is to have them replaced.
+    std::vector<int32_t> systems;
+    Sonavel_FN::HoursToReplace toReplace;
     for (const auto& [day, cut] : m_cutDayLogs) {
         if (cut.Lost.empty())
             continue;
+        if (systems.empty()) {
+            const clsSVDatabase::ConfiguredPlayoutSystems configured = cDatabase->ReadPlayoutSystems();
+            for (const auto& system : configured.Systems)
+                systems.push_back(system->Reference());
+            for (const PlayoutSystemLeftOut& row : configured.LeftOut)
+                systems.push_back(row.Reference);
+        }
+        for (const int h : cut.Lost)
+            for (const int32_t system : systems)
+                toReplace.insert({day, h, system});
         const int32_t week = GeneralFunctions::GetWeekNumber(day);
         tbScheduleHistory->Seek(QStringLiteral("="), {week});
         if (tbScheduleHistory->NoMatch())
@@ -113,6 +131,7 @@ void clsAutoSchedule::ReleaseLostHours()
         tbScheduleHistory->SetValue(QStringLiteral("Scheduled"), status);
         tbScheduleHistory->Update();
     }
+    Sonavel_FN::AddHoursToReplace(cDatabase->tbSVSettings.get(), toReplace);
 }
 
 void clsAutoSchedule::ListCutDayLogs(const Sonavel_LogFiles::DayLogRewrite& days)

@@ -18,7 +18,10 @@
 #include "app/scheduling/DayLogCommit.h"
 #include "app/scheduling/DayLogFaults.h"
 #include "app/scheduling/DayLogFile.h"
+#include "app/scheduling/HoursToReplace.h"
+#include "app/scheduling/ScheduleSending.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
+#include "classes/iPlayoutSystem.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
@@ -115,14 +118,41 @@ std::vector<LogEntry> keptEntries(const std::vector<LogEntry>& old, int first, i
     return kept;
 }
 
+// The references of the configured systems that can remove logs.
+std::vector<int32_t> removingSystems(clsSVDatabase& db)
+{
+    std::vector<int32_t> references;
+    for (const auto& system : db.PlayoutSystems())
+        if (system && ScheduleSending::CanRemove(*system))
+            references.push_back(system->Reference());
+    return references;
+}
+
+// The hours taken back that had been scheduled, as hours to replace in each system that can
+// remove logs until it gives them back (read before the digits are cleared).
+void addToReplace(const QString& status, const DayPlan& plan, const std::vector<int32_t>& removers,
+                  Sonavel_FN::HoursToReplace& toReplace)
+{
+    for (const std::vector<int>* hours : {&plan.Removed, &plan.Blanked})
+        for (const int h : *hours)
+            if (StatusDigit(status.at(GeneralFunctions::GetHourOfWeek(plan.Day, int16_t(h)))) >= 1)
+                for (const int32_t system : removers)
+                    toReplace.insert({plan.Day, h, system});
+}
+
 // Within the transaction: the removed hours' history rows are deleted and the digits of the
-// removed and blanked hours cleared (a week left without any deleted).
-void takeBackHours(jet::Database& engine, jet::Recordset& weeks, const std::vector<DayPlan>& plans,
+// removed and blanked hours cleared (a week left without any deleted); the hours a system that
+// can remove logs may hold are recorded as to be replaced in it.
+void takeBackHours(clsSVDatabase& db, jet::Recordset& weeks, const std::vector<DayPlan>& plans,
                    iScheduleCallback* progress)
 {
+    jet::Database& engine = *db.SVDatabase;
+    const std::vector<int32_t> removers = removingSystems(db);
+    Sonavel_FN::HoursToReplace toReplace;
     for (const DayPlan& plan : plans) {
         const int32_t week = GeneralFunctions::GetWeekNumber(plan.Day);
         QString status = weekStatus(weeks, week);
+        addToReplace(status, plan, removers, toReplace);
         for (const int h : plan.Removed) {
             clsAutoSchedule::DeleteHourHistories(engine, plan.Day, h, progress);
             status[GeneralFunctions::GetHourOfWeek(plan.Day, int16_t(h))] = QLatin1Char(' ');
@@ -140,6 +170,7 @@ void takeBackHours(jet::Database& engine, jet::Recordset& weeks, const std::vect
             }
         }
     }
+    Sonavel_FN::AddHoursToReplace(db.tbSVSettings.get(), toReplace);
 }
 
 } // namespace
@@ -246,7 +277,7 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
         jet::Database& engine = *db.SVDatabase;
         {
             jet::Transaction transaction(engine);
-            takeBackHours(engine, weeks, plans, progress);
+            takeBackHours(db, weeks, plans, progress);
             Sonavel_LogFiles::PrepareDayLogCommit(journal, rewrite, db.tbSVSettings.get());
             transaction.Commit();
         }

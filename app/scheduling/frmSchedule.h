@@ -221,9 +221,6 @@ private:
 
     std::unique_ptr<clsAutoSchedule> cAutoSchedule;
     iScheduleRuns* m_runs = nullptr;
-    // The hours runs scheduled again after their day log was damaged that not every playout
-    // system holds anew yet: each send takes them out of the systems that can remove logs first.
-    std::map<int32_t, std::vector<int>> m_hoursToReplace;
     // A send of the range and mask with the hours to replace; what is left of them is kept.
     // With `run`, what the send did goes into it. False also when a configured row could not be
     // served. A run nobody attends sends nothing, and says nothing, when there is no system to

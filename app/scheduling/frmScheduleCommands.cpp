@@ -144,9 +144,7 @@ bool frmSchedule::sendToPlayout(const GeneralFunctions::DateTimePair& start, con
         return configured.LeftOut.empty();
     }
     ScheduleSending sending(std::move(configured.Systems), ProgramDatabase());
-    sending.SetHoursToReplace(m_hoursToReplace);
     const bool sent = sending.SendToPlayout(start, end, mask, run ? &run->Sends : nullptr);
-    m_hoursToReplace = sending.HoursToReplace();
     return sent && configured.LeftOut.empty();
 }
 
@@ -231,8 +229,11 @@ void frmSchedule::cmdUnSchedule_Click()
         if (comboPlayoutRemove->currentIndex() == 1)
             remove = ui::MsgBox(QStringLiteral("Do you want to remove this date/time range from the Playout Systems?"),
                                 ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1) == ui::vbYes;
+        ScheduleSending sending(configuredSystems(), ProgramDatabase());
         if (remove)
-            ScheduleSending(configuredSystems(), ProgramDatabase()).RemoveAfterUnschedule(start, end, mask);
+            sending.RemoveAfterUnschedule(start, end, mask);
+        else
+            sending.ForgetUnscheduled(start, end, mask); // left in the systems on purpose
     });
     guarded(*this, QStringLiteral("refreshing the history windows"), [&] {
         UpdateItemHistoryRanges();

@@ -39,9 +39,6 @@ public:
                               const QString& mask, const QString& styles) = 0;
     virtual void UnScheduleLogs(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
                                 const QString& mask) = 0;
-    // After ScheduleLogs: the hours by day it scheduled again after their day log was damaged
-    // (clsAutoSchedule::HoursScheduledAgain); none unless a runner says so.
-    virtual std::map<int32_t, std::vector<int>> HoursScheduledAgain() const { return {}; }
     // After ScheduleLogs: the days it passed over because their day log was held elsewhere
     // (clsAutoSchedule::HeldDays); none unless a runner says so.
     virtual std::vector<int32_t> HeldDays() const { return {}; }

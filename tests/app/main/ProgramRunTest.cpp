@@ -734,6 +734,120 @@ TEST_F(ProgramRunTest, TheHoursACutDayLogLostReachEveryPlayoutSystemAnew)
     EXPECT_EQ(textLogs(), textAfterSecond);
 }
 
+// The hours a cut day log lost stay owed to every playout system that may hold them as they were
+// until each holds the day log's hours anew, also when the run that found the cut could not give
+// them to the maker's station (its station database out of reach) or did not reach them (its range
+// ended before them, so they were blanked, or it was killed once its day log was committed): the
+// next start's run takes them out of the station
+// before its send, the station then holds exactly the rows of the day log, and a further run
+// writes no row twice.
+TEST_F(ProgramRunTest, HoursACutDayLogLostAreReplacedByTheNextRunWhenTheFirstCouldNot)
+{
+    struct Case {
+        const char* what;
+        bool stationAway;      // the maker's station database out of reach for the run that found the cut
+        const char* secondEnd; // the end of that run's range
+        const char* fault;     // the fault that run meets (SONAVEL_FAULT)
+        int secondExit;        // -1: killed
+    };
+    const Case cases[] = {
+        {"the maker's station out of reach", true, "/end=nowday+1T23:00", "", MainWindow::exitSchedulingFailed},
+        {"a range short of the lost hours", false, "/end=nowday+1T05:00", "", MainWindow::exitOK},
+        {"killed between the commit and the send", false, "/end=nowday+1T23:00", "kill-committed", -1},
+    };
+    const QStringList wholeDay = {"/NOPREVCHECK",          "/SCHEDULE",          "/QUIT", "/DATABASE=demo",
+                                  "/start=nowday+1T00:00", "/end=nowday+1T23:00"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0]) {
+            // A station of its own for each case.
+            QDir(testsupport::TestPath("demo")).removeRecursively();
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+        }
+        QString station;
+        for (QDirIterator it(data, {QStringLiteral("Station.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            station = it.next();
+        ASSERT_FALSE(station.isEmpty()) << "the demo station has the maker's playout system";
+        const QDate before = QDate::currentDate();
+        const Finished first = RunProgram(testsupport::Program(), wholeDay);
+        ASSERT_EQ(first.exitCode, MainWindow::exitOK) << first.errors.toStdString();
+        const int32_t day = static_cast<int32_t>(QDate(1899, 12, 30).daysTo(before)) + 1;
+        const QString path = data + "/demo/LOGS/" + before.addDays(1).toString(QStringLiteral("yyMMdd")) + ".LOG";
+        const qint64 whole = QFileInfo(path).size();
+        ASSERT_GT(whole, 0);
+        ASSERT_TRUE(QFile::resize(path, whole / 256 / 2 * 256 + 37));
+
+        const QString folder = QFileInfo(station).absolutePath();
+        if (c.stationAway) {
+            ASSERT_TRUE(QDir().rename(folder, folder + ".away"));
+        }
+        QStringList shortRun = wholeDay;
+        shortRun.last() = QString::fromLatin1(c.secondEnd);
+        if (*c.fault != '\0' && !DayLogFaults::Built())
+            GTEST_SKIP() << "the fault seam is not in this build (the last case)";
+        if (*c.fault != '\0')
+            qputenv("SONAVEL_FAULT", c.fault);
+        const Finished second = RunProgram(testsupport::Program(), shortRun);
+        qunsetenv("SONAVEL_FAULT");
+        if (c.stationAway) {
+            ASSERT_TRUE(QDir().rename(folder + ".away", folder));
+        }
+        ASSERT_EQ(second.exitCode, c.secondExit) << second.errors.toStdString() << second.output.toStdString();
+
+        const Finished third = RunProgram(testsupport::Program(), wholeDay);
+        ASSERT_EQ(third.exitCode, MainWindow::exitOK) << third.errors.toStdString() << third.output.toStdString();
+        if (QDate::currentDate() != before)
+            GTEST_SKIP() << "the day changed during the runs";
+        const std::string printed = third.output.toStdString() + third.errors.toStdString();
+
+        // Every row the station holds of the day is of an entry the day log has, in each hour.
+        const Sonavel_LogFiles::DayLogContents log = Sonavel_LogFiles::ReadDayLog(path);
+        ASSERT_FALSE(log.Partial);
+        std::map<int, std::set<QString>> references;
+        for (const LogEntry& entry : log.Entries)
+            if (entry.EntryReference != 0)
+                references[int(entry.Hour.seconds / 3600)].insert(QString::number(entry.EntryReference));
+        const QString dayRows = QStringLiteral("SELECT CAST((QIndex - %1) * 24 + 1e-6 AS INTEGER), SchedulerReference "
+                                               "FROM Log WHERE QIndex >= %1 AND QIndex < %2 ORDER BY QIndex;")
+                                    .arg(db_Routines_v25::StationDayHourToDate(day, 0), 0, 'f', 9)
+                                    .arg(db_Routines_v25::StationDayHourToDate(day + 1, 0), 0, 'f', 9);
+        const QStringList rows = testsupport::SqliteRows(station, dayRows, {QStringLiteral("-separator"), "|"});
+        std::set<int> hoursHeld;
+        for (const QString& row : rows) {
+            const QStringList fields = row.split(QLatin1Char('|'));
+            ASSERT_EQ(fields.size(), 2) << row.toStdString();
+            const int hour = fields[0].toInt();
+            hoursHeld.insert(hour);
+            if (!fields[1].isEmpty() && fields[1] != QStringLiteral("0")) {
+                EXPECT_EQ(references[hour].count(fields[1]), 1u)
+                    << "hour " << hour << " holds the row of entry " << fields[1].toStdString()
+                    << ", which the day log no longer has\n"
+                    << printed;
+            }
+        }
+        EXPECT_EQ(hoursHeld.size(), 24u) << printed;
+        EXPECT_EQ(testsupport::SqliteRows(station, "SELECT count(*) - count(DISTINCT QIndex) FROM Log;"),
+                  QStringList{"0"});
+        // Nothing is owed any more.
+        {
+            jet::DatabasePtr db = jet::OpenDatabase(data + "/demo.mdb", {.ReadOnly = true});
+            jet::RecordsetPtr owed =
+                db->OpenSnapshot("SELECT Value FROM Settings WHERE Item = 'Schedule.HoursToReplace'");
+            EXPECT_TRUE(owed->IsEOF()) << owed->Value(0).toString().toStdString();
+            owed->Close();
+            db->Close();
+        }
+
+        // A further run: nothing is written twice, and the station stays as it is.
+        const Finished fourth = RunProgram(testsupport::Program(), wholeDay);
+        ASSERT_EQ(fourth.exitCode, MainWindow::exitOK) << fourth.errors.toStdString();
+        EXPECT_EQ(testsupport::SqliteRows(station, dayRows, {QStringLiteral("-separator"), "|"}), rows);
+        EXPECT_EQ(testsupport::SqliteRows(station, "SELECT count(*) - count(DISTINCT QIndex) FROM Log;"),
+                  QStringList{"0"});
+    }
+}
+
 // A station made by the first start's steps has no playout system: its unattended run schedules,
 // sends nothing and ends well, saying that none is set up. A configured row the send cannot serve
 // (a kind of system the program does not know) is named, and the run ends with the code of a

@@ -267,3 +267,87 @@ TEST_F(GeneratedStationWindow, ScheduleSendRemoveAndUnScheduleThroughTheWindow)
     w.cmdSendToPlayout_Click();
     EXPECT_EQ(PlayoutLines(file), ExpectedPlayoutLines(day, 9, 11));
 }
+
+// Un-scheduling with the system that can remove logs out of reach leaves it holding the old
+// hours: the un-scheduling records them in the station database as to be replaced in that
+// system, the window names the system that kept them, and the send of a later start (a window of
+// its own, nothing kept in memory) takes them out of it before it sends the new hours. Once it
+// holds them nothing stays recorded and a further send takes nothing out. With the system
+// reachable nothing is recorded at all.
+TEST_F(GeneratedStationWindow, UnScheduledHoursASystemKeptAreTakenOutOfItBeforeTheNextSend)
+{
+    struct Case {
+        const char* name;
+        bool reachable; // the remover while un-scheduling
+    };
+    const QString key = QStringLiteral("Schedule.HoursToReplace");
+    const QString stored = QStringLiteral("SELECT Value FROM Settings WHERE Item = ?");
+    stationgen::StationOptions o = SmallStation();
+    o.Songs = 150;
+    o.HistoryDays = 1;
+    Generate(o);
+    std::shared_ptr<iPlayoutSystem> removing =
+        State().PlayoutSystemTypes.Item(QStringLiteral("TestRemover"))->EmptyCopy();
+    removing->SetLogSettings(QStringLiteral("Path=\"r\""));
+    ASSERT_TRUE(ProgramDatabase()->AddPlayoutSystem(removing));
+    const int32_t reference = removing->Reference();
+    const int32_t day = FirstDay();
+    const auto scheduleAndSend = [&] {
+        window = std::make_unique<frmSchedule>();
+        window->DisplaySchedule();
+        window->comboPlayoutSend->setCurrentIndex(2);
+        SetRange(day, 9, day, 11);
+        window->cmdSchedule_Click();
+    };
+    for (const Case& c : {Case{"out of reach", false}, Case{"reachable", true}}) {
+        SCOPED_TRACE(c.name);
+        scheduleAndSend();
+        ASSERT_EQ(Digits(day).mid(9, 3), "555");
+
+        remover->BeginUpdateResult = c.reachable;
+        window->DisplayUnSchedule();
+        window->comboPlayoutRemove->setCurrentIndex(2);
+        SetRange(day, 9, day, 11);
+        answerer.Forget();
+        window->cmdUnSchedule_Click();
+        EXPECT_EQ(Digits(day).mid(9, 3), "000");
+        const QStringList boxes = answerer.BoxTexts();
+        if (c.reachable) {
+            EXPECT_EQ(boxes, QStringList{"Are you sure you want to Un-Schedule this date/time range?"});
+            EXPECT_EQ(Text(stored, {key}), QString());
+        } else {
+            ASSERT_EQ(boxes.size(), 3) << boxes.join("\n").toStdString();
+            EXPECT_EQ(boxes[1], "There was a problem opening a connection to the Removing Output Playout System");
+            EXPECT_TRUE(boxes[2].startsWith("The Removing Output Playout System (r) still holds "))
+                << boxes[2].toStdString();
+            EXPECT_EQ(Text(stored, {key}), QStringLiteral("%1:9:%2 %1:10:%2 %1:11:%2").arg(day).arg(reference));
+        }
+
+        // A later start schedules the hours anew and sends them: the remover has them taken out first.
+        remover->BeginUpdateResult = true;
+        remover->Calls.clear();
+        remover->ReturnedMasks.clear();
+        scheduleAndSend();
+        const QStringList takenOut{"BeginUpdate", "LogRemoveFromPlayout", "LogSendToPlayout", "FinishUpdate"};
+        const QStringList sentOnly{"BeginUpdate", "LogSendToPlayout", "FinishUpdate"};
+        EXPECT_EQ(remover->Calls, c.reachable ? sentOnly : takenOut);
+        EXPECT_EQ(Digits(day).mid(9, 3), "555");
+        EXPECT_EQ(Text(stored, {key}), QString());
+
+        // A further send takes nothing out.
+        remover->Calls.clear();
+        window->DisplayPlayout();
+        SetRange(day, 9, day, 11);
+        window->cmdSendToPlayout_Click();
+        EXPECT_EQ(remover->Calls, sentOnly);
+
+        // Un-scheduled again for the next case, taken out of the systems as well.
+        window->DisplayUnSchedule();
+        window->comboPlayoutRemove->setCurrentIndex(2);
+        SetRange(day, 9, day, 11);
+        window->cmdUnSchedule_Click();
+        EXPECT_EQ(Text(stored, {key}), QString());
+        remover->Calls.clear();
+        answerer.Forget();
+    }
+}

@@ -257,8 +257,10 @@ TEST_F(ScheduleSendingTest, RemoveAfterUnscheduleAuditsWithoutMarks)
     Configure("TestFailing", "Path=\"failing\"");
     Configure("TestWorking", "Path=\"working\"");
     Sending().RemoveAfterUnschedule(From(kDay, 6), To(kDay, 7), DayMask(kDay, {6, 7}));
-    EXPECT_EQ(Boxes(), QStringList());
     const QString range = RangeText(kDay, 6, 7);
+    // The system whose removal failed is named: it still holds the range.
+    EXPECT_EQ(Boxes(), QStringList{"The Failing Output Playout System (failing) still holds " + range +
+                                   " as it was: those hours are taken out of it before the next send to it."});
     EXPECT_EQ(Activity(), (QStringList{"64 202 Remove From Playout 0 failing - " + range,
                                        "64 202 Remove From Playout 1 working - " + range}));
     EXPECT_EQ(Digits(kDay, 6, 7), "55");
