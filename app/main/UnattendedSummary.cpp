@@ -167,6 +167,13 @@ QStringList UnattendedSummary(const ScheduleRunReport& run)
                  .arg(localPath(Sonavel_LogFiles::LogFolderOf(database)))
                  .arg(counts.DayLogs)
                  .arg(counts.Days);
+    lines << PlayoutSendLines(run);
+    return lines;
+}
+
+QStringList PlayoutSendLines(const ScheduleRunReport& run)
+{
+    QStringList lines;
     if (!run.Sent) {
         lines << QStringLiteral("Playout systems: not sent");
         return lines;

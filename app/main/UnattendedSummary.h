@@ -40,6 +40,10 @@ ScheduledLogCounts CountScheduledLogs(const ScheduleRunReport& run);
 // held elsewhere), then, when it scheduled, the rest. Database failures of the warnings are
 // reported in their line, never raised.
 QStringList UnattendedSummary(const ScheduleRunReport& run);
+// Of those lines, the ones of the send: whether it was made, each playout system's part of it (the
+// hours it took, those it did not and their days, those it still holds as they were before) and
+// each configured row left out.
+QStringList PlayoutSendLines(const ScheduleRunReport& run);
 // Writes the lines to standard output (UTF-8, each ended by a new line) and flushes it.
 void PrintUnattendedSummary(const QStringList& lines);
 
