@@ -418,9 +418,12 @@ QString clsSVDatabase::StructureFault(const QVector<StoredTable>& stored, bool m
 
 bool clsSVDatabase::HoldsStationTables(const QVector<StoredTable>& stored)
 {
+    // Every database the program makes starts with its Description table alone (a new station
+    // before its validation makes the rest): that table says nothing of the station's own.
     for (const StoredTable& table : stored)
         for (const TableDefinition& definition : stationDefinitions())
-            if (table.Name.compare(definition.TableName, Qt::CaseInsensitive) == 0)
+            if (table.Name.compare(definition.TableName, Qt::CaseInsensitive) == 0 &&
+                definition.TableName.compare(DAO_DatabaseFunctions::kDescriptionTable, Qt::CaseInsensitive) != 0)
                 return true;
     return false;
 }

@@ -80,15 +80,16 @@ TEST_F(DatabaseCommandsTest, CompactOfAFileHeldOpenElsewhereReportsAndLeavesItCl
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
 }
 
+// A table lost while the station is open (a station of this version that lacks one is not opened
+// at all) is made again by the check.
 TEST_F(DatabaseCommandsTest, CheckCompletesTheStructureAndReopens)
 {
-    ProgramDatabase()->CloseSVDatabase();
     {
         jet::DatabasePtr db = jet::OpenDatabase(path);
         db->DeleteTable("SongCategories");
         db->Close();
     }
-    ASSERT_EQ(ProgramDatabase()->OpenSVDatabase(path, false), 0);
+    ASSERT_FALSE(maintest::TableExists(path, "SongCategories"));
     answerer.Forget();
     answerer.answers = {ui::vbYes};
     mnuValidate_Click(host);
