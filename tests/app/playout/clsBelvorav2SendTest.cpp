@@ -611,7 +611,15 @@ TEST_F(clsBelvorav2SendTest, EntriesWithoutRowsStillMoveTheEstimate)
 
 TEST_F(clsBelvorav2SendTest, APartListThatDoesNotExistHoldsNoCartsAndOneThatCannotBeReadFailsItsHours)
 {
-    // The send connects the store again; part 1's list is not there, then a folder is in its place.
+    // The send connects the store again; part 1's list is not there (its folder, which part 2
+    // shares, holds part 2's), then a folder is in its place.
+    Belvora_Cart_Routines::CloseWendralParts();
+    cartstore::StoreLayout shared;
+    shared.NoCarts = 2000;
+    shared.SharedWithPart1 = {2};
+    store->Create(shared);
+    store->WritePartList(2, 1000, {});
+    ASSERT_TRUE(store->LoadAndConnect());
     Belvora_Cart_Routines::CloseWendralParts();
     ASSERT_TRUE(QFile::remove(store->ListPath(1)));
     WriteDayLog(kDay, {hourStart(7), entry(7, 2, 0, "5", 30), hourStart(8), entry(8, 11, 0, "CMD")});
