@@ -228,7 +228,7 @@ QString CartStoreFolderNotThere(int32_t cartNumber)
         return QString();
     auto& parts = WendralParts();
     WendralPart& part = parts[size_t(GetCartPart(cartNumber))];
-    const QString folder = part.Folder.trimmed();
+    QString folder = part.Folder.trimmed();
     if (folder.isEmpty() || part.List.IsOpen() || part.ListsSeen)
         return QString();
     if (!CartStoreFolderHoldsLists(folder))

@@ -439,8 +439,8 @@ TEST_F(ProgramRunTest, AnUnattendedRunRefusesACartStoreFolderThatIsNotThere)
                                                 "/start=nowday+" + day + "T00:00", "/end=nowday+" + day + "T23:00"});
         const std::string printed = run.output.toStdString() + run.errors.toStdString();
         EXPECT_EQ(run.exitCode, c.exitCode) << printed;
-        const QString named = "the cart store folder \"" + store +
-                              "\" holds no part lists: is the store's disk or share there?";
+        const QString named =
+            "the cart store folder \"" + store + "\" holds no part lists: is the store's disk or share there?";
         EXPECT_EQ(run.errors.contains(named), c.exitCode != MainWindow::exitOK) << printed;
         EXPECT_TRUE(run.output.contains("Playout system 1, Generic Log Output: sent 24 hours")) << printed;
         switch (c.store) {
