@@ -28,10 +28,25 @@ QString CartNotRead::Context(const QString& when) const
            QStringLiteral(" for ") + when;
 }
 
+CartStoreNotThere::CartStoreNotThere(int32_t cart, const QString& folder)
+    : vbrt::VbError(vbrt::errPathNotFound, vbrt::StandardErrorText(vbrt::errPathNotFound)), Cart(cart),
+      Folder(localOf(folder))
+{
+}
+
+QString CartStoreNotThere::Context(const QString& when) const
+{
+    return QStringLiteral("sending cart ") + QString::number(Cart) + QStringLiteral(" for ") + when +
+           QStringLiteral(": the cart store folder \"") + Folder +
+           QStringLiteral("\" holds no part lists: is the store's disk or share there?");
+}
+
 std::optional<Belvora_Cart_Routines::CartRecord> ReadSendCart(int32_t number)
 {
     if (number <= 0)
         return std::nullopt;
+    if (const QString folder = Belvora_Cart_Routines::CartStoreFolderNotThere(number); !folder.isEmpty())
+        throw CartStoreNotThere(number, folder);
     Belvora_Cart_Routines::CartRecord cart;
     QString file;
     const int16_t read = Belvora_Cart_Routines::ReadCartRecord(cart, number, &file);

@@ -45,10 +45,24 @@ public:
     QString Context(const QString& when) const;
 };
 
+// A cart whose store folder is not there (missing, or holding no list at all: a disk or share not
+// mounted), so that every cart of it would read as empty. The send stops at it: nothing more is
+// sent to that system, and the failure is reported naming the folder.
+class CartStoreNotThere : public vbrt::VbError {
+public:
+    CartStoreNotThere(int32_t cart, const QString& folder);
+    int32_t Cart = 0;
+    QString Folder; // the local path, or the program's form when it has none
+    // The context of its report: "sending cart N for `when`: the cart store folder "F" holds no
+    // part lists: is the store's disk or share there?".
+    QString Context(const QString& when) const;
+};
+
 // A cart's record as a send reads it: nothing for a number that names no cart of the store (0 or
 // less, above NoCarts) or whose part cannot be connected; else the record as read (the empty cart,
-// TotalLength -1, for a cart that is empty or whose part list does not exist). Raises CartNotRead
-// for a record that could not be read.
+// TotalLength -1, for a cart that is empty or whose part list does not exist). Raises
+// CartStoreNotThere for a cart whose store folder is not there (before reading), CartNotRead for
+// a record that could not be read.
 std::optional<Belvora_Cart_Routines::CartRecord> ReadSendCart(int32_t number);
 
 // The scheduler day log at `path`: nothing when the file is missing or empty; nothing with

@@ -12,6 +12,8 @@
 #include "platform/vbrt/Err.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -206,7 +208,35 @@ void CloseWendralParts()
         part.Writable = false;
         part.FileNumber = 0;
         part.State = wpsNotChecked;
+        part.ListsSeen = false;
     }
+}
+
+bool CartStoreFolderHoldsLists(const QString& folder)
+{
+    const std::optional<QString> local = paths::TryResolve(folder.trimmed());
+    if (!local || !QFileInfo(*local).isDir())
+        return false;
+    // Name filters match without regard to case.
+    QDirIterator lists(*local, {QStringLiteral("*.lst")}, QDir::Files | QDir::Hidden | QDir::System);
+    return lists.hasNext();
+}
+
+QString CartStoreFolderNotThere(int32_t cartNumber)
+{
+    if (!IsValidCart(cartNumber))
+        return QString();
+    auto& parts = WendralParts();
+    WendralPart& part = parts[size_t(GetCartPart(cartNumber))];
+    QString folder = part.Folder.trimmed();
+    if (folder.isEmpty() || part.List.IsOpen() || part.ListsSeen)
+        return QString();
+    if (!CartStoreFolderHoldsLists(folder))
+        return folder;
+    for (WendralPart& other : parts)
+        if (other.Folder == part.Folder)
+            other.ListsSeen = true;
+    return QString();
 }
 
 namespace {
@@ -239,6 +269,7 @@ bool ConnectParts(int16_t part, bool quiet, bool reset, bool create)
             p.ListPath = p.Folder + QLatin1Char('\\') + p.ListName;
         }
         p.State = wpsNotChecked;
+        p.ListsSeen = false;
     }
     if (missing > 0) {
         if (!quiet)

@@ -149,6 +149,7 @@ struct WendralPart {
     int32_t State = wpsNotChecked;
     int32_t FileNumber = 0; // the open list's file number, 0 when none
     RecordFile List;        // the list, opened shared for the run
+    bool ListsSeen = false; // its folder was found holding a list file (until the parts close)
 };
 
 // The parts 1 to 11 (index 0 unused).
@@ -306,6 +307,15 @@ public:
 // read marks the part failed. On a file error `failedFile` (when given) names the file that would
 // not open or read, in the program's form.
 int16_t ReadCartRecord(CartRecord& cart, int32_t cartNumber, QString* failedFile = nullptr);
+// Whether a store folder (program form) is there: it exists and holds at least one list file, a
+// part list or a single-cart list (".lst" in any case). A folder without any, or one that does
+// not exist, is a disk or share that is not there (not mounted), not a store without carts.
+bool CartStoreFolderHoldsLists(const QString& folder);
+// The folder of cart n's part when it is not there (CartStoreFolderHoldsLists), as its settings
+// give it; empty when it is, or when n names no cart or its part has no folder set. A part whose
+// list is open, or whose folder was found holding lists since the parts were last connected, is
+// not looked at again.
+QString CartStoreFolderNotThere(int32_t cartNumber);
 // How the reports name a cart whose record could not be read: "cart 42 (<the file, local form>:
 // "<the error's text>" (<number>))".
 QString CartNotReadName(int32_t cartNumber, const QString& failedFile, int32_t error);

@@ -352,7 +352,9 @@ void LoadWendralSettings(const QString& iniFile)
         } catch (const vbrt::VbError&) {
             vbrt::Err().Clear();
         }
-        if (!(version >= 2.6)) {
+        // A folder of part 1 that holds no list (its disk or share not there) is not the store:
+        // nothing is backed up or written into it; the upgrade waits for the store.
+        if (!(version >= 2.6) && CartStoreFolderHoldsLists(WendralParts()[1].Folder)) {
             BackupWendralLists(false);
             inifile::WritePrivateProfileString(wendral, QStringLiteral("Version"), QStringLiteral("2.6"),
                                                WendralIniFile());

@@ -20,7 +20,9 @@
 // The mask comes back with every selected hour of the range that was written on none of its days
 // blanked: hours sent before, hours missing from the day logs, hours rolled back. A day log that
 // cannot be read loses its day (reported): the send goes on with the next day, answers False and
-// tells the days lost (LogDaysLost).
+// tells the days lost (LogDaysLost). A cart whose store folder is not there (missing, or holding
+// no list: a disk or share not mounted, whose carts would all read as empty) stops the send at its
+// hour, rolled back and reported naming the folder: that day and the later ones are told lost.
 
 #include "app/playout/clsBelvorav2.h"
 
@@ -83,6 +85,7 @@ struct HourRows {
     bool TooMany = false;                                  // more rows than the hour's keys hold
     bool AtEnd = false;                                    // the hour ran to the end of the day log
     std::optional<BelvoraLogSending::CartNotRead> NotRead; // a cart record that could not be read
+    std::optional<BelvoraLogSending::CartStoreNotThere> StoreNotThere; // a cart whose store folder is not there
 };
 
 // One send: the open Log cursor, the hours chosen and written, the rows' working state.
@@ -134,7 +137,8 @@ public:
     }
 
     // Sends the selected hours of one day; a day log that failed to open (reported) loses the
-    // day. Always true: the send goes on with the next day.
+    // day, and the send goes on with the next day. False when it stops at a cart whose store
+    // folder is not there (reported): that day and the later ones are lost.
     bool SendDay(int32_t day, float share)
     {
         using namespace GeneralFunctions;
@@ -156,7 +160,12 @@ public:
             m_bar.Set(base + float(hour) / 23.0f * share);
             if (atEnd)
                 break;
-            SendHour(day, hour, entries, blocks, atEnd);
+            if (!SendHour(day, hour, entries, blocks, atEnd)) {
+                for (int32_t lost = day; lost <= m_end.day; ++lost)
+                    if (Lost.empty() || Lost.back() != lost)
+                        Lost.push_back(lost);
+                return false;
+            }
         }
         return true;
     }
@@ -164,13 +173,14 @@ public:
 private:
     // One selected hour: passed over when it is in the station already (a problem line) or not
     // in the day log; otherwise its rows in one transaction, rolled back whole and reported on a
-    // failure. `atEnd` is set when the hour ran to the end of the day log.
-    void SendHour(int32_t day, int hour, const std::vector<LogEntry>& entries,
+    // failure. `atEnd` is set when the hour ran to the end of the day log. False (the hour rolled
+    // back and reported) when a cart's store folder is not there: nothing more is sent.
+    bool SendHour(int32_t day, int hour, const std::vector<LogEntry>& entries,
                   const std::vector<Sonavel_LogFiles::HourBlock>& blocks, bool& atEnd)
     {
         const int16_t position = GeneralFunctions::GetHourOfWeek(day, int16_t(hour));
         if (!selected(m_chosen, position))
-            return;
+            return true;
         const float hourStart = float(hour) * 3600.0f;
         const double q = db_Routines_v25::StationDayHourToDate(day, hourStart);
         m_log->Seek(QStringLiteral("="), {q});
@@ -179,11 +189,11 @@ private:
             m_context.Problems += QStringLiteral("The following hour was already in Mazzle so was not re-sent : ") +
                                   vbrt::Format(double(day), QStringLiteral("ddd dddddd")) + QLatin1Char(' ') +
                                   QString::number(hour) + QStringLiteral(":00\n");
-            return;
+            return true;
         }
         const Sonavel_LogFiles::HourBlock* block = Sonavel_LogFiles::FindHour(blocks, hour);
         if (!block)
-            return;
+            return true;
 
         m_context.Day = day;
         m_context.Hour = int16_t(hour);
@@ -196,19 +206,24 @@ private:
             transaction.Commit();
             db_Routines_v25::ReadBelvoraLogEntries(*m_log, q, GeneralFunctions::MakeDayTime(day, hourStart));
             m_written[size_t(position)] = true;
-            return;
+            return true;
         }
         transaction.Rollback();
         const QString when = QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00 on the ") +
                              vbrt::Format(double(day), QStringLiteral("Long Date"));
+        if (result.StoreNotThere) {
+            GeneralFunctions::ReportError(result.StoreNotThere->Context(when), 0, false);
+            return false;
+        }
         if (result.NotRead) {
             GeneralFunctions::ReportError(result.NotRead->Context(when), *result.NotRead, false);
-            return;
+            return true;
         }
         QString failure = QStringLiteral("adding an entry to the Mazzle Log for ") + when;
         if (result.TooMany)
             failure += QStringLiteral(" : the hour holds more than %1 entries").arg(kRowsPerHour);
         GeneralFunctions::ReportError(failure, 0, false);
+        return true;
     }
 
     // The rows of the hour's entries, from its Hour Start to the next hour's, keyed from `key`
@@ -231,6 +246,11 @@ private:
                 vbrt::Err().Clear();
                 result.Failed = true;
                 result.NotRead = notRead;
+                break;
+            } catch (const BelvoraLogSending::CartStoreNotThere& notThere) {
+                vbrt::Err().Clear();
+                result.Failed = true;
+                result.StoreNotThere = notThere;
                 break;
             } catch (const vbrt::VbError&) {
                 vbrt::Err().Clear();

@@ -11,7 +11,9 @@
 // back in the middle of a row (a full disk inside a statement), or whose day log cannot be read
 // loses its hours, which are reported and handed back as not written; the send goes on with the
 // next day and tells the days lost (LogDaysLost). Only a station held by another writer beyond the
-// engine's wait stops the send: that day and every later one are lost.
+// engine's wait, and a cart whose store folder is not there (missing, or holding no list: a disk
+// or share not mounted, whose carts would all read as empty), stop the send: that day and every
+// later one are lost.
 
 #include "app/playout/clsBelvorav3.h"
 
@@ -536,10 +538,11 @@ struct DayWrite {
 
 // How the rows of one hour went.
 struct HourRows {
-    bool Failed = false;                // a database error on the way, or a cart that could not be read
-    bool TooMany = false;               // more rows than the hour's keys hold
-    QString Problems;                   // the carts scheduled that do not exist or hold no audio
-    std::optional<CartNotRead> NotRead; // the cart record that could not be read
+    bool Failed = false;                            // a database error on the way, or a cart that could not be read
+    bool TooMany = false;                           // more rows than the hour's keys hold
+    QString Problems;                               // the carts scheduled that do not exist or hold no audio
+    std::optional<CartNotRead> NotRead;             // the cart record that could not be read
+    std::optional<CartStoreNotThere> StoreNotThere; // a cart whose store folder is not there
 };
 
 // One send: the open Log cursor, the hours chosen and those not written, the problems found.
@@ -705,7 +708,7 @@ private:
     // One selected hour: passed over when it is in the station log already (a problem line) or
     // not in the day log; otherwise its rows in a savepoint of the day's transaction, rolled back
     // and reported when they cannot be written whole. Stop when the station is held by another
-    // writer (the day's hours before it are kept).
+    // writer or a cart's store folder is not there (the days before are kept).
     HourSent SendHour(int32_t day, int hour, const std::vector<LogEntry>& entries,
                       const std::vector<Sonavel_LogFiles::HourBlock>& blocks, DayWrite& write)
     {
@@ -763,6 +766,14 @@ private:
             MarkNotWritten(day, hour);
             const QString when = QString::asprintf("%02d", hour) + QStringLiteral(":00 on the ") +
                                  dateText(day, QStringLiteral("dddddd"));
+            if (rows.StoreNotThere) {
+                // Every later cart of that store would read as empty: nothing more is sent, and
+                // the day's hours go with its transaction.
+                GeneralFunctions::ReportError(rows.StoreNotThere->Context(when), 0, false);
+                LoseRestFrom(day, 0);
+                m_log->Close();
+                return HourSent::Stop;
+            }
             if (rows.TooMany)
                 Problems += QStringLiteral("The following hour holds more than %1 entries so was not sent : ")
                                 .arg(clsBelvorav3::kRowsPerHour) +
@@ -828,6 +839,10 @@ private:
             vbrt::Err().Clear();
             result.Failed = true;
             result.NotRead = notRead;
+        } catch (const CartStoreNotThere& notThere) {
+            vbrt::Err().Clear();
+            result.Failed = true;
+            result.StoreNotThere = notThere;
         } catch (const vbrt::VbError&) {
             vbrt::Err().Clear();
             result.Failed = true;

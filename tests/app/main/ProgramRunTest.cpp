@@ -505,6 +505,65 @@ TEST_F(ProgramRunTest, AnUnattendedRunWhoseSecondSystemTakesNothingEndsWithTheCo
     EXPECT_TRUE(run.output.contains(notTaken)) << run.output.toStdString();
 }
 
+// The maker's cart store behind a share that is not mounted (its folder empty, or gone) is not a
+// store without carts: the unattended run does not send that system hours whose carts would all
+// be missing, names the folder, ends with the code of a failed send, and writes nothing into the
+// folder (no settings stamp, no list backups). A store that lacks one part's list still sends,
+// as it always did.
+TEST_F(ProgramRunTest, AnUnattendedRunRefusesACartStoreFolderThatIsNotThere)
+{
+    QString store;
+    for (QDirIterator it(data, {QStringLiteral("Carts1.lst")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        store = QFileInfo(it.next()).absolutePath();
+    ASSERT_FALSE(store.isEmpty()) << "the demo station has a cart store";
+    const QString aside = testsupport::TestPath("store.aside");
+    ASSERT_TRUE(QDir().rename(store, aside));
+    enum class Store { Empty, Missing, WithoutOneList };
+    struct Case {
+        const char* what;
+        Store store;
+        int day;
+        int exitCode;
+    } cases[] = {
+        {"an empty folder", Store::Empty, 1, MainWindow::exitSchedulingFailed},
+        {"a missing folder", Store::Missing, 2, MainWindow::exitSchedulingFailed},
+        {"a store without part 2's list", Store::WithoutOneList, 3, MainWindow::exitOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(store).removeRecursively();
+        if (c.store == Store::Empty) {
+            ASSERT_TRUE(QDir().mkpath(store));
+        } else if (c.store == Store::WithoutOneList) {
+            ASSERT_EQ(QProcess::execute("cp", {"-a", aside, store}), 0);
+            ASSERT_TRUE(QFile::remove(store + "/Carts2.lst"));
+        }
+        const QString day = QString::number(c.day);
+        const Finished run =
+            RunProgram(testsupport::Program(), {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo",
+                                                "/start=nowday+" + day + "T00:00", "/end=nowday+" + day + "T23:00"});
+        const std::string printed = run.output.toStdString() + run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << printed;
+        const QString named =
+            "the cart store folder \"" + store + "\" holds no part lists: is the store's disk or share there?";
+        EXPECT_EQ(run.errors.contains(named), c.exitCode != MainWindow::exitOK) << printed;
+        EXPECT_TRUE(run.output.contains("Playout system 1, Generic Log Output: sent 24 hours")) << printed;
+        switch (c.store) {
+        case Store::Empty:
+            EXPECT_EQ(QDir(store).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
+                << printed;
+            break;
+        case Store::Missing:
+            EXPECT_FALSE(QFileInfo::exists(store)) << printed;
+            break;
+        case Store::WithoutOneList:
+            EXPECT_FALSE(QFileInfo::exists(store + "/Carts2.lst")) << printed;
+            break;
+        }
+    }
+}
+
 // A Schedule Viewer left open on a day of the nightly run, in another program (it holds the day's
 // log read-write under the shared lock): the run loses that day only. The other days are
 // scheduled and sent, the held day's log and its playout log stay as they were, the summary names

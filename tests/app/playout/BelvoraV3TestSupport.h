@@ -184,12 +184,15 @@ protected:
         logwriter::StationTest::TearDown();
     }
 
-    // A cart store with the given carts (their sample records) in part 1.
+    // A cart store with the given carts (their sample records) in part 1; its three parts share
+    // one folder, as a station's store does, so that a part's missing list leaves the folder
+    // holding the others'.
     void MakeCarts(const std::map<int32_t, Belvora_Cart_Routines::CartRecord>& carts)
     {
         store = std::make_unique<cartstore::CartStoreFixture>(testsupport::TestPath(QStringLiteral("store")));
         cartstore::StoreLayout layout;
         layout.NoCarts = 2500;
+        layout.SharedWithPart1 = {2, 3};
         store->Create(layout);
         store->WritePartList(1, 1000, carts);
         ASSERT_TRUE(store->LoadAndConnect());

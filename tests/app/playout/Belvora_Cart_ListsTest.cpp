@@ -527,6 +527,52 @@ TEST_F(PartListsTest, AListOrCartFileThatCannotBeReadIsAnErrorNamingTheFile)
     EXPECT_EQ(cart, SampleCart(6));
 }
 
+// A store folder is there when it holds a list file of any case, a part list or a cart's own; a
+// folder without one (a share not mounted over its mount point) or a missing one is not, and
+// reads as not there for its carts until it holds one (a found folder is not looked at again).
+TEST_F(PartListsTest, AStoreFolderIsThereWhenItHoldsAList)
+{
+    StoreLayout layout;
+    layout.SharedWithPart1 = {2, 3};
+    Make(layout);
+    const QString folder = store->PartFolder(1);
+    struct Case {
+        const char* what;
+        const char* file; // the one file the folder holds (none: null)
+        bool directory;   // that name is a folder, not a file
+        bool there;
+    } cases[] = {
+        {"a part list", "Carts2.lst", false, true},
+        {"a part list in capitals", "CARTS7.LST", false, true},
+        {"a cart's own list", "BLV00042.LST", false, true},
+        {"nothing", nullptr, false, false},
+        {"only the settings and audio", "Wendrl.ini", false, false},
+        {"a folder by a list's name", "Carts1.lst", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseWendralParts();
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.file && c.directory) {
+            ASSERT_TRUE(QDir().mkpath(folder + "/" + c.file));
+        } else if (c.file) {
+            store->WriteRaw(folder + "/" + c.file, "x");
+            store->WriteRaw(folder + "/BLV00042.WAV", "x");
+        }
+        EXPECT_EQ(CartStoreFolderHoldsLists(folder), c.there);
+        EXPECT_EQ(CartStoreFolderNotThere(42), c.there ? QString() : folder);
+        EXPECT_EQ(CartStoreFolderNotThere(2042), c.there ? QString() : folder);
+    }
+    CloseWendralParts();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_FALSE(CartStoreFolderHoldsLists(folder));
+    EXPECT_EQ(CartStoreFolderNotThere(42), folder);
+    // A number that names no cart, or a part without a folder, names no folder.
+    EXPECT_EQ(CartStoreFolderNotThere(0), QString());
+    EXPECT_EQ(CartStoreFolderNotThere(WendralSettings().NoCarts + 1), QString());
+}
+
 TEST_F(PartListsTest, ReconnectingTheOpenListsKeepsTheirContents)
 {
     Make();

@@ -232,4 +232,43 @@ print(c['Wendral']['Version'], c['Wendral']['NoCarts'])
     EXPECT_EQ(QFile(part2 + "/Backups/" + today + "/Carts2.LST").size(), 900);
 }
 
+// A folder of part 1 that holds no list, or is missing (its disk or share not mounted), is not the
+// store: the first start neither backs up nor stamps its version into it, nor into the other
+// parts' folders, until the store is there.
+TEST_F(CartSettingsTest, TheUpgradeWaitsForAPartOneFolderThatIsNotThere)
+{
+    struct Case {
+        const char* what;
+        bool missing;
+    } cases[] = {{"an empty folder", false}, {"a missing folder", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString part1 = Folder(QStringLiteral("p1"));
+        const QString part2 = Folder(QStringLiteral("p2"));
+        QDir(part1).removeRecursively();
+        QDir(part2).removeRecursively();
+        if (!c.missing)
+            QDir().mkpath(part1);
+        QDir().mkpath(part2);
+        WriteFile(part2 + "/Carts2.LST", QByteArray(600, 'b'));
+        const QByteArray profile = "[FileLocations]\nCarts1=" + part1.toUtf8() + "\nCarts2=" + part2.toUtf8() + "\n";
+        Load(profile);
+        EXPECT_EQ(WendralSettings().NoCarts, 9999);
+        EXPECT_EQ(QDir(part1).exists(), !c.missing);
+        if (!c.missing) {
+            EXPECT_EQ(QDir(part1).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        }
+        EXPECT_EQ(QDir(part2).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList({"Carts2.LST"}));
+
+        // The store is back: the next start upgrades it.
+        QDir().mkpath(part1);
+        WriteFile(part1 + "/Carts1.LST", QByteArray(300, 'a'));
+        Load(profile);
+        EXPECT_TRUE(QFile(part1 + "/Wendrl.ini").size() > 0);
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        EXPECT_TRUE(QFile::exists(part2 + "/Backups/" + today + "/Carts2.LST"));
+    }
+}
+
 } // namespace

@@ -611,7 +611,15 @@ TEST_F(clsBelvorav2SendTest, EntriesWithoutRowsStillMoveTheEstimate)
 
 TEST_F(clsBelvorav2SendTest, APartListThatDoesNotExistHoldsNoCartsAndOneThatCannotBeReadFailsItsHours)
 {
-    // The send connects the store again; part 1's list is not there, then a folder is in its place.
+    // The send connects the store again; part 1's list is not there (its folder, which part 2
+    // shares, holds part 2's), then a folder is in its place.
+    Belvora_Cart_Routines::CloseWendralParts();
+    cartstore::StoreLayout shared;
+    shared.NoCarts = 2000;
+    shared.SharedWithPart1 = {2};
+    store->Create(shared);
+    store->WritePartList(2, 1000, {});
+    ASSERT_TRUE(store->LoadAndConnect());
     Belvora_Cart_Routines::CloseWendralParts();
     ASSERT_TRUE(QFile::remove(store->ListPath(1)));
     WriteDayLog(kDay, {hourStart(7), entry(7, 2, 0, "5", 30), hourStart(8), entry(8, 11, 0, "CMD")});
@@ -642,4 +650,65 @@ TEST_F(clsBelvorav2SendTest, APartListThatDoesNotExistHoldsNoCartsAndOneThatCann
                              vbrt::Format(double(kDay + 1), "Long Date") +
                              " and the error's description was reported as : \n\n\"Path/File access error\" (75)";
     EXPECT_EQ(reports.filter(expected).size(), 1) << reports.join("\n").toStdString();
+}
+
+// A store folder that holds no list at all, or is missing (a disk or share not mounted), is not a
+// store without carts: the hour that names one of its carts is rolled back and the send stops
+// there, reported with the folder; the hours before it are kept, nothing is written into the
+// folder. A send that names none of its carts goes on.
+TEST_F(clsBelvorav2SendTest, AStoreFolderThatIsNotThereStopsTheSendAtItsFirstCart)
+{
+    struct Case {
+        const char* what;
+        bool missing;    // the folder is gone, not emptied
+        bool namesCarts; // hour 7 names a cart of the store
+    } cases[] = {
+        {"an empty folder", false, true},
+        {"a missing folder", true, true},
+        {"an empty folder no cart of which is named", false, false},
+    };
+    const QString folder = store->PartFolder(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Belvora_Cart_Routines::CloseWendralParts();
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        if (!c.missing) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        stationdb::Sqlite(station, "DELETE FROM Log");
+        ui::TakeShownDialogs();
+        WriteDayLog(kDay, {hourStart(6), entry(6, 11, 0, "CMD"), hourStart(7),
+                           c.namesCarts ? entry(7, 2, 0, "5", 30) : entry(7, 11, 0, "CMD")});
+        LogEntry next = entry(6, 11, 0, "CMD");
+        next.Hour.day = next.StartTime.day = kDay + 1;
+        WriteDayLog(kDay + 1, {hourStart(6, "CLK1", 1, 0, kDay + 1), next});
+
+        QString mask = Mask({6, 7, 24 + 6});
+        EXPECT_TRUE(adapter.BeginUpdate());
+        const bool sent = adapter.LogSendToPlayout(At(kDay, 6), At(kDay + 1, 6, 59), mask);
+        const std::optional<std::vector<int32_t>> lost = adapter.LogDaysLost();
+        adapter.FinishUpdate();
+        QStringList reports;
+        for (const ui::ShownDialog& d : ui::TakeShownDialogs())
+            reports << d.text;
+        EXPECT_EQ(QDir(folder).exists(), !c.missing);
+        if (!c.missing) {
+            EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        }
+        if (!c.namesCarts) {
+            EXPECT_TRUE(sent);
+            EXPECT_EQ(mask, Mask({6, 7, 24 + 6}));
+            EXPECT_EQ(hoursSent(kDay + 1), std::vector<int>({6}));
+            continue;
+        }
+        EXPECT_FALSE(sent);
+        EXPECT_EQ(mask, Mask({6}));
+        EXPECT_EQ(hoursSent(kDay), std::vector<int>({6}));
+        EXPECT_TRUE(hoursSent(kDay + 1).empty());
+        EXPECT_EQ(lost, std::vector<int32_t>({kDay, kDay + 1}));
+        const QString expected = "There was a problem sending cart 5 for 07:00 on the " +
+                                 vbrt::Format(double(kDay), "Long Date") + ": the cart store folder \"" + folder +
+                                 "\" holds no part lists: is the store's disk or share there?";
+        EXPECT_EQ(reports, QStringList({expected}));
+    }
 }

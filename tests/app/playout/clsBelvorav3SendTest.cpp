@@ -388,6 +388,65 @@ TEST_F(BelvoraV3SendTest, ACartThatCannotBeReadLeavesItsHoursUnsentNamingTheFile
     EXPECT_TRUE(reports.filter("does not exist").isEmpty()) << reports.join("\n").toStdString();
 }
 
+// A store folder that holds no list at all, or is missing (a disk or share not mounted), is not a
+// store without carts: a day log that names one of its carts stops the send there, reported with
+// the folder; the days before it are kept, nothing is written into the folder. A send that names
+// none of its carts goes on.
+TEST_F(BelvoraV3SendTest, AStoreFolderThatIsNotThereStopsTheSendAtItsFirstCart)
+{
+    struct Case {
+        const char* what;
+        bool missing;    // the folder is gone, not emptied
+        bool namesCarts; // the second day names a cart of the store
+    } cases[] = {
+        {"an empty folder", false, true},
+        {"a missing folder", true, true},
+        {"an empty folder no cart of which is named", false, false},
+    };
+    const QString folder = store->PartFolder(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Belvora_Cart_Routines::CloseWendralParts();
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        if (!c.missing) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        Sqlite("DELETE FROM Log");
+        ui::TakeShownDialogs();
+        WriteDayLog(kDay, {HourStart(6), Entry(6, 11, 0, "C", 1)});
+        LogEntry second = c.namesCarts ? Entry(6, 2, 0, "1500", 5) : Entry(6, 11, 0, "D", 1);
+        second.Hour.day = second.StartTime.day = kDay + 1;
+        WriteDayLog(kDay + 1, {HourStart(6, kDay + 1), second});
+
+        QString mask = Mask({6, 24 + 6});
+        ASSERT_TRUE(adapter.BeginUpdate());
+        const bool sent = adapter.LogSendToPlayout(At(kDay, 6), At(kDay + 1, 6, 59), mask);
+        const std::optional<std::vector<int32_t>> lost = adapter.LogDaysLost();
+        adapter.FinishUpdate();
+        QStringList reports;
+        for (const ui::ShownDialog& d : ui::TakeShownDialogs())
+            reports << d.text;
+        EXPECT_EQ(QDir(folder).exists(), !c.missing);
+        if (!c.missing) {
+            EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        }
+        if (!c.namesCarts) {
+            EXPECT_TRUE(sent);
+            EXPECT_EQ(mask, Mask({6, 24 + 6}));
+            EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM Log"), "4");
+            continue;
+        }
+        EXPECT_FALSE(sent);
+        EXPECT_EQ(mask, Mask({6}));
+        EXPECT_EQ(lost, std::vector<int32_t>({kDay + 1}));
+        EXPECT_EQ(Sqlite("SELECT ItemReference FROM Log ORDER BY QIndex"), "CLK1\nC");
+        const QString expected = "There was a problem sending cart 1500 for 06:00 on the " +
+                                 vbrt::Format(double(kDay + 1), "dddddd") + ": the cart store folder \"" + folder +
+                                 "\" holds no part lists: is the store's disk or share there?";
+        EXPECT_EQ(reports, QStringList({expected}));
+    }
+}
+
 TEST_F(BelvoraV3SendTest, UnderTheSchedulingSwitchNoWindowIsShown)
 {
     State().ScheduledStart = true;
