@@ -242,7 +242,7 @@ QString ImportRun::RefusedWav(const ImportFileEntry& entry) const
     bool cutShort = false;
     if (reader.CheckSourceAudio(entry.FullFilename, cutShort) != 0) {
         // A file whose header gives no audio is named for that, not as one that cannot be opened.
-        if (const QString empty = EmptyWaveReason(entry.FullFilename); !empty.isEmpty())
+        if (QString empty = EmptyWaveReason(entry.FullFilename); !empty.isEmpty())
             return empty;
         return FailureText(reader);
     }

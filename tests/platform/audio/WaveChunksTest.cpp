@@ -654,7 +654,7 @@ TEST(WaveFiles, BlockCodedDurationFromItsFramesNotItsByteRate)
     // Ten IMA ADPCM blocks of 256 bytes (505 frames each) at 8 kHz behind a header that says
     // 4000 bytes a second, with the "fact" chunk given (-1: none).
     auto imaBlocks = [](const QString& name, int64_t fact, uint32_t byteRate = 4000) {
-        const QString path = InTestDir(name);
+        QString path = InTestDir(name);
         const QByteArray fmt =
             Le16(0x11) + Le16(1) + Le32(8000) + Le32(byteRate) + Le16(256) + Le16(4) + Le16(2) + Le16(505);
         const QByteArray factChunk = fact < 0 ? QByteArray() : Chunk("fact", Le32(static_cast<uint32_t>(fact)));
