@@ -177,6 +177,8 @@ bool clsCopyAudioFile::OpenSourceWaveFile(const QString& path, WaveFileInfo& inf
     info.header = audio::DecodeWaveFormat(info.formatBlock);
     if (info.formatBlock.size() < static_cast<int>(audio::kWaveFormatBytes))
         info.formatBlock.append(static_cast<int>(audio::kWaveFormatBytes) - info.formatBlock.size(), '\0');
+    // A block-coded file's length is the frame count of its "fact" chunk.
+    const int64_t factFrames = MultimediaAPI::ReadFactFrames(*info.file, info.riff);
     // The data chunk is searched from the form's first chunk, so one before "fmt " counts too.
     if (info.file->Seek(first, audio::kSeekSet) < 0)
         return fail();
@@ -210,7 +212,7 @@ bool clsCopyAudioFile::OpenSourceWaveFile(const QString& path, WaveFileInfo& inf
     if (info.header.BlockAlign == 0 || info.header.AvgBytesPerSec == 0 || info.header.Channels == 0)
         return fail();
     info.blocks = RoundEven(static_cast<double>(info.dataSize) / info.header.BlockAlign);
-    info.seconds = static_cast<float>(static_cast<double>(info.dataSize) / info.header.AvgBytesPerSec);
+    info.seconds = static_cast<float>(audio::DataSeconds(info.header, info.dataSize, factFrames));
     return true;
 }
 

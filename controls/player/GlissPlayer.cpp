@@ -359,6 +359,8 @@ int32_t GlissPlayer::FindAudioData()
     audio::RiffFile& file = *media->hAudioFile;
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Find DATA Chunk"));
+    // A block-coded file's length is the frame count of its "fact" chunk.
+    const int64_t factFrames = MultimediaAPI::ReadFactFrames(file, media->RiffChunk);
     media->DataChunk = audio::ChunkInfo();
     media->DataChunk.ckid = audio::kDataId;
     // The data chunk is searched from the form's first chunk, so one before "fmt " counts too.
@@ -377,8 +379,8 @@ int32_t GlissPlayer::FindAudioData()
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Get length of the audio"));
     st.TotalBlocks = RoundToLong(static_cast<double>(media->DataChunk.cksize) / media->FileFormat.BlockAlign);
-    st.TotalAudioLength = static_cast<float>(static_cast<double>(media->DataChunk.cksize) /
-                                             static_cast<double>(media->FileFormat.AvgBytesPerSec));
+    st.TotalAudioLength =
+        static_cast<float>(audio::DataSeconds(media->FileFormat, media->DataChunk.cksize, factFrames));
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Get length of the audio OK - ") + QString::number(st.TotalAudioLength));
 

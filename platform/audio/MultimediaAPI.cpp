@@ -107,6 +107,19 @@ int32_t ReadWaveFormat(const QString& fileName, audio::WaveFormat& format, int32
     return 0;
 }
 
+int64_t ReadFactFrames(audio::RiffFile& file, const audio::ChunkInfo& riff)
+{
+    if (file.Seek(static_cast<int64_t>(riff.dwDataOffset) + 4, audio::kSeekSet) < 0)
+        return -1;
+    audio::ChunkInfo fact;
+    fact.ckid = audio::kFactId;
+    uint8_t bytes[4] = {};
+    if (file.Descend(fact, &riff, audio::MMIO_FINDCHUNK) != 0 || fact.cksize < 4 || file.Read(bytes, 4) != 4)
+        return -1;
+    const uint32_t frames = audio::ReadLE32(bytes);
+    return frames == 0xFFFFFFFFu ? -1 : static_cast<int64_t>(frames);
+}
+
 QString PlatformErrorText(int32_t code)
 {
     switch (code) {

@@ -94,6 +94,11 @@ void TraceProgramLine(int level, const QString& text);
 // empty "fmt " chunk reads nothing and gives 0. The file is closed before returning.
 int32_t ReadWaveFormat(const QString& fileName, audio::WaveFormat& format, int32_t& dataSize);
 
+// The frames per channel of the first "fact" chunk of the open form `riff` (searched from its
+// first chunk); -1 when there is none, it is shorter than 4 bytes or it holds the 0xFFFFFFFF a
+// file being written carries. The file's position is left where the search ended.
+int64_t ReadFactFrames(audio::RiffFile& file, const audio::ChunkInfo& riff);
+
 // The text for a multimedia, mmio or format-table code: False for 0. Code 512 reads "The
 // Windows(TM) Multimedia Sub-System can not handle the specified audio format" for the program;
 // the control library gets the platform's text. A code without a text gives "The Windows(TM)

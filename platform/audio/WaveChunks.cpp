@@ -356,9 +356,16 @@ float GetWaveFileDuration(const QString& fileName)
 {
     audio::WaveFormat format;
     int32_t dataSize = 0;
-    if (ReadWaveFormat(fileName, format, dataSize) != 0 || format.AvgBytesPerSec == 0)
+    if (ReadWaveFormat(fileName, format, dataSize) != 0)
         return 0.0f;
-    return static_cast<float>(static_cast<double>(dataSize) / static_cast<double>(format.AvgBytesPerSec));
+    int64_t factFrames = -1;
+    if (audio::FramesPerBlock(format) > 0) {
+        std::unique_ptr<audio::RiffFile> file = OpenExisting(fileName, false);
+        audio::ChunkInfo riff;
+        if (file && FindWaveForm(*file, riff))
+            factFrames = ReadFactFrames(*file, riff);
+    }
+    return static_cast<float>(audio::DataSeconds(format, dataSize, factFrames));
 }
 
 int32_t GetWaveCompressionFormat(const QString& fileName)

@@ -81,8 +81,9 @@ constexpr int kMaxChunkTextBytes = 32000;
 // spaces to `width`.
 QString NormaliseChunkText(const QString& field, int width);
 
-// The playing time in seconds (the data length over the average bytes per second); 0 when the
-// format cannot be read or its byte rate is 0.
+// The playing time in seconds (the data length over the average bytes per second; a block-coded
+// file's frames, its "fact" count or what its blocks hold, over its rate); 0 when the format
+// cannot be read or gives no length.
 float GetWaveFileDuration(const QString& fileName);
 
 // The file's format tag, with plain PCM and a missing, empty or unreadable file given as 0.

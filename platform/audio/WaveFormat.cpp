@@ -1,5 +1,6 @@
 #include "platform/audio/WaveFormat.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace audio {
@@ -58,6 +59,39 @@ WaveFormat MakePcmFormat(uint16_t channels, uint32_t rate, uint16_t bits)
     f.AvgBytesPerSec = rate * f.BlockAlign;
     f.ExtraSize = 0;
     return f;
+}
+
+uint32_t FramesPerBlock(const WaveFormat& format)
+{
+    const uint32_t channels = format.Channels;
+    const uint32_t align = format.BlockAlign;
+    if (channels == 0)
+        return 0;
+    switch (format.FormatTag) {
+    case WAVE_FORMAT_IMA_ADPCM: // a 4-byte header a channel (one sample), then two samples a byte
+        return format.BitsPerSample == 4 && align > 4 * channels ? (align - 4 * channels) * 2 / channels + 1 : 0;
+    case WAVE_FORMAT_ADPCM: // a 7-byte header a channel (two samples), then two samples a byte
+        return format.BitsPerSample == 4 && align > 7 * channels ? (align - 7 * channels) * 2 / channels + 2 : 0;
+    case WAVE_FORMAT_GSM610: // two frames of 160 samples in 65 bytes
+        return channels == 1 && align == 65 ? 320 : 0;
+    default:
+        return 0;
+    }
+}
+
+double DataSeconds(const WaveFormat& format, int64_t dataSize, int64_t factFrames)
+{
+    if (dataSize <= 0)
+        return 0;
+    const uint32_t perBlock = FramesPerBlock(format);
+    if (perBlock > 0 && format.SamplesPerSec > 0) {
+        const int64_t held = dataSize / format.BlockAlign * perBlock;
+        const int64_t frames = factFrames > 0 ? std::min(factFrames, held) : held;
+        return static_cast<double>(frames) / format.SamplesPerSec;
+    }
+    if (format.AvgBytesPerSec == 0)
+        return 0;
+    return static_cast<double>(dataSize) / format.AvgBytesPerSec;
 }
 
 SampleLayout ReadSampleLayout(const uint8_t* block, size_t size)

@@ -16,6 +16,9 @@ constexpr uint16_t WAVE_FORMAT_PCM = 0x0001;
 constexpr uint16_t WAVE_FORMAT_MPEG = 0x0050;       // MPEG-1/2 Layer I or II (MPEG1WAVEFORMAT)
 constexpr uint16_t WAVE_FORMAT_MPEGLAYER3 = 0x0055; // MPEG Layer III (MPEGLAYER3WAVEFORMAT)
 constexpr uint16_t WAVE_FORMAT_EXTENSIBLE = 0xFFFE; // WAVEFORMATEXTENSIBLE, the sub-format decides
+constexpr uint16_t WAVE_FORMAT_ADPCM = 0x0002;      // Microsoft ADPCM
+constexpr uint16_t WAVE_FORMAT_IMA_ADPCM = 0x0011;  // IMA (DVI) ADPCM
+constexpr uint16_t WAVE_FORMAT_GSM610 = 0x0031;     // GSM 6.10
 
 // Bytes of the record in a file or in memory.
 constexpr size_t kWaveFormatBytes = 18;
@@ -54,6 +57,18 @@ QByteArray WaveFormatBytes(const WaveFormat& format);
 // 16-bit (or `bits`) PCM of `channels` at `rate` Hz with its byte rate and block alignment
 // worked out (a whole number of bytes per sample, rounded up).
 WaveFormat MakePcmFormat(uint16_t channels, uint32_t rate, uint16_t bits = 16);
+
+// The frames a block of a block-coded format holds (IMA and Microsoft ADPCM of 4 bits, GSM 6.10
+// mono in blocks of 65 bytes), worked out from the block alignment as their decoders do; 0 for
+// every other format, and for a block too small for its headers.
+uint32_t FramesPerBlock(const WaveFormat& format);
+
+// The playing time in seconds of `dataSize` bytes of a "data" chunk. A block-coded format counts
+// its frames: the "fact" chunk's count (`factFrames`; below 1 when the file has none or holds
+// the 0xFFFFFFFF placeholder), never more than its whole blocks hold, or else what its whole
+// blocks hold; writers leave byte rates in these headers that do not match their blocks. Any
+// other format is the data length over the byte rate (0 when the byte rate is 0).
+double DataSeconds(const WaveFormat& format, int64_t dataSize, int64_t factFrames);
 
 // What an "fmt " block says about its samples, the sub-format of WAVE_FORMAT_EXTENSIBLE
 // looked through: `pcm` for integer PCM (tag 1, or EXTENSIBLE with the PCM sub-format), the

@@ -104,6 +104,21 @@ QString FailureText(const clsCopyAudioFile& copy)
            (failure.isEmpty() ? QString() : QStringLiteral(" (") + failure + QStringLiteral(")"));
 }
 
+// What is wrong with a WAV file whose header gives no audio: a RIFF size of 0 (a header its
+// writer never finished) or an empty data chunk. Empty for any other file.
+QString EmptyWaveReason(const QString& path)
+{
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(12) : QByteArray();
+    if (head.size() == 12 && head.startsWith("RIFF") && head.mid(8) == "WAVE" && head.mid(4, 4) == QByteArray(4, '\0'))
+        return QStringLiteral("Its header was never finished (its RIFF size is 0), so it holds no audio");
+    audio::WaveFormat header;
+    int32_t dataSize = 0;
+    if (MultimediaAPI::ReadWaveFormat(path, header, dataSize) == 0 && dataSize == 0)
+        return QStringLiteral("The file holds no audio: its data size is 0");
+    return QString();
+}
+
 } // namespace
 
 ImportRun::ImportRun(std::vector<ImportFileEntry>& entries, ImportRunOptions options, ImportHandlerCalls handler,
@@ -225,8 +240,12 @@ QString ImportRun::RefusedWav(const ImportFileEntry& entry) const
     // says, would make a cart that plays nothing.
     clsCopyAudioFile reader;
     bool cutShort = false;
-    if (reader.CheckSourceAudio(entry.FullFilename, cutShort) != 0)
+    if (reader.CheckSourceAudio(entry.FullFilename, cutShort) != 0) {
+        // A file whose header gives no audio is named for that, not as one that cannot be opened.
+        if (QString empty = EmptyWaveReason(entry.FullFilename); !empty.isEmpty())
+            return empty;
         return FailureText(reader);
+    }
     if (cutShort)
         return QStringLiteral("The file holds less audio than its header says");
     if (m_options.Convert)

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QStandardPaths>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -401,6 +402,39 @@ TEST_F(CopyAudio, RangesMatchWhatSoxCutsOfTheSameRange)
             std::vector<int16_t> b(theirs.begin() + 400, theirs.end() - 400);
             EXPECT_LE(MaxDifference(a, b), 200);
         }
+    }
+}
+
+// A range of a block-coded source is cut at its seconds, not at its header's byte rate (ffmpeg's
+// IMA ADPCM says 16000 bytes a second where its blocks run at 22125); the range is whole blocks.
+TEST_F(CopyAudio, RangesOfABlockCodedSourceAreItsSeconds)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg, which makes the encoded file, is not installed";
+    const QString src = InTestDir("range-ima.wav");
+    QFile::remove(src);
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "sine=duration=3", "-ar", "44100",
+                                            "-ac", "1", "-c:a", "adpcm_ima_wav", src});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    const double length = 132665.0 / 44100; // the "fact" count
+    const double block = 2041.0 / 44100;
+    const struct {
+        const char* name;
+        double start, end;
+        double endOut;
+    } cases[] = {
+        {"one second from 1", 1.0, 2.0, 2.0},
+        {"from 1 to the end", 1.0, -1, length},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        const QString dst = InTestDir("range-ima-out.wav");
+        clsCopyAudioFile c;
+        ASSERT_EQ(Copy(c, src, dst, -1, -1, 1, t.start, t.end), 0);
+        EXPECT_NEAR(endOut, t.endOut, 1e-3);
+        EXPECT_NEAR(Soxi("-D", dst).toDouble(), t.endOut - t.start, block);
     }
 }
 

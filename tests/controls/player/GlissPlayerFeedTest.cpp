@@ -132,6 +132,10 @@ TEST(GlissPlayerFeed, ImaAdpcmPlaysAsSoxDecodesIt)
         const Pcm16 expected =
             ReadPcm16(SoxConvert(file, QStringLiteral("expected.wav"), {"-e", "signed-integer", "-b", "16"}));
         ASSERT_GT(expected.Frames(), 0u);
+        // The file's "fact" count is the source's frames, its length: every one of them plays; the
+        // padding of its last block (silence) may be cut at the end.
+        const size_t sourceSamples = ReadPcm16(source).samples.size();
+        ASSERT_LE(sourceSamples, expected.samples.size());
 
         PlayerRig rig;
         int32_t rate = c.rate;
@@ -143,7 +147,8 @@ TEST(GlissPlayerFeed, ImaAdpcmPlaysAsSoxDecodesIt)
         const Pcm16 played = rig.Played();
         EXPECT_EQ(played.rate, c.rate);
         EXPECT_EQ(played.channels, c.channels);
-        EXPECT_EQ(played.samples.size(), expected.samples.size());
+        EXPECT_GE(played.samples.size(), sourceSamples);
+        EXPECT_LE(played.samples.size(), expected.samples.size());
         EXPECT_LE(MaxDifference(played.samples, expected.samples), 2);
         EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join('|').toStdString();
         QFile::remove(PlayerRig::PlayedPath());

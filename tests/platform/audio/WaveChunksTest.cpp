@@ -9,7 +9,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace MultimediaAPI;
 using namespace audiotest;
@@ -617,6 +620,65 @@ TEST(WaveFiles, DurationAndCompressionFormat)
     int32_t dataSize = 0;
     ASSERT_EQ(ReadWaveFormat(mp3, format, dataSize), 0);
     EXPECT_NEAR(GetWaveFileDuration(mp3), static_cast<double>(dataSize) / format.AvgBytesPerSec, 1e-4);
+}
+
+// A block-coded file's length is its frames over its rate: the "fact" count, or what its whole
+// blocks hold, whatever byte rate its header gives (ffmpeg writes 16000 for IMA ADPCM at 44.1 kHz,
+// where its blocks run at 22125).
+TEST(WaveFiles, BlockCodedDurationFromItsFramesNotItsByteRate)
+{
+    for (const char* tool : {"sox", "ffmpeg"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << ", which makes the encoded files, is not installed";
+    int rc = -1;
+    const QString ffmpegIma = InTestDir(QStringLiteral("block-ffmpeg-ima.wav"));
+    const QString ffmpegMs = InTestDir(QStringLiteral("block-ffmpeg-ms.wav"));
+    const QString soxIma = InTestDir(QStringLiteral("block-sox-ima.wav"));
+    const QString soxGsm = InTestDir(QStringLiteral("block-sox-gsm.wav"));
+    for (const QString& p : {ffmpegIma, ffmpegMs, soxIma, soxGsm})
+        QFile::remove(p);
+    for (const auto& [path, codec, channels] :
+         {std::tuple{ffmpegIma, "adpcm_ima_wav", "1"}, std::tuple{ffmpegMs, "adpcm_ms", "2"}}) {
+        Tool(QStringLiteral("ffmpeg"),
+             {"-v", "error", "-f", "lavfi", "-i", "sine=duration=3", "-ar", "44100", "-ac", channels, "-c:a", codec,
+              path},
+             &rc);
+        ASSERT_EQ(rc, 0);
+    }
+    Tool(QStringLiteral("sox"),
+         {"-n", "-r", "22050", "-c", "1", "-e", "ima-adpcm", soxIma, "synth", "2", "sine", "440"}, &rc);
+    ASSERT_EQ(rc, 0);
+    Tool(QStringLiteral("sox"),
+         {"-n", "-r", "8000", "-c", "1", "-e", "gsm-full-rate", soxGsm, "synth", "2", "sine", "440"}, &rc);
+    ASSERT_EQ(rc, 0);
+    // Ten IMA ADPCM blocks of 256 bytes (505 frames each) at 8 kHz behind a header that says
+    // 4000 bytes a second, with the "fact" chunk given (-1: none).
+    auto imaBlocks = [](const QString& name, int64_t fact, uint32_t byteRate = 4000) {
+        QString path = InTestDir(name);
+        const QByteArray fmt =
+            Le16(0x11) + Le16(1) + Le32(8000) + Le32(byteRate) + Le16(256) + Le16(4) + Le16(2) + Le16(505);
+        const QByteArray factChunk = fact < 0 ? QByteArray() : Chunk("fact", Le32(static_cast<uint32_t>(fact)));
+        WriteBytes(path, RiffForm(Chunk("fmt ", fmt) + factChunk + Chunk("data", QByteArray(2560, '\0'))));
+        return path;
+    };
+    struct Case {
+        QString path;
+        double duration;
+    } cases[] = {
+        {ffmpegIma, 132665.0 / 44100}, // fact 132665 in 65 blocks of 2041 frames
+        {ffmpegMs, 132572.0 / 44100},  // stereo, fact 132572 in 131 blocks of 1012 frames
+        {soxIma, 2.0},                 // fact 44100: the last block's padding is not counted
+        {soxGsm, 2.0},                 // 50 blocks of 320 frames
+        {imaBlocks(QStringLiteral("block-nofact.wav"), -1), 5050.0 / 8000},
+        {imaBlocks(QStringLiteral("block-writing.wav"), 0xFFFFFFFF), 5050.0 / 8000},
+        {imaBlocks(QStringLiteral("block-fact.wav"), 4000), 4000.0 / 8000},
+        {imaBlocks(QStringLiteral("block-factpast.wav"), 99999), 5050.0 / 8000},
+        {imaBlocks(QStringLiteral("block-norate.wav"), -1, 0), 5050.0 / 8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_NEAR(GetWaveFileDuration(c.path), c.duration, 1e-4);
+    }
 }
 
 TEST(WaveFiles, CreatedWithTheSuggestedFormatAndNoSamples)

@@ -391,6 +391,18 @@ TEST_F(ImportRunTest, FilesThatCannotPlayAreListedWithTheirReasonsAndTheRestImpo
         ima += QByteArray::fromHex("1100010022560000112b00000200040002000100");
         ima += QByteArray("data") + QByteArray::fromHex("e8030000") + QByteArray(1000, '\x11');
         ASSERT_TRUE(WriteRiff(shortBlocks, ima));
+        // No frames, as a writer that never finished its header leaves it: RIFF and data sizes 0.
+        const QString silent = Add(QStringLiteral("Silent.wav"));
+        QFile silentFile(silent);
+        ASSERT_TRUE(silentFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        silentFile.write(QByteArray("RIFF") + QByteArray(4, '\0') + "WAVEfmt " + QByteArray::fromHex("10000000") +
+                         QByteArray::fromHex("0100010044ac00008858010002001000") + "data" + QByteArray(4, '\0'));
+        silentFile.close();
+        // The same with its RIFF size given.
+        const QString noData = Add(QStringLiteral("No data.wav"));
+        ASSERT_TRUE(WriteRiff(
+            noData, QByteArray("RIFF") + QByteArray(4, '\0') + "WAVEfmt " + QByteArray::fromHex("10000000") +
+                        QByteArray::fromHex("0100010044ac00008858010002001000") + "data" + QByteArray(4, '\0')));
         // IEEE float, which plays.
         const QString floating = dir.filePath(QStringLiteral("In/Float.wav"));
         MakeWave(floating + QStringLiteral(".16.wav"), 1.0);
@@ -406,14 +418,20 @@ TEST_F(ImportRunTest, FilesThatCannotPlayAreListedWithTheirReasonsAndTheRestImpo
         options.Target.Channels = 1;
         options.Target.SamplesPerSec = 22050;
         EXPECT_FALSE(RunImport());
-        EXPECT_EQ(Left(), (QStringList{"Empty.wav", "Cut.wav", "Noise.wav", "Short blocks.wav"}));
-        const QString expected = QStringLiteral("Finished importing files, but 4 were not imported\n") + empty +
+        EXPECT_EQ(Left(),
+                  (QStringList{"Empty.wav", "Cut.wav", "Noise.wav", "Short blocks.wav", "Silent.wav", "No data.wav"}));
+        const QString expected = QStringLiteral("Finished importing files, but 6 were not imported\n") + empty +
                                  QStringLiteral(": The source file was invalid\n") + cut +
                                  QStringLiteral(": The file holds less audio than its header says\n") + noise +
                                  QStringLiteral(": The source file could not be opened\n") + shortBlocks +
                                  QStringLiteral(": The source file could not be opened (");
         ASSERT_FALSE(answerer.BoxTexts().isEmpty());
         EXPECT_TRUE(answerer.BoxTexts().constLast().startsWith(expected))
+            << answerer.BoxTexts().constLast().toStdString();
+        EXPECT_TRUE(answerer.BoxTexts().constLast().endsWith(
+            QStringLiteral(")\n") + silent +
+            QStringLiteral(": Its header was never finished (its RIFF size is 0), so it holds no audio\n") + noData +
+            QStringLiteral(": The file holds no audio: its data size is 0")))
             << answerer.BoxTexts().constLast().toStdString();
         // The run's question and its summary: no box of the decoder's own.
         EXPECT_EQ(answerer.BoxTexts().size(), 2) << answerer.BoxTexts().join(u'|').toStdString();

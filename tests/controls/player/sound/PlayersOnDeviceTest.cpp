@@ -6,6 +6,7 @@
 
 #include "controls/player/GlissPlayer.h"
 #include "platform/audio/AudioDevices.h"
+#include "platform/audio/WaveChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,31 @@ TEST_F(PlayersOnDevice, TwoPlayersAtOnceSoundAsTheSumOfBoth)
         },
         [&] {
             ExpectSum(recorded, {first, second});
+        });
+}
+
+// A block-coded cart (ffmpeg's IMA ADPCM, whose header gives a byte rate of 16000 where its blocks
+// run at 22125 bytes a second) is measured at the length of its audio, and a player given that
+// length as its end marker plays it to its last sample.
+TEST_F(PlayersOnDevice, ABlockCodedCartPlaysWholeToItsMeasuredLength)
+{
+    const double seconds = 1.5;
+    const QString path = soundtest::MakeCart("ima", 44100, 1, seconds, "ima");
+    ASSERT_FALSE(path.isEmpty());
+    const float length = MultimediaAPI::GetWaveFileDuration(path);
+    EXPECT_NEAR(length, seconds, 0.05) << "the measured length";
+    const soundtest::Samples source = soundtest::Decode(path);
+    soundtest::Samples recorded;
+    soundtest::UnlessStarved(
+        "ima",
+        [&] {
+            recorded = PlayTogether({{path, 0.0, length}});
+        },
+        [&] {
+            const soundtest::Match match = soundtest::Align(recorded, source);
+            std::printf("ima: offset %.2f ms, length %.2f ms, correlation %.4f\n", match.OffsetMs(), match.LengthMs(),
+                        match.correlation);
+            ExpectCart(match, source, 0.0, seconds);
         });
 }
 

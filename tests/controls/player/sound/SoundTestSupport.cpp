@@ -188,13 +188,16 @@ QString MakeCart(const QString& name, int rate, int channels, double seconds, co
     if (kind == "pcm") {
         return pcm;
     }
-    QString mp2 = testsupport::TestPath(name + ".wav");
+    QString coded = testsupport::TestPath(name + ".wav");
+    if (kind == "ima") {
+        return RunTool("ffmpeg", {"-v", "error", "-y", "-i", pcm, "-c:a", "adpcm_ima_wav", coded}) ? coded : QString();
+    }
     const int kbits = (rate >= 32000 ? 128 : 64) * channels;
     if (!RunTool("ffmpeg",
-                 {"-v", "error", "-y", "-i", pcm, "-c:a", "mp2", "-b:a", QStringLiteral("%1k").arg(kbits), mp2})) {
+                 {"-v", "error", "-y", "-i", pcm, "-c:a", "mp2", "-b:a", QStringLiteral("%1k").arg(kbits), coded})) {
         return QString();
     }
-    return mp2;
+    return coded;
 }
 
 Samples Decode(const QString& path)

@@ -65,8 +65,8 @@ bool RunTool(const QString& program, const QStringList& arguments);
 
 // A cart of `seconds` seconds: a sweep per channel (left 150 Hz to 3 kHz, right 400 Hz to 5 kHz,
 // mono the left one), different enough from each other that two carts' sum can be taken apart.
-// `kind` "pcm" writes 16-bit PCM, "mp2" MPEG Layer II in WAV. `pitch` shifts the sweeps' bands so
-// that two carts differ. Returns the path in the test's folder.
+// `kind` "pcm" writes 16-bit PCM, "mp2" MPEG Layer II in WAV, "ima" ffmpeg's IMA ADPCM. `pitch` shifts the sweeps'
+// bands so that two carts differ. Returns the path in the test's folder.
 QString MakeCart(const QString& name, int rate, int channels, double seconds, const QString& kind, double pitch = 1.0);
 
 // A file's audio decoded by ffmpeg and resampled to kRate, kChannels.
