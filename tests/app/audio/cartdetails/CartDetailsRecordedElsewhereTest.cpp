@@ -121,8 +121,9 @@ protected:
         environment.insert(QStringLiteral("TMPDIR"), temporary);
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_also_run_disabled_tests", "--gtest_filter=RecordedElsewhereChild.DISABLED_RecordsUntilTold"});
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_also_run_disabled_tests", "--gtest_filter=RecordedElsewhereChild.DISABLED_RecordsUntilTold"});
         ASSERT_TRUE(child.waitForStarted(60000));
         ASSERT_TRUE(WaitForChild("recorded ")) << "the child never said it recorded";
         CartRecord stored;
@@ -155,9 +156,9 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_EQ(f.windowTitle().toStdString(),
                   "Cart Details for Cart 289, using Player 2 (read only: " + expectedWho + ")");
-        for (QWidget* command : std::initializer_list<QWidget*>{f.cmdOK, f.cmdApply, f.cmdDelete, f.cmdEdit,
-                                                                f.cmdImport, f.cmdRecord, f.cmdImportPicture,
-                                                                f.cmdImportTransport, f.cmdEraseLastPlays})
+        for (QWidget* command :
+             std::initializer_list<QWidget*>{f.cmdOK, f.cmdApply, f.cmdDelete, f.cmdEdit, f.cmdImport, f.cmdRecord,
+                                             f.cmdImportPicture, f.cmdImportTransport, f.cmdEraseLastPlays})
             EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
         EXPECT_TRUE(f.cmdCancel->isEnabled());
         EXPECT_EQ(f.txtDescription[1]->text(), "Currently Recording") << "the store's record is shown";
