@@ -679,7 +679,7 @@ bool frmRuleProperties::eventFilter(QObject* watched, QEvent* event)
         // Enter, Escape and Tab keep their dialog meanings; other keys that type characters pass
         // only as digits or Backspace.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape ||
-            key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Backspace)
+            key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || GeneralFunctions::IsEditingKey(*key))
             return QDialog::eventFilter(watched, event);
         const QString typed = key->text();
         if (typed.isEmpty())

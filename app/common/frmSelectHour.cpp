@@ -630,7 +630,7 @@ bool frmSelectHour::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == TimeT) {
         if (type == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            return TimeT_KeyPress(key->text(), key->key());
+            return !GeneralFunctions::IsEditingKey(*key) && TimeT_KeyPress(key->text(), key->key());
         }
         if (type == QEvent::FocusIn)
             TimeT->setSelection(0, 3);

@@ -99,7 +99,7 @@ public:
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        if (text.isEmpty() || key->matches(QKeySequence::Paste) || key->key() == Qt::Key_Return ||
+        if (text.isEmpty() || GeneralFunctions::IsEditingKey(*key) || key->key() == Qt::Key_Return ||
             key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return false;
         const char16_t code = text.front().unicode();

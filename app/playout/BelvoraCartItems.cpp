@@ -4,6 +4,7 @@
 #include "app/common/GeneralFunctionsExport.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsSettings.h"
+#include "app/playout/Belvora_Cart_Recordings.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "app/playout/Belvora_Cart_Store.h"
@@ -333,7 +334,9 @@ void finishFullInfo(clsHardDiskItem& item, CartRecord& stored, int32_t n)
            FileExists(GetCartPictureFileName(n, static_cast<int16_t>(item.PictureCount + 1))))
         ++item.PictureCount;
     item.FullInfo = true;
-    if (stored.ExtraContentFlags == 0) {
+    // Nothing is written into a cart whose recording is not settled: its record is the
+    // recording's placeholder.
+    if (stored.ExtraContentFlags == 0 && !RecordingUnsettled(n, stored)) {
         int32_t flags = 0;
         if (!item.Notes.isEmpty())
             flags |= kExtraNotes;
@@ -423,6 +426,10 @@ int32_t SaveHardDiskItem(const QString& mapping, const QString& HDRef, std::shar
         return -1;
     CartRecord cart;
     if (ReadCartRecord(cart, n) != 0)
+        return -1;
+    // A cart being recorded (here or elsewhere) holds the recording's placeholder, and its audio
+    // file is the old audio that a recording thrown away leaves: neither is written.
+    if (RecordingUnsettled(n, cart))
         return -1;
     clsHardDiskItem& item = *cHDItem;
     // 2

@@ -55,7 +55,8 @@ bool IsHardDiskReferenceValid(const QString& HDRef);
 // file that cannot be read.
 std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& mapping, const QString& HDRef, enHDItemType ItemType,
                                                  bool FullInfo, const InfoRules& rules = {});
-// 0 when saved; -1 for an invalid reference, no item or a cart that cannot be read; the file error
+// 0 when saved; -1 for an invalid reference, no item, a cart that cannot be read or a cart whose
+// recording is not settled (nothing written); the file error
 // of a side file that cannot be written (the record then stays as it was); else WriteCartRecord's.
 int32_t SaveHardDiskItem(const QString& mapping, const QString& HDRef, std::shared_ptr<clsHardDiskItem>& cHDItem,
                          enHDItemType ItemType, bool FullInfo, bool bOverrideSecurity, bool& bWriteCartChunk,

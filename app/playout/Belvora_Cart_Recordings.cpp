@@ -41,6 +41,13 @@ std::set<int32_t>& LeftCarts()
     return carts;
 }
 
+// The carts whose recording note this program holds.
+std::set<int32_t>& HeldCarts()
+{
+    static std::set<int32_t> carts;
+    return carts;
+}
+
 const vbrt::HolderReset resetLeftCarts(QStringLiteral("Belvora_Cart_Routines::CutRecordings"),
                                        [] { LeftCarts().clear(); });
 
@@ -329,8 +336,10 @@ QString RecordingNotePath(int32_t cart)
 
 RecordingNote::~RecordingNote()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
         ::close(m_fd);
+        HeldCarts().erase(m_cart);
+    }
 }
 
 int RecordingNote::Begin(int32_t cart, const QString& workingFile, const QString& recordedFile,
@@ -372,6 +381,8 @@ int RecordingNote::Begin(int32_t cart, const QString& workingFile, const QString
     }
     m_fd = fd;
     m_path = path;
+    m_cart = cart;
+    HeldCarts().insert(cart);
     return 0;
 }
 
@@ -382,8 +393,51 @@ void RecordingNote::End()
     if (StillNamed(m_fd, m_path))
         ::unlink(Encoded(m_path).constData());
     ::close(m_fd);
+    HeldCarts().erase(m_cart);
     m_fd = -1;
     m_path.clear();
+    m_cart = 0;
+}
+
+QString RecordingElsewhere(int32_t cart)
+{
+    if (!IsValidCart(cart) || HeldCarts().count(cart) != 0)
+        return {};
+    CartRecord stored;
+    ReadCartRecord(stored, cart);
+    const bool recordSays = stored.Description[0].trimmed() == kCurrentlyRecording;
+    const QString notePath = RecordingNotePath(cart);
+    QFile note(notePath);
+    const bool noted = !notePath.isEmpty() && QFileInfo(notePath).isFile();
+    if (!recordSays && !noted)
+        return {};
+    // Who and where, as the record's second and third lines say them ("By root", "On studio-2"),
+    // else the computer the note names.
+    auto after = [](const QString& line, const QString& lead) {
+        const QString text = line.trimmed();
+        return text.startsWith(lead) ? text.mid(lead.size()).trimmed() : QString();
+    };
+    QString user = recordSays ? after(stored.Description[1], QStringLiteral("By ")) : QString();
+    QString computer = recordSays ? after(stored.Description[2], QStringLiteral("On ")) : QString();
+    if (computer.isEmpty() && noted && note.open(QIODevice::ReadOnly)) {
+        CutRecording cut;
+        if (ParseNote(note.read(kLargestNote), cut))
+            computer = cut.Computer.trimmed();
+    }
+    QString text = QStringLiteral("being recorded");
+    if (!user.isEmpty())
+        text += QStringLiteral(" by ") + user;
+    if (!computer.isEmpty())
+        text += QStringLiteral(" on ") + computer;
+    return text;
+}
+
+bool RecordingUnsettled(int32_t cart, const CartRecord& stored)
+{
+    if (stored.Description[0].trimmed() == kCurrentlyRecording)
+        return true;
+    const QString notePath = RecordingNotePath(cart);
+    return !notePath.isEmpty() && QFileInfo(notePath).isFile();
 }
 
 int32_t StoreKeptRecording(int32_t cart, CartRecord& record)

@@ -51,7 +51,19 @@ public:
 private:
     int m_fd = -1;
     QString m_path;
+    int32_t m_cart = 0;
 };
+
+// A recording of the cart that is not this program's: a note this program does not hold (its lock
+// held by a recording elsewhere, or free: a recording cut short and not settled yet), or a stored
+// record that says "Currently Recording" while this program holds no note of the cart. Until it is
+// settled, the cart's readers write nothing of it (record, side files, cart chunk): the old audio
+// and its chunk are what a recording thrown away leaves. Who records it, as the note and the record
+// tell it ("being recorded by root on studio-2", each part when known); empty when there is none.
+QString RecordingElsewhere(int32_t cart);
+// Whether any recording of the cart is not settled, this program's own included: a note lies there
+// or the stored record says "Currently Recording" (`stored`: the cart's record as read).
+bool RecordingUnsettled(int32_t cart, const CartRecord& stored);
 
 // Stores a kept recording: the cart's audio file already holds the new audio. `record` is the
 // recording's record: when the stored record's first line still reads "Currently Recording",

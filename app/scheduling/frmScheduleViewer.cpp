@@ -487,7 +487,7 @@ bool frmScheduleViewer::eventFilter(QObject* watched, QEvent* event)
             EditItem();
             return true;
         }
-        if (watched == txtStartHour && !enter && !key->text().isEmpty()) {
+        if (watched == txtStartHour && !enter && !key->text().isEmpty() && !GeneralFunctions::IsEditingKey(*key)) {
             const QChar c = key->text().at(0);
             if (!c.isDigit() && c != QChar(8) && c != QChar(27) && key->key() != Qt::Key_Backspace)
                 return true;

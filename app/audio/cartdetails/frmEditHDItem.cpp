@@ -11,6 +11,7 @@
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/MainServices.h"
 #include "app/common/Sonavel_FNCategories.h"
+#include "app/playout/Belvora_Cart_Recordings.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "app/playout/CartPlayerTable.h"
@@ -50,6 +51,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 using namespace Belvora_Cart_Routines;
 
@@ -457,6 +459,7 @@ void frmEditHDItem::LoadCartInformation()
     ReadCartRecord(cart, m_EditCartNumber);
     if (m_EditCartNumber == 0)
         return;
+    m_recordedElsewhere = RecordedElsewhere();
     // 2.
     IsLoading = true;
     ClearCartDetails();
@@ -496,12 +499,15 @@ void frmEditHDItem::LoadCartInformation()
     QString caption = QStringLiteral("Cart Details for Cart ") + QString::number(m_EditCartNumber);
     if (EditPlayer >= 1)
         caption += QStringLiteral(", using Player ") + QString::number(EditPlayer);
+    if (!m_recordedElsewhere.isEmpty())
+        caption += QStringLiteral(" (read only: ") + m_recordedElsewhere + QStringLiteral(")");
     setWindowTitle(caption);
     // 14.
     IsLoading = false;
     chkLoop_Click();
     txtMusicTitle_Change();
     RememberStoredValues();
+    ShowWritable();
 }
 
 // The stored record shown (its steps 4.1 to 4.8), the length repaired first where it must be.
@@ -517,9 +523,11 @@ void frmEditHDItem::ShowCartRecord(CartRecord& cart, bool audioRead)
         txtDescription[i]->setPalette(palette);
     }
     // 4.2 The length repair, only when the audio's length was read. Never while a recording
-    // runs into the cart: its record is then the recording's placeholder, which must not reach
-    // the old audio's cart chunk (a recording thrown away leaves that file as it was).
-    if (audioRead && !RecorderHoldsCart() && CartDetailsRules::LengthNeedsRepair(cart.TotalLength, EditAudioLength)) {
+    // runs into the cart, here or elsewhere: its record is then the recording's placeholder,
+    // which must not reach the old audio's cart chunk (a recording thrown away leaves that file
+    // as it was) nor get a length while recording.
+    if (audioRead && !RecorderHoldsCart() && m_recordedElsewhere.isEmpty() &&
+        CartDetailsRules::LengthNeedsRepair(cart.TotalLength, EditAudioLength)) {
         CartDetailsRules::RepairCartLength(cart, EditAudioLength);
         IncrementCartChangeCount(cart);
         WriteCartRecord(cart, m_EditCartNumber, true, true);
@@ -841,6 +849,47 @@ bool frmEditHDItem::RecorderHoldsCart() const
 bool frmEditHDItem::CartIsRecording() const
 {
     return RecorderHoldsCart() && Belvora_Audio::RecorderState().RecorderStatus != Belvora_Audio::rsClosed;
+}
+
+QString frmEditHDItem::RecordedElsewhere() const
+{
+    if (m_EditCartNumber == 0 || RecorderHoldsCart())
+        return {};
+    return Belvora_Cart_Routines::RecordingElsewhere(m_EditCartNumber);
+}
+
+bool frmEditHDItem::RefusedAsRecordedElsewhere()
+{
+    const QString who = RecordedElsewhere();
+    if (who.isEmpty())
+        return false;
+    ui::MsgBox(QStringLiteral("Cart ") + QString::number(m_EditCartNumber) +
+                   QStringLiteral(" cannot be changed while it is ") + who + QStringLiteral("."),
+               ui::vbExclamation | ui::vbOKOnly);
+    return true;
+}
+
+void frmEditHDItem::ShowWritable()
+{
+    const bool readOnly = !m_recordedElsewhere.isEmpty();
+    if (!readOnly && !m_readOnly)
+        return;
+    m_readOnly = readOnly;
+    if (readOnly) {
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdApply, cmdOK, cmdDelete, cmdEdit, cmdImport, cmdRecord,
+                                                          cmdImportPicture, cmdClearPic, cmdMovePicUp, cmdMovePicDown,
+                                                          cmdImportTransport, cmdEraseLastPlays})
+            w->setEnabled(false);
+        return;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdApply, cmdOK, cmdDelete, cmdImportPicture, cmdImportTransport,
+                                                      cmdEraseLastPlays})
+        w->setEnabled(true);
+    if (!PlayerHoldsCart())
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdEdit, cmdImport, cmdRecord})
+            w->setEnabled(true);
+    UpdatePictures();
+    UpdateButtonStatus();
 }
 
 float frmEditHDItem::PlayerPosition() const

@@ -386,6 +386,16 @@ private:
     bool PlayerIsEmpty() const;
     bool RecorderHoldsCart() const;
     bool CartIsRecording() const;
+    // Who records the cart when this program's recorder does not (another program, another
+    // computer, a recording cut short and not settled): "being recorded by …"; empty when no
+    // such recording. Until it is settled the window writes nothing of the cart.
+    QString RecordedElsewhere() const;
+    // True, after telling the user, when the cart is being recorded elsewhere (asked now): the
+    // commands that write the cart then do nothing.
+    bool RefusedAsRecordedElsewhere();
+    // The commands that write the cart off while the last load found it recorded elsewhere; on
+    // a later load that finds it settled, given back to their own rules.
+    void ShowWritable();
     // Seconds of the preview player's position.
     float PlayerPosition() const;
     int16_t PlayVolume() const;
@@ -452,6 +462,9 @@ private:
     bool m_applyRefused = false;
     bool m_closingByCommand = false;
     bool m_settingBoxes = false;
+    // RecordedElsewhere() as the last load found it, and whether the window shows it read-only.
+    QString m_recordedElsewhere;
+    bool m_readOnly = false;
     std::vector<PreviewStripBox> m_previewBoxes;
     // The markers marked by hand during the current recording into the cart.
     std::vector<float*> m_recordingMarks;

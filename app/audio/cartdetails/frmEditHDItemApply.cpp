@@ -212,6 +212,11 @@ void frmEditHDItem::cmdApply_Click()
         refuse();
     };
 
+    // Nothing is written into a cart that another program or computer records into.
+    if (RefusedAsRecordedElsewhere()) {
+        refuse();
+        return;
+    }
     // 1. Permission.
     if (!Belvora_Functions::CanEditCart(cart, true)) {
         Sonavel_FN::AddDirectoryHistory(kHistoryApplication, kHistoryAction, kHistoryText, number, 0);

@@ -47,6 +47,8 @@ bool frmEditHDItem::AskForFile(bool save, ui::FileDialogRequest& request, QWidge
 
 void frmEditHDItem::cmdEdit_Click()
 {
+    if (RefusedAsRecordedElsewhere())
+        return;
     const int32_t cart = m_EditCartNumber;
     if (cart == 0)
         return;
@@ -125,6 +127,8 @@ void frmEditHDItem::cmdEdit_Click()
 
 void frmEditHDItem::cmdImport_Click()
 {
+    if (RefusedAsRecordedElsewhere())
+        return;
     if (!ConfirmCartErase())
         return;
     ui::FileDialogRequest request;
@@ -167,7 +171,7 @@ void frmEditHDItem::cmdRecord_Click()
         StopRecording(2);
         return;
     }
-    if (status != rsClosed)
+    if (status != rsClosed || RefusedAsRecordedElsewhere())
         return;
     if (ui::MsgBox(QStringLiteral("Do you want to start recording into cart ") + QString::number(cart),
                    ui::vbQuestion | ui::vbYesNo) != ui::vbYes)

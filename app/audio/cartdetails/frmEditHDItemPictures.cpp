@@ -47,7 +47,7 @@ void frmEditHDItem::UpdatePictures()
         listPictures->addItem(QStringLiteral("Picture ") + QString::number(listPictures->count() + 1));
     while (listPictures->count() > count)
         delete listPictures->takeItem(listPictures->count() - 1);
-    cmdClearPic->setEnabled(count > 0);
+    cmdClearPic->setEnabled(count > 0 && !m_readOnly);
     if (count > 0 && listPictures->currentRow() < 0)
         listPictures->setCurrentRow(0);
     listPictures_Click();
@@ -64,8 +64,8 @@ void frmEditHDItem::listPictures_Click()
     if (listPictures->currentRow() < 0)
         listPictures->setCurrentRow(0);
     const int row = listPictures->currentRow();
-    cmdMovePicUp->setEnabled(row != 0);
-    cmdMovePicDown->setEnabled(row != count - 1);
+    cmdMovePicUp->setEnabled(row != 0 && !m_readOnly);
+    cmdMovePicDown->setEnabled(row != count - 1 && !m_readOnly);
     const auto k = static_cast<int16_t>(row + 1);
     if (!cartdetails::PictureExists(m_EditCartNumber, k)) {
         imgPicture->clear();
@@ -90,6 +90,8 @@ void frmEditHDItem::listPictures_Click()
 
 void frmEditHDItem::cmdImportPicture_Click()
 {
+    if (RefusedAsRecordedElsewhere())
+        return;
     const QString extension = WendralSettings().PictureFileExtension;
     ui::FileDialogRequest request;
     if (extension.toUpper() == QLatin1String("JPG")) {
@@ -145,6 +147,8 @@ void frmEditHDItem::cmdImportPicture_Click()
 
 void frmEditHDItem::cmdClearPic_Click()
 {
+    if (RefusedAsRecordedElsewhere())
+        return;
     const int row = listPictures->currentRow();
     if (row < 0 || listPictures->count() == 0)
         return;
@@ -166,6 +170,8 @@ void frmEditHDItem::cmdClearPic_Click()
 
 void frmEditHDItem::cmdMovePicUp_Click()
 {
+    if (RefusedAsRecordedElsewhere())
+        return;
     const int row = listPictures->currentRow();
     imgPicture->clear();
     LastPicName.clear();
@@ -177,6 +183,8 @@ void frmEditHDItem::cmdMovePicUp_Click()
 
 void frmEditHDItem::cmdMovePicDown_Click()
 {
+    if (RefusedAsRecordedElsewhere())
+        return;
     const int row = listPictures->currentRow();
     imgPicture->clear();
     LastPicName.clear();
@@ -236,6 +244,8 @@ void frmEditHDItem::cmdExportTransport_Click()
 
 void frmEditHDItem::cmdImportTransport_Click()
 {
+    if (RefusedAsRecordedElsewhere())
+        return;
     if (!ConfirmCartErase())
         return;
     ui::FileDialogRequest request;
@@ -305,6 +315,8 @@ void frmEditHDItem::duzip_UnZipMinorStatus(const QString& ItemName, int Percent,
 
 void frmEditHDItem::cmdDelete_Click()
 {
+    if (RefusedAsRecordedElsewhere())
+        return;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to delete cart number ") + QString::number(m_EditCartNumber) +
                        QStringLiteral("?"),
                    ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes)
@@ -315,6 +327,8 @@ void frmEditHDItem::cmdDelete_Click()
 
 void frmEditHDItem::cmdEraseLastPlays_Click()
 {
+    if (RefusedAsRecordedElsewhere())
+        return;
     const int32_t rc = cartdetails::EraseLastPlays(m_EditCartNumber);
     if (rc != 0) {
         GeneralFunctions::ReportError(QStringLiteral("erasing the 'Last Play' history"), rc > 0 ? rc : 0, false);

@@ -77,7 +77,7 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
         UpdateButtonStatus();
         for (QWidget* w :
              {static_cast<QWidget*>(cmdRecord), static_cast<QWidget*>(cmdEdit), static_cast<QWidget*>(cmdImport)})
-            w->setEnabled(true);
+            w->setEnabled(!m_readOnly);
         return;
     case pnCartLoaded:
         if (player != EditPlayer)
@@ -327,6 +327,7 @@ void frmEditHDItem::UpdateButtonStatus()
     Apply(cmdSetLoopEnd, s.LoopSet);
     Apply(cmdExportTransport, s.ExportTransport);
     Apply(cmdRecord, s.Record);
+    ShowWritable();
 }
 
 void frmEditHDItem::DrawRecordingLevels()

@@ -21,6 +21,7 @@
 #include "platform/vbrt/OleDate.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -466,9 +468,12 @@ bool frmSearchCartLogs::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         if (box == txtASStartDate || box == txtASEndDate)
             box->setSelection(0, 40);
-        else if (box == txtStartHour || box == txtEndHour)
+        else if (box == txtStartHour || box == txtEndHour) {
             box->setSelection(0, 3);
-        else
+            // Again after the click that gave the focus, which puts the cursor where it pressed.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                QTimer::singleShot(0, box, [box] { box->setSelection(0, 3); });
+        } else
             GeneralFunctions::SelectAllText(box);
     } else if (event->type() == QEvent::FocusOut) {
         if (box == txtASStartDate)
@@ -480,13 +485,13 @@ bool frmSearchCartLogs::eventFilter(QObject* watched, QEvent* event)
         else if (box == txtEndHour)
             EndChanged();
     } else if (event->type() == QEvent::KeyPress && (box == txtStartHour || box == txtEndHour)) {
+        // Digits, Backspace and Escape as typed characters; the editing keys and shortcuts (select
+        // all, copy, cut, paste, undo) pass as in every box.
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape ||
-                             key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                             key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
-                             key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
-        if (!editing && !text.isEmpty() && !GeneralFunctions::IsValidCharacters(text, 1))
+        const bool passes = GeneralFunctions::IsEditingKey(*key) || key->key() == Qt::Key_Escape ||
+                            key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (!passes && !text.isEmpty() && !GeneralFunctions::IsValidCharacters(text, GeneralFunctions::ccDigits))
             return true;
     }
     return QWidget::eventFilter(watched, event);

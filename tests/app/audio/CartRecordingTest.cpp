@@ -6,6 +6,7 @@
 
 #include "tests/app/audio/CartPlayerRig.h"
 
+#include "app/playout/Belvora_Cart_Recordings.h"
 #include "app/playout/CartPlayerTable.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +243,39 @@ TEST_F(CartRecordingTest, RefusedStartsChangeNothing)
     EXPECT_EQ(audiotest::FileBytes(rig.AudioFile(kCart)), audioBefore);
     EXPECT_TRUE(rig.Log().Of(pnRecorderArmed).isEmpty());
     EXPECT_TRUE(rig.Log().Of(pnRecordingClosed).isEmpty());
+}
+
+// A recording whose note cannot be written is refused before the cart says it is being recorded:
+// here another computer's recording of the cart, cut short and not settled, left its note.
+TEST_F(CartRecordingTest, AStartOverAnUnsettledRecordingIsRefusedAndChangesNothing)
+{
+    QLabel statusLine;
+    AudioHost host;
+    host.PlayerStatusLine = &statusLine;
+    SetAudioHost(host);
+    const QString notePath = RecordingNotePath(kCart);
+    const QByteArray note = "Sonavel recording note 1\ncart=60\ncomputer=another-studio\n";
+    {
+        QFile file(notePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(note);
+    }
+    const QStringList files = StemFiles();
+    const QStringList folder = QDir(rig.Store().PartFolder(1)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    EXPECT_FALSE(StartRecording(kCart, 44100, 2, 1, 0, 0));
+    EXPECT_EQ(statusLine.text(), "Cart 60 cannot be recorded: a recording of it is not settled");
+    EXPECT_EQ(RecorderState().RecordingCart, 0);
+    EXPECT_EQ(RecorderState().RecorderStatus, rsClosed);
+    EXPECT_EQ(recorder->Status(), ersClosed);
+    EXPECT_EQ(Stored(), before) << "the record is not the recording's";
+    EXPECT_EQ(audiotest::FileBytes(rig.AudioFile(kCart)), audioBefore);
+    EXPECT_EQ(StemFiles(), files);
+    EXPECT_EQ(QDir(rig.Store().PartFolder(1)).entryList(QDir::Files | QDir::Hidden, QDir::Name), folder)
+        << "no working file left";
+    EXPECT_EQ(audiotest::FileBytes(notePath), note) << "the other recording's note stays";
+    EXPECT_TRUE(rig.Log().Of(pnRecorderArmed).isEmpty());
+    SetAudioHost(AudioHost());
 }
 
 // The cart folder on drive Z:, which the platform reports as a network drive.

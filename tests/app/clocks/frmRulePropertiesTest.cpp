@@ -10,7 +10,9 @@
 #include "tests/support/WindowShots.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -547,13 +549,14 @@ TEST_F(RulePropertiesTest, NumberBoxesTakeDigitsAndBackspaceOnly)
              QTest::keyClick(b, Qt::Key_Backspace);
          },
          "4", 4},
-        {"Ctrl+V",
+        {"Ctrl+V pastes, Ctrl+X cuts nothing unselected",
          [](QLineEdit* b) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("5"));
              QTest::keyClicks(b, "8");
              QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
              QTest::keyClick(b, Qt::Key_X, Qt::ControlModifier);
          },
-         "8", 8},
+         "85", 85},
         {"pasted text is taken by its leading number", [](QLineEdit* b) { b->insert("36 hours"); }, "36 hours", 36},
         {"pasted text starting with a letter", [](QLineEdit* b) { b->insert("x5"); }, "x5", 0},
         {"all cleared", [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_Backspace); }, "", 0},

@@ -1,9 +1,15 @@
 // The cart cases both Belvora adapters answer alike, run for each version on a generated store:
 // the walks through the references and the range test.
 
+#include "app/playout/Belvora_Cart_Recordings.h"
 #include "app/playout/clsBelvorav2.h"
 #include "app/playout/clsBelvorav3.h"
 #include "tests/app/playout/BelvoraCartsTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <map>
 
 namespace {
 
@@ -67,6 +73,52 @@ TYPED_TEST(BelvoraCartsTest, WalksStepByOneAndKeepToTheStore)
     for (const auto& r : ranges)
         EXPECT_EQ(adapter.IsHardDiskReferenceInRange(r.reference, r.start, r.end), r.inRange)
             << r.reference << " " << r.start << " " << r.end;
+}
+
+// A cart whose recording is not settled (its record says "Currently Recording", or a recording
+// note lies beside it) is read but never written: neither a full read (which works out the
+// flags of the extra content) nor a save touches its record, its side files or its audio.
+TYPED_TEST(BelvoraCartsTest, ACartBeingRecordedIsReadButNeverWritten)
+{
+    using namespace Belvora_Cart_Routines;
+    const struct {
+        const char* label;
+        const char* line1;
+        bool note;
+    } cases[] = {
+        {"the record says so", "Currently Recording", false},
+        {"a recording note lies there", "Old title", true},
+    };
+    int32_t n = 40;
+    for (const auto& c : cases) {
+        ++n;
+        this->Cart(n, QString::fromLatin1(c.line1), QStringLiteral("By root"), QStringLiteral("On studio-2"));
+        this->Write(this->Stem(n) + ".DAB", "Old DAB text");
+        cartstore::CartStoreFixture::MakeWav(this->Stem(n) + ".WAV", 0.5);
+        if (c.note)
+            this->Write(RecordingNotePath(n), "Sonavel recording note 1\n");
+        auto files = [&] {
+            std::map<QString, QByteArray> bytes;
+            const QString folder = this->store.PartFolder(GetCartPart(n));
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+                if (name.contains(GetCartStem(n)) || name.endsWith(".lst", Qt::CaseInsensitive))
+                    bytes[name] = this->Read(folder + "/" + name);
+            return bytes;
+        };
+        const std::map<QString, QByteArray> before = files();
+        ASSERT_GE(before.size(), 2u) << c.label;
+
+        const auto item = this->Item(n, hitNonSpecific, true);
+        ASSERT_NE(item, nullptr) << c.label;
+        EXPECT_EQ(item->DABNotes, "Old DAB text") << c.label;
+        EXPECT_EQ(this->Stored(n).ExtraContentFlags, 0) << c.label;
+        auto changed = item;
+        changed->ItemTitle = QStringLiteral("Changed");
+        changed->SetDescription(1, QStringLiteral("Changed"));
+        EXPECT_EQ(this->Save(n, changed, hitNonSpecific, true), -1) << c.label;
+        EXPECT_EQ(this->Stored(n).Description[0].trimmed(), c.line1) << c.label;
+        EXPECT_TRUE(files() == before) << c.label << ": nothing of the cart written";
+    }
 }
 
 } // namespace

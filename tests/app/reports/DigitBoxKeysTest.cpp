@@ -1,11 +1,21 @@
-// The boxes whose key presses go through the digit filter (the print options' hours, the log item
-// properties' auto-hook boxes, the report chooser's tested IDs, the date range's hours): each takes
-// the editing shortcuts besides the digits, and a digit typed over a selection replaces it.
+// The boxes whose key presses go through a digit filter (the print options' hours, the log item
+// properties' auto-hook boxes, the report chooser's tested IDs, the date range's hours, the cart
+// play-log search's hours, the hour picker's box, the schedule viewer's hour, the rule properties'
+// days and hours, the song and link searches' numbers): each takes the editing shortcuts besides
+// the digits, and a digit typed over a selection replaces it.
 
 #include "ChooserTestSupport.h"
 
+#include "app/audio/cartlogs/frmSearchCartLogs.h"
+#include "app/clocks/Sonavel_FNRules.h"
 #include "app/clocks/frmLogItemProperties.h"
+#include "app/clocks/frmRuleProperties.h"
 #include "app/common/frmPrintingOptions.h"
+#include "app/common/frmSelectHour.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/library/frmSearchForLink.h"
+#include "app/library/frmSearchForSong.h"
+#include "app/scheduling/frmScheduleViewer.h"
 #include "controls/graphics/uDateRange.h"
 
 #include <QApplication>
@@ -49,6 +59,25 @@ TEST_F(DigitBoxKeys, EveryDigitBoxTakesTheEditingShortcutsAndADigitReplacesASele
     frmReports& reports = Open();
     reports.show();
     reports.optTestedSong->setChecked(true);
+    frmSearchCartLogs cartLogs;
+    cartLogs.show();
+    frmSelectHour hourPicker;
+    hourPicker.show();
+    frmScheduleViewer viewer;
+    viewer.show();
+    frmRuleProperties rule;
+    {
+        RuleProperties properties;
+        RuleRecords::SetCode(properties, 2215);
+        RuleRecords::SetHours(properties, 6);
+        RuleRecords::SetDays(properties, 6);
+        rule.SetRule(clsSVDatabase::RulePropertiesToBytes(properties));
+    }
+    rule.show();
+    frmSearchForSong songSearch;
+    songSearch.show();
+    frmSearchForLink linkSearch;
+    linkSearch.show();
     QApplication::processEvents();
 
     struct Case {
@@ -67,6 +96,15 @@ TEST_F(DigitBoxKeys, EveryDigitBoxTakesTheEditingShortcutsAndADigitReplacesASele
         {"tested song", reports.txtTestedSongID},
         {"date range start hour", range.StartHourBox()},
         {"date range end hour", range.EndHourBox()},
+        {"cart logs start hour", cartLogs.txtStartHour},
+        {"cart logs end hour", cartLogs.txtEndHour},
+        {"hour picker", hourPicker.TimeT},
+        {"schedule viewer hour", viewer.txtStartHour},
+        {"rule hours", rule.txtNumberHours},
+        {"rule days", rule.txtNumberDays},
+        {"song number", songSearch.txtNumber},
+        {"song track number", songSearch.txtTrackNumber},
+        {"link number", linkSearch.txtNumber},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +114,7 @@ TEST_F(DigitBoxKeys, EveryDigitBoxTakesTheEditingShortcutsAndADigitReplacesASele
         box->setEnabled(true);
         box->setText(QStringLiteral("7"));
         box->setFocus();
+        QApplication::processEvents(); // what a box does on taking the focus comes first
         box->setCursorPosition(1);
         // Select all, then two digits over the selection.
         Press(box, Qt::Key_A, Qt::ControlModifier);
@@ -97,13 +136,17 @@ TEST_F(DigitBoxKeys, EveryDigitBoxTakesTheEditingShortcutsAndADigitReplacesASele
         EXPECT_EQ(box->text(), QString());
     }
 
-    // The print options' hour boxes keep their whole text selected when a click gives them the
-    // focus: the digits typed next replace it.
-    for (QLineEdit* box : {printing.txtSVStartHour, printing.txtSVEndHour}) {
+    // The print options' and the cart play-log search's hour boxes keep their whole text selected
+    // when a click gives them the focus: the digits typed next replace it.
+    const std::pair<QLineEdit*, QWidget*> clicked[] = {{printing.txtSVStartHour, printing.cmdOK},
+                                                       {printing.txtSVEndHour, printing.cmdOK},
+                                                       {cartLogs.txtStartHour, cartLogs.cmdOK},
+                                                       {cartLogs.txtEndHour, cartLogs.cmdOK}};
+    for (const auto& [box, before] : clicked) {
         SCOPED_TRACE(box->objectName().toStdString());
-        printing.activateWindow();
-        printing.cmdOK->setFocus();
-        box->setText(QStringLiteral("0"));
+        box->window()->activateWindow();
+        before->setFocus();
+        box->setText(QStringLiteral("00"));
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
         QApplication::processEvents();
         EXPECT_TRUE(box->hasFocus());

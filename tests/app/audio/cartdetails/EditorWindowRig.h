@@ -49,6 +49,12 @@ public:
     void Open(int32_t cart)
     {
         rig.Open();
+        OpenWindow(cart);
+    }
+
+    // The recorder and the window on the cart, over a store already open.
+    void OpenWindow(int32_t cart)
+    {
         recorder = std::make_unique<GlissRecorder>();
         recorder->InitProperties();
         recorder->SetReportErrors(false);
