@@ -689,6 +689,11 @@ private:
     // a kind when the station has none of it. The number of open slots.
     size_t ListSlotsWithoutItems();
     bool LoadRunDefaults();
+    // clsAutoScheduleCopy.cpp: whether every week of an assignment grid the range's days take is
+    // whole. A week's text in use that is shorter than the week cannot say which hours it holds:
+    // it is named as damaged (a box) and nothing is scheduled.
+    bool GridWeeksAreWhole(const GeneralFunctions::DateTimePair& RangeStart,
+                           const GeneralFunctions::DateTimePair& RangeEnd);
     // The body of a run inside its transaction.
     void RunInTransaction(const GeneralFunctions::DateTimePair& RangeStart,
                           const GeneralFunctions::DateTimePair& RangeEnd, const QString& ScheduleMask,

@@ -19,6 +19,7 @@
 #include "app/scheduling/Sonavel_LogFilesHistory.h"
 #include "classes/clsHardDiskItem.h"
 #include "classes/iPlayoutSystem.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Format.h"
 
@@ -81,6 +82,31 @@ int16_t clsAutoSchedule::AskYear(int32_t day, int hour)
     if (!(value >= -32768.5 && value < 32767.5))
         return 0;
     return vbrt::CInt(value);
+}
+
+bool clsAutoSchedule::GridWeeksAreWhole(const DateTimePair& RangeStart, const DateTimePair& RangeEnd)
+{
+    for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
+        QString ref, desc;
+        int16_t weekNo = 0;
+        const QString grid = cDatabase->GetActiveClockAssignmentGrid(day, ref, desc, weekNo);
+        if (!ClockAssignmentGrid::WeekInUse(grid) || grid.size() >= ClockAssignmentGrid::kWeekLength)
+            continue;
+        ui::MsgBox(QStringLiteral(
+                       "The clock assignment grid '%1' (%2) is damaged: its week %3 holds %4 of the "
+                       "week's %5 characters (%6 hours of %7 characters each), so the hours its clocks are assigned to "
+                       "cannot be told. Nothing was scheduled.\n\nOpen the grid and assign its clocks "
+                       "again, or put the station database back from a backup.")
+                       .arg(ref, desc)
+                       .arg(weekNo)
+                       .arg(grid.size())
+                       .arg(ClockAssignmentGrid::kWeekLength)
+                       .arg(ClockAssignmentGrid::kSlots)
+                       .arg(ClockAssignmentGrid::kSlotWidth),
+                   ui::vbExclamation | ui::vbOKOnly);
+        return false;
+    }
+    return true;
 }
 
 std::vector<clsAutoSchedule::CopiedHour>

@@ -461,7 +461,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
         finish();
         return false;
     }
-    if (!LoadRunDefaults()) {
+    if (!LoadRunDefaults() || !GridWeeksAreWhole(RangeStart, RangeEnd)) {
         finish();
         return false;
     }

@@ -238,6 +238,27 @@ TEST_F(ScheduleRunTest, AnHourWhoseClockHasNoHeaderStaysUnmarkedAndIsListed)
     EXPECT_TRUE(S().RunProblems().Problems()[0].Text.contains("NOPE"));
 }
 
+// A grid week whose text is shorter than the week (a damaged or cut field) cannot say which hours
+// its clocks are in: the run names the grid and schedules nothing, where it took the text's first
+// hour and left the rest of the week "Not Scheduled". A blank week is no damage.
+TEST_F(ScheduleRunTest, AGridWeekShorterThanTheWeekIsNamedAndNothingIsScheduled)
+{
+    Exec("UPDATE ClockAssignments SET Assignments1 = substr(Assignments1, 1, 8)");
+    EXPECT_FALSE(Run(At(2024, 3, 6, 0), At(2024, 3, 7, 23), AllHours()));
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_TRUE(answerer.Boxes()[0].prompt.startsWith(
+        "The clock assignment grid 'main' (Main) is damaged: its week 1 holds 8 of the week's 1344 characters"))
+        << answerer.Boxes()[0].prompt.toStdString();
+    EXPECT_FALSE(DayLogExists(day));
+    EXPECT_FALSE(DayLogExists(day + 1));
+    for (const int hour : {0, 12, 23})
+        EXPECT_EQ(Sonavel_FN::GetScheduleHistoryMark(day, hour), 0) << hour;
+
+    Exec("UPDATE ClockAssignments SET Assignments1 = ''");
+    EXPECT_TRUE(Run(At(2024, 3, 6, 0), At(2024, 3, 6, 23), AllHours()));
+    EXPECT_EQ(answerer.Boxes().size(), 1u);
+}
+
 TEST_F(ScheduleRunTest, TheAskYearAnswerGoesToTheHourAndCancelLeavesItsSongsEmpty)
 {
     AddClock("CY", 2 | 32, {{kEntrySong, 1, 0, -1}, {kEntrySong, 2}});
