@@ -260,11 +260,14 @@ TEST_F(ResultsCopyTest, TheOpenStationIsRefusedWhateverTheCaseOfItsName)
     EXPECT_EQ(answerer.BoxTexts(), QStringList{"You cannot copy items to the same database"});
 }
 
-TEST_F(ResultsCopyTest, AFieldTheDestinationLacksIsPassedOver)
+// A destination of this version that lacks a field of the program's is a damaged station: it is
+// refused, naming the table and the field, and nothing is copied into it.
+TEST_F(ResultsCopyTest, ADestinationLackingAFieldIsRefusedAsDamaged)
 {
     jet::DatabasePtr file = jet::OpenDatabase(destination);
     file->DeleteField(QStringLiteral("Songs"), QStringLiteral("Promoter"));
     file->Close();
+    const QStringList before = Dest("SELECT COUNT(*) FROM Songs");
     Exec("UPDATE Songs SET Promoter = 'Promo Co', Composer = 'Writer' WHERE ItemNumber = 102");
     SearchQuery query = AllSongs();
     query.AddCondition(SearchCondition::Equal(SearchField::ItemNumber, 102));
@@ -272,8 +275,13 @@ TEST_F(ResultsCopyTest, AFieldTheDestinationLacksIsPassedOver)
     window.lvwItems->selectAll();
     answerer.answers << ui::vbYes;
     window.ClickButton(QStringLiteral("copyitems"));
-    EXPECT_EQ(answerer.BoxTexts().mid(1), QStringList{"1 item(s) were copied"});
-    EXPECT_EQ(Dest("SELECT ItemNumber, Composer FROM Songs WHERE ItemNumber = 501"), QStringList{"501|Writer"});
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_GE(boxes.size(), 2);
+    EXPECT_TRUE(boxes.at(1).contains(QStringLiteral("is a damaged station database: the table \"Songs\" has no column "
+                                                    "\"Promoter\"")))
+        << boxes.join('\n').toStdString();
+    EXPECT_FALSE(boxes.contains(QStringLiteral("1 item(s) were copied")));
+    EXPECT_EQ(Dest("SELECT COUNT(*) FROM Songs"), before);
 }
 
 TEST_F(ResultsCopyTest, ADestinationThatWillNotOpenIsReportedAndNothingIsCopied)
