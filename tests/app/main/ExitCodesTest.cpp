@@ -39,7 +39,7 @@ TEST(ExitCodes, TheConstantsTheHelpAndTheReadmeNameTheSameCodes)
 {
     // The constants of the program's endings, as declared.
     const QString header = sourceText(QStringLiteral("app/main/frmMain.h"));
-    const int start = header.indexOf(QStringLiteral("enum StartupResult"));
+    const qsizetype start = header.indexOf(QStringLiteral("enum StartupResult"));
     ASSERT_GE(start, 0) << "the endings' constants are not where the test reads them";
     const QString constants = header.mid(start, header.indexOf(QStringLiteral("};"), start) - start);
     const std::set<int> declared = numbers(constants, QRegularExpression(QStringLiteral(R"(\bexit\w+ = (\d+),)")));
@@ -47,16 +47,16 @@ TEST(ExitCodes, TheConstantsTheHelpAndTheReadmeNameTheSameCodes)
 
     // The help's list: a code at the start of its line, after the heading of the list.
     const QString help = MainWindow::CommandLineHelp();
-    const int list = help.indexOf(QStringLiteral("Exit codes of a run"));
+    const qsizetype list = help.indexOf(QStringLiteral("Exit codes of a run"));
     ASSERT_GE(list, 0);
     const std::set<int> helped = numbers(
         help.mid(list), QRegularExpression(QStringLiteral(R"(^ {1,3}(\d+)  \S)"), QRegularExpression::MultilineOption));
 
     // The README's table under its heading, up to the next heading.
     const QString readme = sourceText(QStringLiteral("README.md"));
-    const int table = readme.indexOf(QStringLiteral("### Exit codes of a headless run"));
+    const qsizetype table = readme.indexOf(QStringLiteral("### Exit codes of a headless run"));
     ASSERT_GE(table, 0) << "the README's table of exit codes is gone";
-    const int next = readme.indexOf(QStringLiteral("\n#"), table + 4);
+    const qsizetype next = readme.indexOf(QStringLiteral("\n#"), table + 4);
     const std::set<int> documented =
         numbers(readme.mid(table, next < 0 ? -1 : next - table),
                 QRegularExpression(QStringLiteral(R"(^\| (\d+) \|)"), QRegularExpression::MultilineOption));
