@@ -215,6 +215,11 @@ QStringList PlayoutSendLines(const ScheduleRunReport& run)
     return lines;
 }
 
+QString RunStartedLine(const QDateTime& started)
+{
+    return QStringLiteral("Run started: ") + started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 void PrintUnattendedSummary(const QStringList& lines)
 {
     for (const QString& line : lines) {

@@ -28,6 +28,7 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Events.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/OleDate.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -577,11 +578,14 @@ void frmMain::RunSchedulingCommand()
         };
         apply(QStringLiteral("/START"), [schedule](const QString& d, const QString& h) { schedule->SetStart(d, h); });
         apply(QStringLiteral("/END"), [schedule](const QString& d, const QString& h) { schedule->SetEnd(d, h); });
+        // The summary's first line names when the run started, so that a log of many nights tells
+        // them apart.
+        const QDateTime started = vbrt::CurrentDateTime();
         if (!schedule->ClickSchedule())
             ExitCode = exitSchedulingFailed;
         // An unattended run says what it did, in counts, on standard output.
         if (ui::Unattended())
-            PrintUnattendedSummary(UnattendedSummary(schedule->LastRun()));
+            PrintUnattendedSummary(QStringList{RunStartedLine(started)} + UnattendedSummary(schedule->LastRun()));
     } else {
         NotAvailable(QStringLiteral("frmSchedule"));
         ExitCode = exitScheduleNotAvailable;

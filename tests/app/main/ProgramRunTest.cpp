@@ -432,6 +432,9 @@ TEST_F(ProgramRunTest, AnUnattendedRunPrintsTheCountsOfTheLogsItWrote)
         return found;
     };
 
+    // The first line names when the run started, so that the nights of a log can be told apart.
+    EXPECT_TRUE(run.output.startsWith(QStringLiteral("Run started: ") + before.toString(QStringLiteral("yyyy-MM-dd "))))
+        << printed;
     const int32_t first = static_cast<int32_t>(QDate(1899, 12, 30).daysTo(before)) + 1;
     schedulecheck::CheckOptions options;
     options.DatabasePath = data + "/demo.mdb";
