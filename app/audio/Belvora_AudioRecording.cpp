@@ -26,9 +26,11 @@
 #include "platform/directory/Directory.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QScopeGuard>
 
@@ -94,6 +96,14 @@ void TellKeptAfterFailedWrite(int32_t cart, int err, float seconds)
                    : QStringLiteral("The audio recorded into Cart ") + number +
                          QStringLiteral(" could not all be written (") + QString::fromLocal8Bit(std::strerror(err)) +
                          QStringLiteral(")") + kept,
+               ui::vbExclamation | ui::vbOKOnly);
+}
+
+// A kept recording that could not become the cart's audio: told once, with where it is kept.
+void TellNotPlaced(int32_t cart, const QString& why, const QString& keptIn)
+{
+    ui::MsgBox(QStringLiteral("The audio recorded into Cart ") + QString::number(cart) +
+                   QStringLiteral(" could not be put in place (") + why + QStringLiteral("); it is kept in ") + keptIn,
                ui::vbExclamation | ui::vbOKOnly);
 }
 
@@ -248,8 +258,9 @@ bool StopRecording(int16_t mode)
         keep = ui::MsgBox(QStringLiteral("Do you want to save the audio you have recorded into Cart ") +
                               QString::number(cart) + QStringLiteral("?"),
                           ui::vbQuestion | ui::vbYesNo) == ui::vbYes;
+    const QString working = recorder->TempFileName();
     bool saved = keep;
-    recorder->CloseRecording(saved);
+    const int32_t closed = recorder->CloseRecording(saved);
     keep = keep && saved;
 
     bool placed = false;
@@ -258,7 +269,14 @@ bool StopRecording(int16_t mode)
         const QString audioFile = GetCartAudioFileName(cart, false);
         if (keep) {
             placed = true;
-            if (state.RecordLocally) {
+            // The recorder could not rename its working file over its destination: the audio
+            // stays in the working file, and the cart as it was.
+            if (closed != 0 && !working.isEmpty() && working != LocalOf(state.RecordFile) &&
+                QFileInfo::exists(working)) {
+                placed = false;
+                TellNotPlaced(cart, vbrt::StandardErrorText(closed), working);
+            }
+            if (placed && state.RecordLocally) {
                 const int32_t moved = GeneralFunctions::ShellCopyFiles(
                     state.RecordFile, audioFile, QStringLiteral("Transferring to Network"), 0, true, false);
                 if (moved != 0) {

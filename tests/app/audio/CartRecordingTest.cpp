@@ -274,6 +274,28 @@ TEST_F(CartRecordingTest, YesAfterTheDiskFilledKeepsTheAudioOnDisk)
     }
 }
 
+TEST_F(CartRecordingTest, AKeptRecordingThatCannotBePutInPlaceIsToldAndLeftWhereItIs)
+{
+    ASSERT_TRUE(StartRecording(kCart, 44100, 2, 1, 0, 0));
+    const QString working = recorder->TempFileName();
+    Record(500);
+    // A folder that is not empty took the place of the cart's audio meanwhile: the rename fails.
+    const QString audio = rig.AudioFile(kCart);
+    ASSERT_TRUE(QFile::remove(audio));
+    ASSERT_TRUE(QDir().mkpath(audio + "/inside"));
+    rig.Answers().Forget();
+    EXPECT_FALSE(StopRecording(1));
+    EXPECT_EQ(rig.Answers().BoxTexts(),
+              QStringList({"The audio recorded into Cart 60 could not be put in place (Path/File access error); it is "
+                           "kept in " +
+                           working}));
+    EXPECT_GT(audiotest::FileBytes(working).size(), 44) << "the recording is not removed";
+    EXPECT_FLOAT_EQ(RecorderState().LastRecordedLength, -1.0f);
+    EXPECT_EQ(Stored().Description, before.Description);
+    QDir(audio).removeRecursively();
+    QFile::remove(working);
+}
+
 TEST_F(CartRecordingTest, RefusedStartsChangeNothing)
 {
     struct Case {
