@@ -233,13 +233,12 @@ TEST_F(CartRecordingTest, YesAfterTheDiskFilledKeepsTheAudioOnDisk)
     };
     constexpr int64_t kHeader = 2100;   // RIFF, "fmt " of 16, the 2048-byte cart chunk, "data"
     constexpr int64_t kSecond = 176400; // of 44.1 kHz 16-bit stereo
-    const AudioHost before = CurrentAudioHost();
-    recorder->SetReportErrors(true); // as the program's recorder has it
+    recorder->SetReportErrors(true);    // as the program's recorder has it
     rig.Answers().AnswerBoxesContaining(QStringLiteral("Do you want to save the audio"), ui::vbYes);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString stoppedWhy;
-        AudioHost host = before;
+        AudioHost host = CurrentAudioHost();
         host.RecordingStopped = [&stoppedWhy](const QString& why) { stoppedWhy = why; };
         SetAudioHost(host);
         ASSERT_TRUE(StartRecording(kCart, 44100, 2, 1, 0, 0));
@@ -254,7 +253,8 @@ TEST_F(CartRecordingTest, YesAfterTheDiskFilledKeepsTheAudioOnDisk)
             EXPECT_TRUE(StopRecording(2));
         }
         audio::riffaults::SetDiskFullFrom(-1);
-        SetAudioHost(before);
+        host.RecordingStopped = nullptr;
+        SetAudioHost(host);
         EXPECT_EQ(rig.Answers().BoxTexts(), c.boxes);
 
         EXPECT_EQ(RecorderState().LastRecordedCart, kCart);
