@@ -438,8 +438,8 @@ int32_t GlissRecorder::CloseRecording(bool& SaveRecording)
                 if (result == 0) {
                     Report(code, context);
                     RaisePlayerError(code);
-                    result = code;
                 }
+                result = code;
             }
             return code;
         };

@@ -1244,6 +1244,30 @@ TEST_F(RecorderTest, AFullDiskKeepsTheAudioThatReachedTheDisk)
     }
 }
 
+// The disk refuses even the header's bytes (from byte 10 on), so no audio reaches it: the close's
+// steps fail one after the other, the first one alone is told (one box, one PlayerError), and the
+// file, which holds no audio, is not kept under sizes that claim the audio the buffer held.
+TEST_F(RecorderTest, AClosingThatCannotWriteTellsOnceAndKeepsNoUnwrittenAudio)
+{
+    if (!audio::riffaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build (configure with -DSONAVEL_FAULTS=ON)";
+    GlissRecorder& r = make();
+    ASSERT_EQ(r.RecordAudio(dest(), 44100, 2, 1, 0, 0), 0);
+    audio::riffaults::SetDiskFullFrom(10);
+    answers.Forget();
+    events = Events();
+    audio::AdvanceManualClock(1000);
+    bool save = true;
+    const int32_t result = r.CloseRecording(save);
+    audio::riffaults::SetDiskFullFrom(-1);
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(answers.BoxTexts().size(), 1) << answers.BoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(events.count("PlayerError"), 1);
+    EXPECT_EQ(r.WriteError(), ENOSPC);
+    EXPECT_FALSE(save) << "no audio reached the disk";
+    EXPECT_EQ(wavFiles(), QStringList{"capture.wav"});
+}
+
 // ---- Trace
 
 TEST_F(RecorderTest, TraceWritesEachLevelsLines)
