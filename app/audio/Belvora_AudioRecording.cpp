@@ -372,13 +372,12 @@ void OnRecorderError(int32_t code)
     // operation.
     if (!recorder || code == 0 || state.RecorderStatus == rsClosed || Stopping())
         return;
-    const QString stopped =
-        QStringLiteral("The recorder stopped recording cart ") + QString::number(state.RecordingCart);
+    const QString lead = QStringLiteral("The recorder stopped recording cart ") + QString::number(state.RecordingCart);
     QString why;
     if (const int err = recorder->WriteError())
-        why = stopped + QStringLiteral(": ") + WriteFailureText(err);
+        why = lead + QStringLiteral(": ") + WriteFailureText(err);
     else if (recorder->Engine()->StreamStatus() != 2)
-        why = stopped + QStringLiteral(": the sound device failed (") + MultimediaAPI::PlatformErrorText(code) +
+        why = lead + QStringLiteral(": the sound device failed (") + MultimediaAPI::PlatformErrorText(code) +
               QStringLiteral(")");
     else
         return;
