@@ -26,11 +26,16 @@
 #include "platform/directory/Directory.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
 
 namespace Belvora_Audio {
 
@@ -69,6 +74,37 @@ QString LoggedInUserName()
         if (VTDirectory::ContactPtr user = directory->CurrentUser())
             return user->FullName.trimmed().isEmpty() ? user->LoginName.trimmed() : user->FullName.trimmed();
     return {};
+}
+
+// Why the recorder could not write its file, for the strip.
+QString WriteFailureText(int err)
+{
+    if (err == ENOSPC || err == EDQUOT)
+        return QStringLiteral("the disk is full");
+    return QStringLiteral("the audio could not be written (") + QString::fromLocal8Bit(std::strerror(err)) +
+           QStringLiteral(")");
+}
+
+// What a recording kept after the disk refused a write: one message in place of the file steps'.
+void TellKeptAfterFailedWrite(int32_t cart, int err, float seconds)
+{
+    const QString kept = QStringLiteral(": the first ") + QString::number(double(seconds), 'f', 1) +
+                         QStringLiteral(" seconds of the recording were kept.");
+    const QString number = QString::number(cart);
+    ui::MsgBox(err == ENOSPC || err == EDQUOT
+                   ? QStringLiteral("The disk filled while recording into Cart ") + number + kept
+                   : QStringLiteral("The audio recorded into Cart ") + number +
+                         QStringLiteral(" could not all be written (") + QString::fromLocal8Bit(std::strerror(err)) +
+                         QStringLiteral(")") + kept,
+               ui::vbExclamation | ui::vbOKOnly);
+}
+
+// A kept recording that could not become the cart's audio: told once, with where it is kept.
+void TellNotPlaced(int32_t cart, const QString& why, const QString& keptIn)
+{
+    ui::MsgBox(QStringLiteral("The audio recorded into Cart ") + QString::number(cart) +
+                   QStringLiteral(" could not be put in place (") + why + QStringLiteral("); it is kept in ") + keptIn,
+               ui::vbExclamation | ui::vbOKOnly);
 }
 
 // Set while StopRecording runs.
@@ -222,8 +258,9 @@ bool StopRecording(int16_t mode)
         keep = ui::MsgBox(QStringLiteral("Do you want to save the audio you have recorded into Cart ") +
                               QString::number(cart) + QStringLiteral("?"),
                           ui::vbQuestion | ui::vbYesNo) == ui::vbYes;
+    const QString working = recorder->TempFileName();
     bool saved = keep;
-    recorder->CloseRecording(saved);
+    const int32_t closed = recorder->CloseRecording(saved);
     keep = keep && saved;
 
     bool placed = false;
@@ -232,7 +269,14 @@ bool StopRecording(int16_t mode)
         const QString audioFile = GetCartAudioFileName(cart, false);
         if (keep) {
             placed = true;
-            if (state.RecordLocally) {
+            // The recorder could not rename its working file over its destination: the audio
+            // stays in the working file, and the cart as it was.
+            if (closed != 0 && !working.isEmpty() && working != LocalOf(state.RecordFile) &&
+                QFileInfo::exists(working)) {
+                placed = false;
+                TellNotPlaced(cart, vbrt::StandardErrorText(closed), working);
+            }
+            if (placed && state.RecordLocally) {
                 const int32_t moved = GeneralFunctions::ShellCopyFiles(
                     state.RecordFile, audioFile, QStringLiteral("Transferring to Network"), 0, true, false);
                 if (moved != 0) {
@@ -242,8 +286,12 @@ bool StopRecording(int16_t mode)
                                  LocalOf(state.RecordFile));
                 }
             }
-            if (placed)
+            if (placed) {
                 StoreKeptRecording(cart, record);
+                // The audio that reached the disk was kept; the user learns how much.
+                if (const int err = recorder->WriteError())
+                    TellKeptAfterFailedWrite(cart, err, record.AudioLength);
+            }
         }
         if (!placed) {
             CartRecord previous = state.PreviousRecord;
@@ -319,16 +367,22 @@ void OnRecorderError(int32_t code)
 {
     RecorderStateRecord& state = RecorderState();
     GlissRecorder* recorder = state.Recorder;
-    // Only a capture stream that closed under an open recording: the device went away or failed.
-    // Errors of a start, a write or a close are told by their operation.
-    if (!recorder || code == 0 || state.RecorderStatus == rsClosed || Stopping() ||
-        recorder->Engine()->StreamStatus() == 2)
+    // Only a capture stream that closed under an open recording (the device went away or failed)
+    // or a write the disk refused. Errors of a start, a conversion or a close are told by their
+    // operation.
+    if (!recorder || code == 0 || state.RecorderStatus == rsClosed || Stopping())
         return;
-    // What was recorded up to the loss is kept or thrown away as at the end of a set length; the
-    // strip says that the recording stopped before the question comes.
-    const QString why = QStringLiteral("The recorder stopped recording cart ") + QString::number(state.RecordingCart) +
-                        QStringLiteral(": the sound device failed (") + MultimediaAPI::PlatformErrorText(code) +
-                        QStringLiteral(")");
+    const QString lead = QStringLiteral("The recorder stopped recording cart ") + QString::number(state.RecordingCart);
+    QString why;
+    if (const int err = recorder->WriteError())
+        why = lead + QStringLiteral(": ") + WriteFailureText(err);
+    else if (recorder->Engine()->StreamStatus() != 2)
+        why = lead + QStringLiteral(": the sound device failed (") + MultimediaAPI::PlatformErrorText(code) +
+              QStringLiteral(")");
+    else
+        return;
+    // What was recorded up to the loss (or what reached the disk) is kept or thrown away as at the
+    // end of a set length; the strip says that the recording stopped before the question comes.
     ShowActionMessage(why);
     if (const auto stopped = CurrentAudioHost().RecordingStopped)
         stopped(why);

@@ -177,6 +177,7 @@ int32_t GlissRecorder::RecordAudioEx(const QString& Filename, int32_t RecSampleR
         bool keep = true;
         CloseRecording(keep);
     }
+    st.WriteError = 0;
 
     // Old destination: deleted first only when written in place; through a working file it stays
     // until the recording is kept. One that could not be replaced is refused now.

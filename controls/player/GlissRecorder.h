@@ -121,6 +121,9 @@ public:
     audio::EngineTimer* PositionTimer() const { return tmrPosition; }
     // The file being written (the destination, or the working file beside it); empty when none.
     QString TempFileName() const { return st.TempFileName; }
+    // The errno of the write the disk refused in the last recording (ENOSPC when the disk filled),
+    // 0 when every write went through; it stays after the close until the next start.
+    int WriteError() const { return st.WriteError; }
     // The size of the file's format record for its tag (the "fmt " chunk's size).
     int32_t FormatChunkSize() const { return st.FormatChunkSize; }
 
@@ -171,6 +174,8 @@ private:
         // Safety: a failed write or conversion has paused the recording; what the engine still
         // hands back is dropped until the next resume, so the failure is told once.
         bool WriteFailed = false;
+        // The errno of the write the disk refused (see WriteError()).
+        int WriteError = 0;
     };
 
     Glissey::SharedSettings& Settings() override { return st; }
@@ -199,6 +204,9 @@ private:
     bool ConvertBuffer(const char*& data, int32_t& size);
     // Writes what the streams still hold at the end of a recording.
     void FlushStreams();
+    // After a write the disk refused: the file keeps the audio that reached the disk in whole
+    // blocks, its header's sizes saying so, and what did not reach it is dropped.
+    void KeepWrittenAudio();
     // The first failed write or conversion: one message, one PlayerError, then a pause.
     void FailWriting(const QString& message, int32_t code);
     float RecordedSeconds() const;

@@ -219,6 +219,29 @@ void GlissRecorder::FailWriting(const QString& message, int32_t code)
         PauseRecording();
 }
 
+void GlissRecorder::KeepWrittenAudio()
+{
+    if (!media->FileOpen() || media->DataChunk.dwDataOffset == 0)
+        return;
+    if (st.WriteError == 0)
+        st.WriteError = media->file->LastError() != 0 ? media->file->LastError() : EIO;
+    const int64_t disk = media->file->DropUnwritten();
+    const int64_t start = media->DataChunk.dwDataOffset;
+    const int64_t block = std::max<int64_t>(1, media->FileFormat.BlockAlign);
+    int64_t audio = std::max<int64_t>(0, disk - start) / block * block;
+    // An even size, so that closing the data chunk needs no pad byte the disk may have no room for.
+    if ((audio & 1) != 0)
+        audio -= block;
+    media->file->Seek(start + audio, audio::kSeekSet);
+    // The sizes are rewritten in place: bytes the file already holds.
+    if (media->file->WriteSizesSoFar({&media->DataChunk, &media->RiffChunk}) == 0)
+        media->SizesWrittenAt = media->file->Tell();
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Writing Audio - the disk refused the write (") +
+                       QString::fromLocal8Bit(std::strerror(st.WriteError)) + QStringLiteral("), kept ") +
+                       num(double(audio)) + QStringLiteral(" bytes"));
+}
+
 int32_t GlissRecorder::WriteAudioData(const char* data, int32_t size)
 {
     const auto traceMedium = [this](const QString& text) {
@@ -235,6 +258,7 @@ int32_t GlissRecorder::WriteAudioData(const char* data, int32_t size)
     const int32_t written = media->file->Write(data, size);
     traceMedium(QStringLiteral("Written ") + num(written) + QStringLiteral(" bytes"));
     if (written == -1) {
+        KeepWrittenAudio();
         FailWriting(QStringLiteral("Failed to write data during 'WriteAudioData'"), audio::MMIOERR_CANNOTWRITE);
         return 0;
     }
@@ -243,6 +267,7 @@ int32_t GlissRecorder::WriteAudioData(const char* data, int32_t size)
     const int64_t every = std::max<int64_t>(4096, int64_t(media->FileFormat.AvgBytesPerSec) * kSizesEverySeconds);
     if (media->file->Tell() - media->SizesWrittenAt >= every) {
         if (media->file->WriteSizesSoFar({&media->DataChunk, &media->RiffChunk}) != 0) {
+            KeepWrittenAudio();
             FailWriting(QStringLiteral("Failed to write data during 'WriteAudioData'"), audio::MMIOERR_CANNOTWRITE);
             return 0;
         }
@@ -402,21 +427,31 @@ int32_t GlissRecorder::CloseRecording(bool& SaveRecording)
         traceMedium(QStringLiteral("Audio File Handle : ") + address(media->file.get()));
         // What the streams still hold (the encoder's last frames) goes into the data chunk.
         FlushStreams();
+        // Then what the file's buffer holds. What the disk refuses is dropped (the failure is the
+        // host's to tell, from WriteError()), so the chunk sizes below are rewritten in place.
+        if (!st.WriteFailed && media->file->Flush() != 0)
+            KeepWrittenAudio();
+        // Safety: a step that fails is told once; the steps after it still run, silently.
         const auto check = [&](int32_t code, const QString& context, const QString& failure) {
-            code = Report(code, context);
             if (code) {
                 traceBasic(failure + num(code));
-                RaisePlayerError(code);
+                if (result == 0) {
+                    Report(code, context);
+                    RaisePlayerError(code);
+                }
                 result = code;
             }
             return code;
         };
         check(media->file->GetInfo(media->mmioInf), QStringLiteral("GlissPlayer Record Get Information"),
               QStringLiteral("Read File Info - Failed, Code "));
-        check(media->file->Ascend(media->DataChunk), QStringLiteral("GlissPlayer Record Ascend (1)"),
-              QStringLiteral("Ascend Out of File 1 - Failed, Code "));
+        const int32_t ascended =
+            check(media->file->Ascend(media->DataChunk), QStringLiteral("GlissPlayer Record Ascend (1)"),
+                  QStringLiteral("Ascend Out of File 1 - Failed, Code "));
         traceMedium(QStringLiteral("Audio Sub Chunk Size : ") + num(media->DataChunk.cksize));
-        if (media->DataChunk.cksize == 0)
+        // Safety: only a data chunk known to be empty throws the recording away; one whose size
+        // could not be written still holds the audio the host asked to keep.
+        if (ascended == 0 && media->DataChunk.cksize == 0)
             SaveRecording = false;
         check(media->file->Ascend(media->RiffChunk), QStringLiteral("GlissPlayer Record Ascend (2)"),
               QStringLiteral("Ascend Out of File 2 - Failed, Code "));

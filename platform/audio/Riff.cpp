@@ -1,5 +1,7 @@
 #include "platform/audio/Riff.h"
 
+#include "platform/audio/RiffFaults.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -109,7 +111,9 @@ std::unique_ptr<RiffFile> RiffFile::Open(const QString& localPath, uint32_t flag
         info->wErrorRet = 0;
         info->dwFlags = flags;
     }
-    return std::unique_ptr<RiffFile>(new RiffFile(fd, flags, bufferSize));
+    std::unique_ptr<RiffFile> file(new RiffFile(fd, flags, bufferSize));
+    file->created_ = (flags & (MMIO_CREATE | MMIO_CREATENEW)) != 0;
+    return file;
 }
 
 std::unique_ptr<RiffFile> RiffFile::FromDescriptor(int fd, uint32_t flags, int32_t bufferSize)
@@ -141,22 +145,21 @@ int64_t RiffFile::FileSize() const
 
 bool RiffFile::WriteBack()
 {
-    if (dirtyFrom_ < 0)
-        return true;
-    const uint8_t* p = buffer_.data() + dirtyFrom_;
-    int64_t left = dirtyTo_ - dirtyFrom_;
-    int64_t at = bufStart_ + dirtyFrom_;
-    while (left > 0) {
-        const ssize_t n = ::pwrite(fd_, p, static_cast<size_t>(left), at);
+    // What reaches the disk counts at once: a write cut short leaves its written bytes clean and
+    // the file's length as the disk has it.
+    while (dirtyFrom_ >= 0 && dirtyFrom_ < dirtyTo_) {
+        const int64_t at = bufStart_ + dirtyFrom_;
+        const ssize_t n = riffaults::PWrite(fd_, buffer_.data() + dirtyFrom_,
+                                            static_cast<size_t>(dirtyTo_ - dirtyFrom_), at, created_);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            error_ = n < 0 ? errno : EIO;
             return false;
-        p += n;
-        at += n;
-        left -= n;
+        }
+        dirtyFrom_ += n;
+        diskSize_ = std::max(diskSize_, at + n);
     }
-    diskSize_ = std::max(diskSize_, at);
     dirtyFrom_ = dirtyTo_ = -1;
     return true;
 }
@@ -228,11 +231,13 @@ int32_t RiffFile::WriteAt(const void* bytes, int32_t count)
     const auto* p = static_cast<const uint8_t*>(bytes);
     int32_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pwrite(fd_, p + done, static_cast<size_t>(count - done), position_);
+        const ssize_t n = riffaults::PWrite(fd_, p + done, static_cast<size_t>(count - done), position_, created_);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            error_ = n < 0 ? errno : EIO;
             return -1;
+        }
         done += static_cast<int32_t>(n);
         position_ += n;
         diskSize_ = std::max(diskSize_, position_);
@@ -460,11 +465,13 @@ int32_t RiffFile::WriteSizesSoFar(std::initializer_list<const ChunkInfo*> chunks
         PutLe32(bytes, static_cast<uint32_t>(size));
         const int64_t at = static_cast<int64_t>(ck->dwDataOffset) - 4;
         for (int done = 0; done < 4;) {
-            const ssize_t n = ::pwrite(fd_, bytes + done, size_t(4 - done), at + done);
+            const ssize_t n = riffaults::PWrite(fd_, bytes + done, size_t(4 - done), at + done, created_);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
+            if (n <= 0) {
+                error_ = n < 0 ? errno : EIO;
                 return MMIOERR_CANNOTWRITE;
+            }
             done += int(n);
         }
         // The buffer's copy of those bytes, when it holds them, says the same.
@@ -475,6 +482,20 @@ int32_t RiffFile::WriteSizesSoFar(std::initializer_list<const ChunkInfo*> chunks
         }
     }
     return 0;
+}
+
+int64_t RiffFile::DropUnwritten()
+{
+    if (fd_ < 0)
+        return -1;
+    dirtyFrom_ = dirtyTo_ = -1;
+    bufStart_ = 0;
+    bufLength_ = 0;
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0)
+        diskSize_ = st.st_size;
+    position_ = diskSize_;
+    return diskSize_;
 }
 
 int32_t RiffFile::Flush()

@@ -159,6 +159,13 @@ public:
     // file cut off after this call holds whole chunks of those sizes. 0 or MMIOERR_CANNOTWRITE.
     int32_t WriteSizesSoFar(std::initializer_list<const ChunkInfo*> chunks);
 
+    // After a write that failed: forgets what the buffer holds that did not reach the disk (a
+    // write cut short keeps the bytes it wrote), so that the file is what the disk holds, and
+    // stands at its end. Returns that length, or -1 for a closed file.
+    int64_t DropUnwritten();
+    // The errno of the last write that failed (0 when none did).
+    int LastError() const { return error_; }
+
     // mmioGetInfo: the buffer state. Returns 0.
     int32_t GetInfo(MmioInfo& info) const;
     // mmioFlush: writes what the buffer holds. 0 or MMIOERR_CANNOTWRITE.
@@ -176,6 +183,8 @@ private:
 
     int fd_ = -1;
     uint32_t flags_ = 0;
+    bool created_ = false; // made by Open (MMIO_CREATE or MMIO_CREATENEW)
+    int error_ = 0;
     int64_t position_ = 0;
     int64_t diskSize_ = 0; // length of the file on disk
     std::vector<uint8_t> buffer_;

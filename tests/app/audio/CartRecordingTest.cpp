@@ -6,8 +6,10 @@
 
 #include "tests/app/audio/CartPlayerRig.h"
 
+#include "app/audio/clsCopyAudioFile.h"
 #include "app/playout/Belvora_Cart_Recordings.h"
 #include "app/playout/CartPlayerTable.h"
+#include "platform/audio/RiffFaults.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/audio/AudioTestSupport.h"
@@ -207,6 +209,93 @@ TEST_F(CartRecordingTest, ARecordingThrownAwayPutsTheCartBack)
     }
     ASSERT_EQ(rig.Answers().BoxTexts().size(), 1);
     EXPECT_EQ(rig.Answers().BoxTexts().first(), "Do you want to save the audio you have recorded into Cart 60?");
+}
+
+// The disk under the cart store fills from a chosen byte of the working file on: the stop finds
+// it (the file's buffer cannot be written back), or the recording does (the header's update every
+// 2 s), and then stops by itself, the strip saying why, before the question. Yes keeps the audio on
+// disk under a header that says so, as the store's import would take it, with one message that
+// tells how much was kept.
+TEST_F(CartRecordingTest, YesAfterTheDiskFilledKeepsTheAudioOnDisk)
+{
+    if (!audio::riffaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build (configure with -DSONAVEL_FAULTS=ON)";
+    const QString question = QStringLiteral("Do you want to save the audio you have recorded into Cart 60?");
+    const QString kept = QStringLiteral(
+        "The disk filled while recording into Cart 60: the first 1.0 seconds of the recording were kept.");
+    struct Case {
+        const char* name;
+        int32_t ms;
+        bool stopsItself;
+        QStringList boxes;
+    };
+    const std::vector<Case> cases = {
+        {"full at the stop", 1500, false, {question, kept}},
+        {"full while recording", 3000, true, {"Failed to write data during 'WriteAudioData'", question, kept}},
+    };
+    constexpr int64_t kHeader = 2100;   // RIFF, "fmt " of 16, the 2048-byte cart chunk, "data"
+    constexpr int64_t kSecond = 176400; // of 44.1 kHz 16-bit stereo
+    recorder->SetReportErrors(true);    // as the program's recorder has it
+    rig.Answers().AnswerBoxesContaining(QStringLiteral("Do you want to save the audio"), ui::vbYes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString stoppedWhy;
+        AudioHost host = CurrentAudioHost();
+        host.RecordingStopped = [&stoppedWhy](const QString& why) { stoppedWhy = why; };
+        SetAudioHost(host);
+        ASSERT_TRUE(StartRecording(kCart, 44100, 2, 1, 0, 0));
+        audio::riffaults::SetDiskFullFrom(kHeader + kSecond + 3);
+        rig.Answers().Forget();
+        Record(c.ms);
+        if (c.stopsItself) {
+            EXPECT_EQ(RecorderState().RecordingCart, 0) << "the recording stopped at the failed write";
+            EXPECT_EQ(stoppedWhy, "The recorder stopped recording cart 60: the disk is full");
+        } else {
+            EXPECT_TRUE(stoppedWhy.isEmpty());
+            EXPECT_TRUE(StopRecording(2));
+        }
+        audio::riffaults::SetDiskFullFrom(-1);
+        host.RecordingStopped = nullptr;
+        SetAudioHost(host);
+        EXPECT_EQ(rig.Answers().BoxTexts(), c.boxes);
+
+        EXPECT_EQ(RecorderState().LastRecordedCart, kCart);
+        EXPECT_FLOAT_EQ(RecorderState().LastRecordedLength, 1.0f);
+        const CartRecord stored = Stored();
+        EXPECT_EQ(stored.Description[0].trimmed(), "New Audio Recorded");
+        EXPECT_FLOAT_EQ(stored.AudioLength, 1.0f);
+        EXPECT_EQ(StemFiles(), QStringList({GetCartStem(kCart) + ".WAV"})) << "no working file is left";
+        const QString audio = rig.AudioFile(kCart);
+        const QString info = audiotest::Tool(QStringLiteral("sndfile-info"), {audio});
+        EXPECT_TRUE(info.contains("data : " + QString::number(kSecond))) << info.toStdString();
+        EXPECT_FALSE(info.contains("should be")) << info.toStdString();
+        clsCopyAudioFile reader;
+        bool cutShort = true;
+        EXPECT_EQ(reader.CheckSourceAudio(audio, cutShort), 0);
+        EXPECT_FALSE(cutShort);
+    }
+}
+
+TEST_F(CartRecordingTest, AKeptRecordingThatCannotBePutInPlaceIsToldAndLeftWhereItIs)
+{
+    ASSERT_TRUE(StartRecording(kCart, 44100, 2, 1, 0, 0));
+    const QString working = recorder->TempFileName();
+    Record(500);
+    // A folder that is not empty took the place of the cart's audio meanwhile: the rename fails.
+    const QString audio = rig.AudioFile(kCart);
+    ASSERT_TRUE(QFile::remove(audio));
+    ASSERT_TRUE(QDir().mkpath(audio + "/inside"));
+    rig.Answers().Forget();
+    EXPECT_FALSE(StopRecording(1));
+    EXPECT_EQ(rig.Answers().BoxTexts(),
+              QStringList({"The audio recorded into Cart 60 could not be put in place (Path/File access error); it is "
+                           "kept in " +
+                           working}));
+    EXPECT_GT(audiotest::FileBytes(working).size(), 44) << "the recording is not removed";
+    EXPECT_FLOAT_EQ(RecorderState().LastRecordedLength, -1.0f);
+    EXPECT_EQ(Stored().Description, before.Description);
+    QDir(audio).removeRecursively();
+    QFile::remove(working);
 }
 
 TEST_F(CartRecordingTest, RefusedStartsChangeNothing)

@@ -6,8 +6,10 @@
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/EngineClock.h"
 #include "platform/audio/FStreamRecord.h"
+#include "platform/audio/RiffFaults.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PropertyBag.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -19,6 +21,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -1181,6 +1184,88 @@ TEST_F(RecorderTest, FirstFailedWritePausesWithOneMessageAndOneError)
     // What reached the disk is kept as a whole file; the second of audio after the failure is not in it.
     EXPECT_TRUE(chunkReader(dest()).startsWith(QStringLiteral("OK F=16"))) << chunkReader(dest()).toStdString();
     EXPECT_LT(QFileInfo(dest()).size(), 40000 + 65536);
+}
+
+// The disk fills under the working file from a chosen byte on (the seam cuts the write that
+// reaches it): before the close, which finds the buffer it cannot write back, or while recording,
+// when the every-2-s header update does. Either way the kept file is the audio on disk in whole
+// frames, under sizes that say so, with no box for the close's steps (ReportErrors is on).
+TEST_F(RecorderTest, AFullDiskKeepsTheAudioThatReachedTheDisk)
+{
+    if (!audio::riffaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build (configure with -DSONAVEL_FAULTS=ON)";
+    struct Case {
+        const char* name;
+        int64_t fullFrom; // bytes of audio the disk takes, after the 2100-byte header
+        int32_t ms;       // recorded before the close
+        QStringList boxes;
+    };
+    const std::vector<Case> cases = {
+        {"full before the close", 176400 + 7, 1500, {}},
+        {"full while recording", 88200 + 2, 3000, {"Failed to write data during 'WriteAudioData'"}},
+    };
+    constexpr int64_t kHeader = 2100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlissRecorder& r = make();
+        int16_t cache = 4;
+        r.SetNumberCacheSeconds(cache);
+        ASSERT_EQ(r.RecordAudio(dest(), 44100, 2, 1, 0, 0), 0);
+        audio::riffaults::SetDiskFullFrom(kHeader + c.fullFrom);
+        answers.Forget();
+        events = Events();
+        audio::AdvanceManualClock(c.ms);
+        bool save = true;
+        r.CloseRecording(save);
+        audio::riffaults::SetDiskFullFrom(-1);
+        EXPECT_EQ(answers.BoxTexts(), c.boxes);
+        EXPECT_TRUE(save) << "audio reached the disk: the recording is kept";
+        EXPECT_EQ(r.WriteError(), ENOSPC);
+        EXPECT_EQ(wavFiles(), (QStringList{"capture.wav", "take.wav"})) << "renamed over the destination";
+
+        // Whole frames of the audio that reached the disk, from the start of the capture.
+        const int64_t kept = c.fullFrom / 4 * 4;
+        const QByteArray audioBytes = audioOf(dest());
+        EXPECT_EQ(audioBytes.size(), kept);
+        QByteArray expected;
+        for (int f = 0; f < int(kept / 4); ++f) {
+            putLe(expected, uint16_t(leftSample(f)), 2);
+            putLe(expected, uint16_t(rightSample(f)), 2);
+        }
+        EXPECT_TRUE(audioBytes == expected);
+        EXPECT_EQ(chunkReader(dest()), QStringLiteral("OK F=16 tag=1 channels=2 rate=44100 avg=176400 align=4 "
+                                                      "cart=36 data=2092 audio=") +
+                                           QString::number(kept));
+        const QString info = runTool(QStringLiteral("sndfile-info"), {dest()}).output;
+        EXPECT_TRUE(info.contains(QStringLiteral("data : ") + QString::number(kept))) << info.toStdString();
+        EXPECT_FALSE(info.contains(QStringLiteral("should be"))) << info.toStdString();
+        recorder.reset();
+        QFile::remove(dest());
+    }
+}
+
+// The disk refuses even the header's bytes (from byte 10 on), so no audio reaches it: the close's
+// steps fail one after the other, the first one alone is told (one box, one PlayerError), and the
+// file, which holds no audio, is not kept under sizes that claim the audio the buffer held.
+TEST_F(RecorderTest, AClosingThatCannotWriteTellsOnceAndKeepsNoUnwrittenAudio)
+{
+    if (!audio::riffaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build (configure with -DSONAVEL_FAULTS=ON)";
+    GlissRecorder& r = make();
+    ASSERT_EQ(r.RecordAudio(dest(), 44100, 2, 1, 0, 0), 0);
+    audio::riffaults::SetDiskFullFrom(10);
+    answers.Forget();
+    events = Events();
+    audio::AdvanceManualClock(1000);
+    bool save = true;
+    const int32_t result = r.CloseRecording(save);
+    audio::riffaults::SetDiskFullFrom(-1);
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(answers.BoxTexts().size(), 1) << answers.BoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(events.count("PlayerError"), 1);
+    EXPECT_EQ(r.WriteError(), ENOSPC);
+    EXPECT_FALSE(save) << "no audio reached the disk";
+    EXPECT_EQ(wavFiles(), QStringList{"capture.wav"});
 }
 
 // ---- Trace
