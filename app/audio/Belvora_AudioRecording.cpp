@@ -330,6 +330,10 @@ void OnRecorderError(int32_t code)
                         QStringLiteral(": the sound device failed (") + MultimediaAPI::PlatformErrorText(code) +
                         QStringLiteral(")");
     ShowActionMessage(why);
+    // The lost device gives no level any more: the meters fall to nothing before the question.
+    state.LeftLevel = 0;
+    state.RightLevel = 0;
+    BroadcastPlayerNotice(pnRecorderLevel, 0, 0);
     if (const auto stopped = CurrentAudioHost().RecordingStopped)
         stopped(why);
     StopRecording(2);

@@ -94,6 +94,7 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
         pnlPreviewBorder->show();
         pnlPreviewBorder->raise();
         pnlRecordingLevels->hide();
+        ClearRecordingLevels();
         for (QWidget* w :
              {static_cast<QWidget*>(cmdRecord), static_cast<QWidget*>(cmdEdit), static_cast<QWidget*>(cmdImport),
               static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdApply),
@@ -111,6 +112,7 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
         UpdateButtonStatus();
         if (!RecorderHoldsCart())
             return;
+        ClearRecordingLevels();
         pnlRecordingLevels->show();
         pnlRecordingLevels->raise();
         pnlPreviewBorder->hide();
@@ -364,6 +366,13 @@ void frmEditHDItem::DrawRecordingLevels()
         bar->setPixmap(picture);
         LastRecordLevel[side] = static_cast<float>(v);
     }
+}
+
+void frmEditHDItem::ClearRecordingLevels()
+{
+    for (QLabel* bar : {picRecorderLeftLevel, picRecorderRightLevel})
+        bar->setPixmap(QPixmap());
+    LastRecordLevel = {-1, -1};
 }
 
 void frmEditHDItem::UpdateRecordingSpace()
