@@ -618,4 +618,30 @@ TEST_F(CartDetailsRecordingTest, ALostCaptureDeviceEmptiesTheLevelBars)
     StopRecording(0);
 }
 
+// The window loaded again while a recording runs into its cart (an opening from the browser): the
+// Length box tells the length recorded so far, not the cart's old audio (3 s), also while the
+// recording is paused and no notice of the recorder comes to mend it.
+TEST_F(CartDetailsRecordingTest, ALoadWhileRecordingShowsTheLengthRecordedSoFar)
+{
+    frmEditHDItem& f = Window();
+    for (const bool paused : {false, true}) {
+        StartFromWindow();
+        w.rig.Advance(1500);
+        if (paused) {
+            ASSERT_TRUE(PauseRecording());
+            w.rig.Advance(500);
+        }
+        const float recorded = RecorderState().SecondsRecorded;
+        ASSERT_GT(recorded, 1.0f);
+        f.LoadCartInformation();
+        if (paused)
+            w.rig.Advance(500);
+        EXPECT_EQ(f.txtLength->text().toStdString(), GeneralFunctions::SecondsToTimeText(recorded, 1).toStdString())
+            << (paused ? "paused" : "running");
+        StopRecording(0);
+        EXPECT_NEAR(f.EditAudioLength, 3.0f, 0.01f) << "the cart's own audio again";
+        EXPECT_EQ(f.txtLength->text().toStdString(), "00:00:03.00");
+    }
+}
+
 } // namespace
