@@ -384,6 +384,10 @@ void OnRecorderError(int32_t code)
     // What was recorded up to the loss (or what reached the disk) is kept or thrown away as at the
     // end of a set length; the strip says that the recording stopped before the question comes.
     ShowActionMessage(why);
+    // The lost device gives no level any more: the meters fall to nothing before the question.
+    state.LeftLevel = 0;
+    state.RightLevel = 0;
+    BroadcastPlayerNotice(pnRecorderLevel, 0, 0);
     if (const auto stopped = CurrentAudioHost().RecordingStopped)
         stopped(why);
     StopRecording(2);

@@ -94,16 +94,9 @@ float RoundTo4(float value)
     return static_cast<float>(std::nearbyint(double(value) * 10000.0) / 10000.0);
 }
 
-void Normalise(CartRecord& cart, bool writeCartChunk)
+// The audio part and the intro and extro markers kept within the audio.
+void NormaliseAudioMarkers(CartRecord& cart)
 {
-    for (float* value :
-         {&cart.HookStart, &cart.HookEnd, &cart.IntroStart, &cart.IntroEnd, &cart.Extro, &cart.TotalLength,
-          &cart.AudioStart, &cart.AudioEnd, &cart.AudioLength, &cart.LoopStart, &cart.LoopEnd, &cart.LastModifiedTime})
-        *value = Finite(*value);
-    if (cart.TotalLength == kBlankCartMarker)
-        cart.ChangeCount = 0;
-    else if (writeCartChunk && (cart.ChangeCount == 0 || cart.ChangeCount == 32))
-        IncrementCartChangeCount(cart);
     cart.TotalLength = RoundTo4(cart.TotalLength);
     cart.AudioEnd = RoundTo4(cart.AudioEnd);
     if (!(cart.AudioEnd > 0)) {
@@ -118,6 +111,26 @@ void Normalise(CartRecord& cart, bool writeCartChunk)
     cart.IntroStart = std::min(cart.IntroStart, cart.AudioEnd);
     cart.IntroStart = std::min(cart.IntroStart, cart.IntroEnd);
     cart.IntroEnd = std::max(cart.IntroEnd, cart.IntroStart);
+}
+
+void Normalise(CartRecord& cart, bool writeCartChunk)
+{
+    for (float* value :
+         {&cart.HookStart, &cart.HookEnd, &cart.IntroStart, &cart.IntroEnd, &cart.Extro, &cart.TotalLength,
+          &cart.AudioStart, &cart.AudioEnd, &cart.AudioLength, &cart.LoopStart, &cart.LoopEnd, &cart.LastModifiedTime})
+        *value = Finite(*value);
+    if (cart.TotalLength == kBlankCartMarker)
+        cart.ChangeCount = 0;
+    else if (writeCartChunk && (cart.ChangeCount == 0 || cart.ChangeCount == 32))
+        IncrementCartChangeCount(cart);
+    if (cart.TotalLength == kBlankCartMarker) {
+        // An empty cart has no audio to bound its markers: they stay the empty record's, never
+        // clamped to its length of -1.
+        cart.AudioStart = cart.AudioEnd = cart.IntroStart = cart.IntroEnd = cart.Extro = 0;
+        cart.AudioLength = kBlankCartMarker;
+    } else {
+        NormaliseAudioMarkers(cart);
+    }
     cart.HookStart = std::min(cart.HookStart, cart.HookEnd);
     cart.HookEnd = std::max(cart.HookEnd, cart.HookStart);
     cart.LoopStart = std::min(cart.LoopStart, cart.LoopEnd);

@@ -484,8 +484,15 @@ void frmEditHDItem::LoadCartInformation()
         EditLoopStart = EditLoopEnd = EditHookStart = EditHookEnd = 0;
         rtxtNotes->SetText(QString());
     }
-    // 6.
-    txtLength->setText(GeneralFunctions::SecondsToTimeText(EditAudioLength, kTimeLayout));
+    // 6. While a recording runs into the cart the box tells what was recorded so far, as the
+    // recorder's notices do (a paused recording sends none to mend the old audio's length); the
+    // markers keep the old audio's length until the next notice.
+    float shownLength = EditAudioLength;
+    if (RecorderHoldsCart()) {
+        const float recorded = Belvora_Audio::RecorderState().SecondsRecorded;
+        shownLength = std::isfinite(recorded) && recorded > 0 ? recorded : 0.0f;
+    }
+    txtLength->setText(GeneralFunctions::SecondsToTimeText(shownLength, kTimeLayout));
     // 7-9.
     LoadNoteFiles(base);
     // 10.

@@ -332,6 +332,8 @@ public:
     bool Form_KeyDown(int KeyCode, int Shift);
     // Player and recorder status.
     void DrawRecordingLevels();
+    // The level bars empty, as before a recording's first level.
+    void ClearRecordingLevels();
     void UpdateRecordingSpace();
     // Outside audio editor, audio import and recording.
     void cmdEdit_Click();

@@ -94,6 +94,7 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
         pnlPreviewBorder->show();
         pnlPreviewBorder->raise();
         pnlRecordingLevels->hide();
+        ClearRecordingLevels();
         for (QWidget* w :
              {static_cast<QWidget*>(cmdRecord), static_cast<QWidget*>(cmdEdit), static_cast<QWidget*>(cmdImport),
               static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdApply),
@@ -111,6 +112,8 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
         UpdateButtonStatus();
         if (!RecorderHoldsCart())
             return;
+        ClearRecordingLevels();
+        LastShownRecordLength = 0;
         pnlRecordingLevels->show();
         pnlRecordingLevels->raise();
         pnlPreviewBorder->hide();
@@ -146,9 +149,14 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
         if (!RecorderHoldsCart())
             return;
         EditAudioLength = RecorderState().SecondsRecorded;
-        if (EditAudioLength == 0 || EditAudioLength == LastShownRecordLength)
+        if (EditAudioLength == 0)
             return;
-        txtLength->setText(GeneralFunctions::SecondsToTimeText(EditAudioLength, kLengthLayout));
+        // The box follows every notice, whatever showed in it meanwhile (a load in between).
+        if (const QString shown = GeneralFunctions::SecondsToTimeText(EditAudioLength, kLengthLayout);
+            txtLength->text() != shown)
+            txtLength->setText(shown);
+        if (EditAudioLength == LastShownRecordLength)
+            return;
         // The strip now stands for the length recorded so far out of all the disk can take.
         const double total = EditAudioLength + std::max(0.0f, RecorderState().SecondsLeft);
         const int x = LineX(picPreview, lineAudioPosition,
@@ -364,6 +372,13 @@ void frmEditHDItem::DrawRecordingLevels()
         bar->setPixmap(picture);
         LastRecordLevel[side] = static_cast<float>(v);
     }
+}
+
+void frmEditHDItem::ClearRecordingLevels()
+{
+    for (QLabel* bar : {picRecorderLeftLevel, picRecorderRightLevel})
+        bar->setPixmap(QPixmap());
+    LastRecordLevel = {-1, -1};
 }
 
 void frmEditHDItem::UpdateRecordingSpace()

@@ -211,6 +211,27 @@ TEST_F(TransportTest, HostileArchivesAreRefusedBeforeTheCartChanges)
     EXPECT_EQ(answerer.BoxTexts().size(), 7);
 }
 
+// An empty cart's archive emptied over a cart with audio: the part list holds the record a new
+// cart holds, every marker 0 (none at -1 by the empty cart's length).
+TEST_F(TransportTest, AnEmptyCartImportsAsTheBlankRecord)
+{
+    const QString zipFile = dir.filePath(QStringLiteral("empty.zip"));
+    QString error;
+    ASSERT_TRUE(CreateCartTransportFile(42, zipFile, nullptr, QString(), true, error));
+    MakeCart(1100, QStringLiteral("Old content"));
+    ASSERT_TRUE(ImportCartTransportFile(1100, zipFile, nullptr, QString(), true, error)) << error.toStdString();
+    EXPECT_TRUE(Record(1100).IsEmpty());
+    QFile list(Part(2, QStringLiteral("Carts2.lst")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(list.seek(qint64(GetCartRecordNumber(1100) - 1) * kCartFileRecordLength));
+    CartFileRecord stored;
+    ASSERT_TRUE(CartFileRecord::FromBytes(list.read(kCartFileRecordLength), stored));
+    const CartRecord cart = FileRecordToCart(stored);
+    for (const float marker : {cart.AudioStart, cart.AudioEnd, cart.IntroStart, cart.IntroEnd, cart.Extro})
+        EXPECT_EQ(marker, 0.0f);
+    EXPECT_EQ(stored, BlankCartFileRecord());
+}
+
 TEST_F(TransportTest, ANamedCartMustBeInTheArchive)
 {
     MakeCart(42, QStringLiteral("Source"));

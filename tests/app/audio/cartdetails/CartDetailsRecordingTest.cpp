@@ -9,6 +9,7 @@
 #include "app/common/Sonavel_FNCategories.h"
 #include "app/playout/CartPlayerTable.h"
 #include "app/playout/HardwareAPI.h"
+#include "platform/audio/FStreamRecord.h"
 #include "platform/audio/WaveChunks.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Colours.h"
@@ -565,6 +566,82 @@ TEST_F(CartDetailsRecordingTest, LevelsAreDrawnAsTheyCome)
     const QImage cleared = f.picRecorderLeftLevel->pixmap().toImage();
     EXPECT_NE(QColor(cleared.pixel(cleared.width() / 2, y)), QColor(0, 204, 0)) << "a falling level clears the bar";
     StopRecording(0);
+}
+
+// Whether a level bar of the window shows a level (its green part).
+bool ShowsALevel(const QLabel& bar)
+{
+    const QImage image = bar.pixmap().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(0, 204, 0))
+                return true;
+    return false;
+}
+
+// The capture device goes away under a recording at full level (the engine's stream closed, then
+// its error): the window's own level bars fall to nothing while the question whether to keep the
+// audio is up, and the next recording starts on empty bars, not on the lost one's last level.
+TEST_F(CartDetailsRecordingTest, ALostCaptureDeviceEmptiesTheLevelBars)
+{
+    frmEditHDItem& f = Window();
+    StartFromWindow();
+    f.show();
+    QApplication::processEvents();
+    w.rig.Advance(500);
+    OnRecordingLevel(100, 100);
+    ASSERT_TRUE(ShowsALevel(*f.picRecorderLeftLevel));
+    ASSERT_TRUE(ShowsALevel(*f.picRecorderRightLevel));
+
+    bool asked = false;
+    std::array<bool, 2> shown{true, true};
+    w.rig.Answers().onAsked = [&](const testsupport::AskedDialog&) {
+        asked = true;
+        shown = {ShowsALevel(*f.picRecorderLeftLevel), ShowsALevel(*f.picRecorderRightLevel)};
+    };
+    w.rig.Answers().answers << ui::vbNo;
+    audio::FStreamRecord* engine = w.recorder->Engine();
+    engine->StopFluxtide();
+    int32_t code = 1;
+    emit engine->StreamError(code);
+    w.rig.Answers().onAsked = nullptr;
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(RecorderState().RecorderStatus, rsClosed);
+    EXPECT_FALSE(shown[0]) << "the left bar stays full while the question is up";
+    EXPECT_FALSE(shown[1]) << "the right bar stays full while the question is up";
+
+    StartFromWindow();
+    ASSERT_EQ(RecorderState().RecordingCart, kCart);
+    EXPECT_FALSE(f.pnlRecordingLevels->isHidden());
+    EXPECT_FALSE(ShowsALevel(*f.picRecorderLeftLevel)) << "the next recording starts on the lost one's level";
+    EXPECT_FALSE(ShowsALevel(*f.picRecorderRightLevel));
+    StopRecording(0);
+}
+
+// The window loaded again while a recording runs into its cart (an opening from the browser): the
+// Length box tells the length recorded so far, not the cart's old audio (3 s), also while the
+// recording is paused and no notice of the recorder comes to mend it.
+TEST_F(CartDetailsRecordingTest, ALoadWhileRecordingShowsTheLengthRecordedSoFar)
+{
+    frmEditHDItem& f = Window();
+    for (const bool paused : {false, true}) {
+        StartFromWindow();
+        w.rig.Advance(1500);
+        if (paused) {
+            ASSERT_TRUE(PauseRecording());
+            w.rig.Advance(500);
+        }
+        const float recorded = RecorderState().SecondsRecorded;
+        ASSERT_GT(recorded, 1.0f);
+        f.LoadCartInformation();
+        if (paused)
+            w.rig.Advance(500);
+        EXPECT_EQ(f.txtLength->text().toStdString(), GeneralFunctions::SecondsToTimeText(recorded, 1).toStdString())
+            << (paused ? "paused" : "running");
+        StopRecording(0);
+        EXPECT_NEAR(f.EditAudioLength, 3.0f, 0.01f) << "the cart's own audio again";
+        EXPECT_EQ(f.txtLength->text().toStdString(), "00:00:03.00");
+    }
 }
 
 } // namespace
