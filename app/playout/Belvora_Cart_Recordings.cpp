@@ -334,6 +334,13 @@ QString RecordingNotePath(int32_t cart)
     return QDir(folder).filePath(QLatin1Char('.') + GetCartStem(cart) + QStringLiteral(".recording"));
 }
 
+// The list of the notes held is made before any note, so that a note kept in a static (the
+// recorder's) is destroyed before the list it leaves at the program's exit.
+RecordingNote::RecordingNote()
+{
+    (void)HeldCarts();
+}
+
 RecordingNote::~RecordingNote()
 {
     if (m_fd >= 0) {

@@ -31,7 +31,7 @@ QString RecordingNotePath(int32_t cart);
 // The note of one running recording, held by the recording program.
 class RecordingNote {
 public:
-    RecordingNote() = default;
+    RecordingNote();
     ~RecordingNote(); // closes (and so unlocks) without removing: only End removes
     RecordingNote(const RecordingNote&) = delete;
     RecordingNote& operator=(const RecordingNote&) = delete;

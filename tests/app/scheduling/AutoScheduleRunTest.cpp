@@ -245,10 +245,11 @@ TEST_F(ScheduleRunTest, AGridWeekShorterThanTheWeekIsNamedAndNothingIsScheduled)
 {
     Exec("UPDATE ClockAssignments SET Assignments1 = substr(Assignments1, 1, 8)");
     EXPECT_FALSE(Run(At(2024, 3, 6, 0), At(2024, 3, 7, 23), AllHours()));
-    ASSERT_EQ(answerer.Boxes().size(), 1u);
-    EXPECT_TRUE(answerer.Boxes()[0].prompt.startsWith(
+    const QList<testsupport::AskedDialog> boxes = answerer.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes.at(0).prompt.startsWith(
         "The clock assignment grid 'main' (Main) is damaged: its week 1 holds 8 of the week's 1344 characters"))
-        << answerer.Boxes()[0].prompt.toStdString();
+        << boxes.at(0).prompt.toStdString();
     EXPECT_FALSE(DayLogExists(day));
     EXPECT_FALSE(DayLogExists(day + 1));
     for (const int hour : {0, 12, 23})
