@@ -6,6 +6,7 @@
 #include "DayLogTestSupport.h"
 
 #include "app/scheduling/DayLogJournal.h"
+#include "tests/support/FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,25 +21,6 @@ using namespace Sonavel_LogFiles;
 
 namespace {
 
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return st.st_mode & 07777;
-}
-
-class Umask {
-public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
-    ~Umask() { ::umask(m_old); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t m_old;
-};
-
 QString dayFile(int32_t day)
 {
     return LocalRecordPath(GetLogFilePath(day, QStringLiteral("LOG")));
@@ -50,7 +32,7 @@ Seen look(const QStringList& paths)
 {
     Seen seen;
     for (const QString& path : paths)
-        seen.emplace_back(path, modeOf(path));
+        seen.emplace_back(path, testsupport::ModeOf(path));
     return seen;
 }
 
@@ -112,7 +94,7 @@ class DayLogGroupFolderTest : public DayLogTest {};
 
 TEST_F(DayLogGroupFolderTest, WhatTheDayLogLayerMakesInAGroupsFolderTheGroupMayChange)
 {
-    const Umask usual(022);
+    const testsupport::Umask usual(022);
     const QString folder = testsupport::TestPath(QStringLiteral("station/LOGS"));
     for (const bool group : {true, false}) {
         for (const Maker& maker : kMakers) {

@@ -7,6 +7,7 @@
 #include "platform/paths/SafeFiles.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/vbrt/FileNumbers.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -21,33 +22,13 @@ using testsupport::TestPath;
 
 namespace {
 
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return st.st_mode & 07777;
-}
-
-// The usual umask of a login for the length of a case.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
-    ~Umask() { ::umask(m_old); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t m_old;
-};
-
 // The modes of the entries made, looked at while the maker still holds them.
 using Seen = std::vector<std::pair<QString, mode_t>>;
 Seen look(const QStringList& paths)
 {
     Seen seen;
     for (const QString& path : paths)
-        seen.emplace_back(path, modeOf(path));
+        seen.emplace_back(path, testsupport::ModeOf(path));
     return seen;
 }
 
@@ -115,7 +96,7 @@ const Creator kCreators[] = {
 
 TEST(GroupFolders, WhatTheProgramMakesInAGroupsFolderTheGroupMayChange)
 {
-    const Umask usual(022);
+    const testsupport::Umask usual(022);
     for (const bool group : {true, false}) {
         for (const Creator& creator : kCreators) {
             SCOPED_TRACE(std::string(creator.what) + (group ? " in a group's folder" : " in a private folder"));
@@ -136,7 +117,7 @@ TEST(GroupFolders, AFolderWithoutTheSetGroupIdIsNoGroupsFolder)
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
     EXPECT_FALSE(vbrt::IsGroupFolder(folder)) << "as /tmp: everyone's, not a group's";
-    const Umask usual(022);
+    const testsupport::Umask usual(022);
     ASSERT_EQ(paths::MakeFolders(folder + "/made"), 0);
-    EXPECT_EQ(modeOf(folder + "/made"), 0755u);
+    EXPECT_EQ(testsupport::ModeOf(folder + "/made"), 0755u);
 }
