@@ -1041,7 +1041,7 @@ TEST_F(ProgramRunTest, OneUsersAnswerForAFolderItCannotEnterLeavesTheOthersDataF
     {
         testsupport::ScriptedAnswerer answerer;
         answerer.answers = {ui::vbYes};
-        answerer.defaultFolder = testsupport::Reply::Ok();
+        answerer.defaultFolder = shared;
         qputenv("SONAVEL_USER_REGISTRY", QFile::encodeName(secondsSettings));
         qputenv("SONAVEL_SHARED_DATA_DIR", QFile::encodeName(shared));
         Sonavel_FN::Startup().CommandLineAsTyped = "/Profile=Profile1";
