@@ -55,6 +55,13 @@ void StoreSubPlayoutMarker()
         Registry::DeleteRegValue(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePathSubPlayout"));
 }
 
+void ForgetOwnDataFolder()
+{
+    if (!Registry::GetRegString(Registry::HKEY_CURRENT_USER, kProgramKey, QStringLiteral("DatabasePath"), QString())
+             .isEmpty())
+        Registry::DeleteRegValue(Registry::HKEY_CURRENT_USER, kProgramKey, QStringLiteral("DatabasePath"));
+}
+
 bool MoveDatabaseFolder(const QString& SourceFolder, const QString& TargetFolder, bool StoreFlag)
 {
     if (SourceFolder.isEmpty() || TargetFolder.isEmpty())
@@ -115,8 +122,9 @@ bool MoveDatabaseFolder(const QString& SourceFolder, const QString& TargetFolder
         return false;
     if (StoreFlag) {
         State().DataFolder = TargetFolder;
-        Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), TargetFolder,
-                                QString());
+        if (Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), TargetFolder,
+                                    QString()))
+            ForgetOwnDataFolder();
         StoreSubPlayoutMarker();
     }
     return true;

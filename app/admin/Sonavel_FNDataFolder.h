@@ -24,5 +24,8 @@ QString JoinPath(const QString& folder, const QString& name);
 
 // Stores "DatabasePathSubPlayout" for the current data and playout data folders.
 void StoreSubPlayoutMarker();
+// Removes the data folder this user chose for themselves at a start (read before the computer's),
+// once the computer's has been changed, so that this user follows the change.
+void ForgetOwnDataFolder();
 
 } // namespace Sonavel_FN

@@ -220,14 +220,16 @@ void frmSVSettings::cmdChangePath_Click()
         State().DataFolder = newFolder;
         const bool stored = Registry::SaveRegString(HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey,
                                                     QStringLiteral("DatabasePath"), newFolder, QString());
-        if (stored)
+        if (stored) {
+            Sonavel_FN::ForgetOwnDataFolder();
             ui::MsgBox(QStringLiteral("Your Sonavel Location has been successfully changed and you will be asked which "
                                       "database to open when you close this window"),
                        ui::vbInformation);
-        else
+        } else {
             ui::MsgBox(QStringLiteral("Your Sonavel Location has been changed, but it could not be stored, so it will "
                                       "only be used until Sonavel is closed"),
                        ui::vbExclamation);
+        }
         ui::SetMousePointer(ui::vbDefault);
     }
     showPath();

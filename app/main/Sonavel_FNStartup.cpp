@@ -16,6 +16,7 @@
 #include "platform/jet/Database.h"
 #include "platform/paths/Folders.h"
 #include "platform/paths/Paths.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/HolderResets.h"
@@ -25,9 +26,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <grp.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace GeneralFunctions;
 using Registry::HKEY_CURRENT_USER;
@@ -81,7 +86,77 @@ std::optional<paths::FolderBlock> BlockedDataFolder(const QString& folder)
     return paths::BlockedFolder(paths::TryToLocal(folder).value_or(folder));
 }
 
+// Ends the start with why; shown: a box or the person's own answer already said it.
+bool Stop(const QString& reason, bool shown)
+{
+    g_startup.StopReason = reason;
+    g_startup.StopReasonShown = shown;
+    return false;
+}
+
+// The file itself, or while it is missing the nearest folder of its path that is there.
+QString NearestThere(const QString& file)
+{
+    QFileInfo info(file);
+    while (!info.exists() && info.absolutePath() != info.absoluteFilePath())
+        info.setFile(info.absolutePath());
+    return info.absoluteFilePath();
+}
+
+// Whether this user may read and write the file, or, while it is missing, make it.
+bool MayReadAndWrite(const QString& file)
+{
+    const QString there = NearestThere(file);
+    const int wanted = there == QFileInfo(file).absoluteFilePath() ? R_OK | W_OK : W_OK | X_OK;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(there).constData(), wanted, AT_EACCESS) == 0;
+}
+
+// The group of the folder a file is in, when it would let its members read and write there and
+// this user is not one of them; empty otherwise.
+QString GroupThatWouldGive(const QString& file)
+{
+    struct stat st {};
+    const QString folder = NearestThere(QFileInfo(file).absolutePath());
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || (st.st_mode & S_IRWXG) != S_IRWXG)
+        return QString();
+    if (st.st_gid == ::getegid())
+        return QString();
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    if (std::find(groups.begin(), groups.begin() + std::max(count, 0), st.st_gid) !=
+        groups.begin() + std::max(count, 0))
+        return QString();
+    const struct group* entry = ::getgrgid(st.st_gid);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(st.st_gid);
+}
+
 } // namespace
+
+QString SharedSettingsRefusal()
+{
+    const struct {
+        QString what, file;
+    } shared[] = {
+        {QStringLiteral("The directory of users"), VTDirectory::clsVTDirectoryLocal::DatabasePath()},
+        {QStringLiteral("The settings that every user of this computer shares"),
+         registry::PartFile(registry::Part::Machine)},
+    };
+    const QString who = VTDirectory::RunningAccount();
+    QStringList refused;
+    QString group;
+    for (const auto& [what, file] : shared) {
+        if (MayReadAndWrite(file))
+            continue;
+        refused << QStringLiteral("%1, %2, cannot be read and written by this user (%3).").arg(what, file, who);
+        if (group.isEmpty())
+            group = GroupThatWouldGive(file);
+    }
+    if (!group.isEmpty())
+        refused << QStringLiteral("The group %1 gives its members that; to join it, an administrator runs "
+                                  "\"adduser %2 %1\", then %2 logs in again.")
+                       .arg(group, who);
+    return refused.join(QLatin1Char(' '));
+}
 
 StartupState& Startup()
 {
@@ -135,8 +210,8 @@ QString CannotEnterText(const QString& folder, const paths::FolderBlock& block)
 namespace {
 
 // Step 10: a data folder that has gone, or that this user cannot enter, is asked about and may be
-// chosen anew. False: the start must stop.
-bool CheckDataFolder(ProgramState& state)
+// chosen anew, for this user alone (ownFolder then true). False: the start must stop.
+bool CheckDataFolder(ProgramState& state, bool& ownFolder)
 {
     const std::optional<paths::FolderBlock> blocked = BlockedDataFolder(state.DataFolder);
     if (blocked || !DirectoryExists(state.DataFolder)) {
@@ -146,22 +221,28 @@ bool CheckDataFolder(ProgramState& state)
                 QStringLiteral("\nDo you want to correct this now?"),
             ui::vbQuestion | ui::vbYesNo);
         if (answer != ui::vbYes)
-            return false;
+            return Stop(QStringLiteral("the data folder %1 was not corrected").arg(state.DataFolder), true);
+        // The chooser starts where the message points: the folder every user shares, which it names
+        // when the stored one cannot be entered, else the stored one.
+        const QString shared = paths::SharedDataFolder();
+        const QString start = blocked && !shared.isEmpty() ? shared : state.DataFolder;
         const QString chosen =
-            BrowseForFolder(0, QStringLiteral("Select the new path that Sonavel should use.."), state.DataFolder, 80);
+            BrowseForFolder(0, QStringLiteral("Select the new path that Sonavel should use.."), start, 80);
         if (chosen.isEmpty())
-            return false;
+            return Stop(QStringLiteral("the choice of the data folder was cancelled"), true);
         if (const std::optional<paths::FolderBlock> chosenBlocked = BlockedDataFolder(chosen)) {
             ui::MsgBox(CannotEnterText(chosen, *chosenBlocked), ui::vbCritical);
-            return false;
+            return Stop(QStringLiteral("the chosen data folder %1 cannot be entered by this user").arg(chosen), true);
         }
         if (!DirectoryExists(chosen)) {
             ui::MsgBox(QStringLiteral("The directory that Sonavel stores it's information still cannot be found"),
                        ui::vbCritical);
-            return false;
+            return Stop(QStringLiteral("the chosen data folder %1 cannot be found").arg(chosen), true);
         }
+        // The answer is this user's own: another user's stored folder (and their nightly run) stays.
         state.DataFolder = chosen;
-        Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), chosen, QString());
+        ownFolder = true;
+        Registry::SaveRegString(HKEY_CURRENT_USER, kProgramKey, QStringLiteral("DatabasePath"), chosen, QString());
     }
     return true;
 }
@@ -172,6 +253,8 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
 {
     ProgramState& state = State();
     StartupState& startup = Startup();
+    startup.StopReason.clear();
+    startup.StopReasonShown = false;
 
     // 1, 2, 3
     state.CommandLine = state.CommandLine.trimmed().toUpper();
@@ -179,10 +262,16 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
         Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("UsePlayoutTiming"), 1) != 0;
     state.DisplayGridLines =
         Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DisplayGridLines"), 1) != 0;
+    // A data folder this user chose for themselves at a start comes before the computer's.
     state.DataFolder =
-        Registry::GetRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), QString());
-    if (Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePathSubPlayout"), 0) != 0)
-        state.DataFolder.clear();
+        Registry::GetRegString(HKEY_CURRENT_USER, kProgramKey, QStringLiteral("DatabasePath"), QString());
+    bool ownFolder = !state.DataFolder.isEmpty();
+    if (!ownFolder) {
+        state.DataFolder =
+            Registry::GetRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), QString());
+        if (Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePathSubPlayout"), 0) != 0)
+            state.DataFolder.clear();
+    }
 
     // 4. The profile.
     const QString named = GetNamedValue(startup.CommandLineAsTyped, QStringLiteral("/Profile"), QStringLiteral("="),
@@ -196,7 +285,7 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
         const QString chosen =
             profiles.GetProfileName(QStringLiteral("Software\\Veltrane\\Belvora v3") + QStringLiteral("\\Profiles"));
         if (chosen.isEmpty())
-            return false;
+            return Stop(QStringLiteral("the choice of the profile was cancelled"), true);
         state.ActiveProfile = chosen;
         Registry::SaveRegString(HKEY_CURRENT_USER, kProgramKey, QStringLiteral("LastProfile"), chosen, QString());
     }
@@ -227,7 +316,7 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
                 QStringLiteral("Do you have a Veltrane Belvora System you wish to setup Sonavel to work with?"),
                 ui::vbQuestion | ui::vbYesNoCancel);
             if (answer == ui::vbCancel)
-                return false;
+                return Stop(QStringLiteral("the question of the Veltrane Belvora System was cancelled"), true);
             if (answer == ui::vbYes)
                 BelvoraSetUp = true;
             Registry::SaveRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("PromptedForBelvoraSetup"), 1, 0);
@@ -250,7 +339,7 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
             const QString chosen = BrowseForFolder(
                 0, QStringLiteral("Select the folder to store your Sonavel Information in..."), suggested, 80);
             if (chosen.isEmpty())
-                return false;
+                return Stop(QStringLiteral("the choice of the data folder was cancelled"), true);
             state.DataFolder = chosen;
         }
         Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), state.DataFolder,
@@ -258,16 +347,17 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
     }
 
     // 10. A data folder that has gone, or that this user cannot enter (another user's own folder).
-    if (!CheckDataFolder(state))
+    if (!CheckDataFolder(state, ownFolder))
         return false;
 
-    // 11, 12, 13
-    StoreSubPlayoutMarker();
+    // 11, 12, 13. The computer's marker follows the computer's data folder, never a user's own.
+    if (!ownFolder)
+        StoreSubPlayoutMarker();
     SetProgramDatabase(std::make_unique<clsSVDatabase>());
     if (!CreateFolderPath(Joined(ProgramFolder(), QStringLiteral("Playout")), false)) {
         ui::MsgBox(QStringLiteral("There was a problem creating the folder that contains the Playout Systems Plugins"),
                    ui::vbCritical);
-        return false;
+        return Stop(QStringLiteral("the folder of the playout systems' plug-ins could not be made"), true);
     }
 
     // 14. The directory.
@@ -291,7 +381,8 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
     directory.OpenDefault(true, failed);
     if (failed) {
         Trace(QStringLiteral("Failed so finished"), -1);
-        return false;
+        const QString refusal = SharedSettingsRefusal();
+        return Stop(refusal.isEmpty() ? directory.LastError() : refusal, false);
     }
     Sonavel_FN::SetDirectory(&directory);
     directory.History().ApplicationStarted(kDirectoryApplication, QCoreApplication::instance());

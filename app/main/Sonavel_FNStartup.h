@@ -21,6 +21,11 @@ struct StartupState {
     QString CommandLineAsTyped;
     // The program's directory, made by LoadStartupSettings (Sonavel_FN::Directory() points at it).
     std::unique_ptr<VTDirectory::clsVTDirectoryLocal> DirectoryObject;
+    // Why LoadStartupSettings stopped, in a few words that follow the exit's reason; Shown when a
+    // box or the person's own answer already said it (a cancelled chooser), else it is still to be
+    // shown.
+    QString StopReason;
+    bool StopReasonShown = false;
 };
 StartupState& Startup();
 // Releases the directory and puts every member back to its start value (tests, shut-down).
@@ -38,6 +43,11 @@ QString DefaultDataFolder();
 QString SuggestedDataFolder();
 // The text that names a data folder this user cannot enter, the folder that stops them and its owner.
 QString CannotEnterText(const QString& folder, const paths::FolderBlock& block);
+
+// Why this user cannot use the settings every user of the computer shares or the directory of
+// users beside them (a file or folder this user may not read or write), with the group that would
+// let them and how to join it; empty when both can be used.
+QString SharedSettingsRefusal();
 
 // The start-up settings, run once after the splash is shown. False: the start-up must stop.
 // BelvoraSetUp tells whether the maker's playout system is set up on this computer.

@@ -254,8 +254,14 @@ bool frmMain::Load()
     // 10, 11. The start-up settings.
     LightStep(QStringLiteral("localon"), QStringLiteral("Local Settings"));
     bool belvora = false;
-    if (!Sonavel_FN::LoadStartupSettings(belvora))
+    if (!Sonavel_FN::LoadStartupSettings(belvora)) {
+        // Why, in a window when someone can see one and nothing said it yet; the ending prints it.
+        const Sonavel_FN::StartupState& startup = Sonavel_FN::Startup();
+        ExitDetail = startup.StopReason;
+        if (!startup.StopReasonShown && !ExitDetail.isEmpty() && !ui::Unattended())
+            ui::MsgBox(ExitDetail, ui::vbCritical);
         return EndStartup(exitSettingsStopped);
+    }
     if (const int refused = CheckNamedStation(); refused != exitOK)
         return EndStartup(refused);
 

@@ -1,6 +1,7 @@
 // The real program, run headless on a small generated station the way the run script runs the
 // demonstration: scheduled, sent and closed again, with its exit code telling how it ended.
 
+#include "app/common/ProgramState.h"
 #include "app/common/ProgramVersionInfo.h"
 #include "app/common/Registry.h"
 #include "app/main/ProgramStart.h"
@@ -13,7 +14,9 @@
 #include "platform/directory/Directory.h"
 #include "platform/jet/Database.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/NoPermissionOverride.h"
 #include "tests/support/ScheduleCheck.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/SqliteTool.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -35,6 +38,7 @@
 #include <set>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -1020,4 +1024,55 @@ TEST_F(ProgramRunTest, WithoutADisplayOnlyAStartThatShowsWindowsIsRefused)
             EXPECT_EQ(run.output, "") << printed;
         }
     }
+}
+
+// Two accounts share the computer's settings. The second, whose start finds the first's data
+// folder closed to it, answers the question with the folder every user shares: that answer is the
+// second's own, and the first's nightly run still finds its station where it was.
+TEST_F(ProgramRunTest, OneUsersAnswerForAFolderItCannotEnterLeavesTheOthersDataFolder)
+{
+    const QString machine =
+        Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath", "");
+    ASSERT_EQ(QDir::cleanPath(machine), QDir::cleanPath(data));
+    const QString shared = testsupport::TestPath("shared/stations");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02775), 0);
+    const QString firsts = testsupport::TestPath("demo");
+    const QByteArray firstsSettings = qgetenv("SONAVEL_USER_REGISTRY");
+    const QString secondsSettings = testsupport::TestPath("second/registry.ini");
+    ASSERT_TRUE(QDir().mkpath(testsupport::TestPath("second")));
+    {
+        testsupport::ScriptedAnswerer answerer;
+        answerer.answers = {ui::vbYes};
+        answerer.defaultFolder = shared;
+        qputenv("SONAVEL_USER_REGISTRY", QFile::encodeName(secondsSettings));
+        qputenv("SONAVEL_SHARED_DATA_DIR", QFile::encodeName(shared));
+        Sonavel_FN::Startup().CommandLineAsTyped = "/Profile=Profile1";
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "the second's next start" : "the second's first start");
+            answerer.Forget();
+            bool belvora = false;
+            bool started = false;
+            ASSERT_EQ(::chmod(QFile::encodeName(firsts).constData(), 0), 0);
+            {
+                testsupport::NoPermissionOverride asTheSecond;
+                started = Sonavel_FN::LoadStartupSettings(belvora);
+            }
+            ::chmod(QFile::encodeName(firsts).constData(), 0755);
+            EXPECT_TRUE(started);
+            EXPECT_EQ(State().DataFolder, shared);
+            EXPECT_EQ(answerer.Given("BrowseForFolder"), again ? QStringList() : QStringList{shared})
+                << "the chooser starts at the folder the message names";
+            Sonavel_FN::ResetStartupState();
+        }
+        qputenv("SONAVEL_USER_REGISTRY", firstsSettings);
+        qunsetenv("SONAVEL_SHARED_DATA_DIR");
+    }
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath", ""),
+              machine);
+    EXPECT_TRUE(ReadAll(secondsSettings).contains(QFile::encodeName(shared))) << "the second's own settings";
+
+    const Finished first = RunProgram(testsupport::Program(), {"/SCHEDULE", "/QUIT", "/DATABASE=demo",
+                                                               "/start=nowday+1T00:00", "/end=nowday+1T23:00"});
+    EXPECT_EQ(first.exitCode, MainWindow::exitOK) << first.errors.toStdString();
 }

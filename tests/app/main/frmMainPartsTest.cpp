@@ -29,10 +29,14 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QToolButton>
 
+#include <grp.h>
+#include <pwd.h>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace maintest;
@@ -927,4 +931,100 @@ TEST_F(MainWindowTest, RemovalAgesBelowOneDayOrNotANumberRemoveNothing)
         EXPECT_EQ(historyRows(), 1);
         vbrt::Err().Clear();
     }
+}
+
+namespace {
+
+// Makes the folder and everything in it another account's (nobody:nogroup), as the installed
+// folders of the shared settings belong to root and the program's group.
+bool GiveToAnotherAccount(const QString& folder)
+{
+    return QProcess::execute("chown", {"-R", "nobody:nogroup", folder}) == 0;
+}
+
+} // namespace
+
+// A user outside the group that owns the settings every user shares, and the directory of users
+// beside them, is told why the start stops and how to join the group: in a box at a window, on the
+// ending's line when unattended. A cancelled chooser of a first start says so on that line.
+TEST_F(StartupSettingsTest, AStartTheSharedSettingsStopNamesWhyAndTheGroupThatWouldGiveThem)
+{
+    const QString registry = testsupport::TestPath("shared/registry");
+    const QByteArray ownMachine = qgetenv("SONAVEL_MACHINE_REGISTRY");
+    struct Case {
+        const char* what;
+        bool fresh; // nothing in the shared folder yet, the first start's questions answered
+        bool unattended;
+    } cases[] = {
+        {"installed, from the menu", false, false},
+        {"installed, unattended", false, true},
+        {"a fresh install, after No and Choose", true, false},
+    };
+    if (::geteuid() != 0 || !getpwnam("nobody") || !getgrnam("nogroup"))
+        GTEST_SKIP() << "only root can give the shared folder to another account (nobody:nogroup)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(registry).removeRecursively();
+        ASSERT_TRUE(MakeFolder(registry));
+        qputenv("SONAVEL_MACHINE_REGISTRY", QFile::encodeName(registry + "/machine.ini"));
+        if (!c.fresh) {
+            PresetSettings();
+            VTDirectory::clsVTDirectoryLocal made;
+            bool failed = true;
+            made.OpenDefault(true, failed);
+            ASSERT_FALSE(failed) << made.LastError().toStdString();
+            made.CloseDirectoryDatabase();
+            ASSERT_EQ(::chmod(QFile::encodeName(registry + "/Directory.mdb").constData(), 0660), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(registry + "/machine.ini").constData(), 0664), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(registry).constData(), 02775), 0);
+        ASSERT_TRUE(GiveToAnotherAccount(registry));
+        Sonavel_FN::ResetStartupState();
+        answerer.Forget();
+        answerer.answers = {ui::vbNo};
+        answerer.defaultFolder = DataFolder();
+        Sonavel_FN::Startup().CommandLineAsTyped =
+            QString("/NOPREVCHECK /Profile=Profile1") + (c.unattended ? " /SCHEDULE /QUIT" : "");
+        int exitCode = 0;
+        QString detail;
+        {
+            testsupport::NoPermissionOverride outsider;
+            frmMain main;
+            EXPECT_FALSE(main.Load());
+            exitCode = main.ExitCode;
+            detail = main.ExitDetail;
+        }
+        ui::SetUnattended(false);
+        State().ScheduledStart = false;
+        EXPECT_EQ(exitCode, MainWindow::exitSettingsStopped);
+        const QString who = VTDirectory::RunningAccount();
+        for (const char* named : {"/Directory.mdb", "/machine.ini"})
+            EXPECT_TRUE(detail.contains(registry + named + ", cannot be read and written by this user (" + who + ")"))
+                << detail.toStdString();
+        EXPECT_TRUE(detail.contains("The group nogroup gives its members that; to join it, an administrator runs "
+                                    "\"adduser " +
+                                    who + " nogroup\", then " + who + " logs in again."))
+            << detail.toStdString();
+        const QStringList shown = answerer.BoxTexts();
+        if (c.unattended)
+            EXPECT_FALSE(shown.contains(detail)) << "no window";
+        else
+            EXPECT_TRUE(shown.contains(detail)) << shown.join("\n---\n").toStdString();
+    }
+    qputenv("SONAVEL_MACHINE_REGISTRY", ownMachine);
+    Sonavel_FN::ResetStartupState();
+}
+
+TEST_F(StartupSettingsTest, ACancelledChooserOfAFirstStartEndsWithALineThatSaysSo)
+{
+    Registry::DeleteRegValue(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "PromptedForBelvoraSetup");
+    Registry::DeleteRegValue(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath");
+    answerer.answers = {ui::vbNo};
+    answerer.defaultFolder = testsupport::Reply::Cancel();
+    Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK /Profile=Profile1";
+    frmMain main;
+    EXPECT_FALSE(main.Load());
+    EXPECT_EQ(main.ExitCode, MainWindow::exitSettingsStopped);
+    EXPECT_EQ(main.ExitDetail, "the choice of the data folder was cancelled");
+    EXPECT_EQ(answerer.BoxTexts().size(), 1) << "the question only: the person cancelled";
 }
