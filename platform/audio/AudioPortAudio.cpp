@@ -263,7 +263,7 @@ public:
     {
         m_watch = std::make_unique<QTimer>();
         m_watch->setInterval(kCaptureWatchMs);
-        QObject::connect(m_watch.get(), &QTimer::timeout, [this] {
+        QObject::connect(m_watch.get(), &QTimer::timeout, m_watch.get(), [this] {
             if (m_target->calls.exchange(0, std::memory_order_relaxed) != 0) {
                 m_silentMs = 0;
                 return;
