@@ -275,7 +275,7 @@ QString showInputBox(const QString& prompt, const QString& caption, const QStrin
     box->setLabelText(prompt);
     box->setTextValue(defaultText);
     ok = box->exec() == QDialog::Accepted && box;
-    const QString text = box ? box->textValue() : QString();
+    QString text = box ? box->textValue() : QString();
     delete box.data();
     return text;
 }
