@@ -507,13 +507,12 @@ const MenuRow kMenuRows[] = {
              QWidget* window = MakeWindow(QStringLiteral("frmWendralUpdate"));
              if (!window)
                  return;
-             main.setEnabled(false);
-             window->setParent(&main, Qt::Window);
+             // A dialog of the main window, modal to it alone: the window manager keeps it above
+             // the window it blocks, and it keeps its own frame hints.
+             window->setParent(&main, (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+             window->setWindowModality(Qt::WindowModal);
              window->setAttribute(Qt::WA_DeleteOnClose);
-             QObject::connect(window, &QObject::destroyed, &main, [&main] {
-                 main.setEnabled(true);
-                 main.activateWindow();
-             });
+             QObject::connect(window, &QObject::destroyed, &main, [&main] { main.activateWindow(); });
              window->show();
          },
      .Needs = "frmWendralUpdate",

@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 
 #include <algorithm>
 #include <cstdio>
@@ -165,6 +168,74 @@ QMessageBox::Icon qtIcon(int style)
     }
 }
 
+// Keeps a shown box whole on its screen: its texts wrapped, the box no wider and no taller than the
+// screen's available area less room for the window manager's frame, and inside that area, so that
+// its text and its buttons are all in view. A box whose text is too long for the width it has is
+// widened up to the whole area before it grows taller.
+void keepOnScreen(QDialog& box)
+{
+    QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    QLayout* layout = box.layout();
+    if (!screen || !layout)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame as the window manager drew it, or at least a title bar and thin borders where it
+    // has not told yet.
+    const QRect outer = box.frameGeometry();
+    const QRect inner = box.geometry();
+    const int border = 4;
+    const int left = std::max(inner.left() - outer.left(), border);
+    const int right = std::max(outer.right() - inner.right(), border);
+    const int top = std::max(inner.top() - outer.top(), box.style()->pixelMetric(QStyle::PM_TitleBarHeight) + border);
+    const int bottom = std::max(outer.bottom() - inner.bottom(), border);
+    const int mostWidth = area.width() - left - right;
+    const int mostHeight = area.height() - top - bottom;
+    for (QLabel* label : box.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            label->setWordWrap(true);
+    layout->activate();
+    const auto heightFor = [layout](int w) {
+        return layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : layout->totalSizeHint().height();
+    };
+    const int wanted = std::min(inner.width(), layout->totalSizeHint().width());
+    int width = std::min(std::max(wanted, layout->totalMinimumSize().width()), mostWidth);
+    int height = heightFor(width);
+    if (height > mostHeight) {
+        width = mostWidth;
+        height = heightFor(width);
+    }
+    height = std::min(std::max(height, layout->totalMinimumSize().height()), mostHeight);
+    const int x = std::clamp(inner.left(), area.left() + left, area.right() + 1 - right - width);
+    const int y = std::clamp(inner.top(), area.top() + top, area.bottom() + 1 - bottom - height);
+    box.setFixedSize(width, height);
+    box.setGeometry(x, y, width, height);
+}
+
+// The message box and the input box, kept whole on their screen once shown.
+class FittedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        keepOnScreen(*this);
+    }
+};
+
+class FittedInputDialog : public QInputDialog {
+public:
+    using QInputDialog::QInputDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QInputDialog::showEvent(event);
+        keepOnScreen(*this);
+    }
+};
+
 int showMessageBox(const QString& prompt, int style, const QString& caption)
 {
     const QList<int> buttons = buttonsOf(style);
@@ -174,7 +245,8 @@ int showMessageBox(const QString& prompt, int style, const QString& caption)
     QWidget* owner = QApplication::activeWindow();
     if (owner && !owner->isVisible())
         owner = nullptr;
-    const QPointer<QMessageBox> box = new QMessageBox(qtIcon(style), caption, prompt, QMessageBox::NoButton, owner);
+    const QPointer<QMessageBox> box =
+        new FittedMessageBox(qtIcon(style), caption, prompt, QMessageBox::NoButton, owner);
     for (int b : buttons)
         box->addButton(qtButton(b));
     const qsizetype defaultIndex = (style >> 8) & 3;
@@ -193,6 +265,19 @@ int showMessageBox(const QString& prompt, int style, const QString& caption)
             return b;
     }
     return buttons.contains(vbCancel) ? vbCancel : buttons.last();
+}
+
+// The input box over the active window; ok tells whether it was answered with OK.
+QString showInputBox(const QString& prompt, const QString& caption, const QString& defaultText, bool& ok)
+{
+    const QPointer<QInputDialog> box = new FittedInputDialog(QApplication::activeWindow());
+    box->setWindowTitle(caption);
+    box->setLabelText(prompt);
+    box->setTextValue(defaultText);
+    ok = box->exec() == QDialog::Accepted && box;
+    QString text = box ? box->textValue() : QString();
+    delete box.data();
+    return text;
 }
 
 // "Text files|*.txt;*.log|All|*.*" to Qt's "Text files (*.txt *.log);;All (*.*)".
@@ -376,8 +461,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         ok = false;
         printUnattended(QStringLiteral("InputBox"), caption, prompt, QStringLiteral("Cancel"));
     } else {
-        text =
-            QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
+        text = showInputBox(prompt, caption, defaultText, ok);
     }
     if (!ok)
         text.clear();

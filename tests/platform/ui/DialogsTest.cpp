@@ -5,18 +5,23 @@
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -162,6 +167,77 @@ TEST_F(Seam, AMessageBoxWhoseWindowGoesCountsAsClosed)
             EXPECT_EQ(answer, vbCancel);
         }
     }
+}
+
+// A real box with a long text fits its screen's available area: its text wrapped and shown whole,
+// its buttons and its entry box inside it, and the box a transient of the window it blocks. The
+// texts: the longest question the program asks (the decks' shuffle start) and one far wider than
+// the screen.
+TEST_F(Seam, ARealBoxWithALongTextFitsItsScreen)
+{
+    const QString shuffle =
+        QStringLiteral("Where do you want to start shuffling the decks from? You need to enter a number from 0 to 100 "
+                       "that is the percentage through the deck that you want to shuffle from (ie 25% would shuffle "
+                       "the deck fom 1/4 of the way back)\nIf you enter 0, then the entire deck will be shuffled");
+    const QString wide = QStringLiteral("The station's day log could not be written to the playout system, "
+                                        "which said the folder was busy. ")
+                             .repeated(12);
+    auto* owner = new QWidget;
+    owner->resize(300, 200);
+    owner->show();
+    const QRect area = owner->screen()->availableGeometry();
+    ASSERT_GT(QFontMetrics(QApplication::font()).horizontalAdvance(wide), 2 * area.width());
+    for (const bool input : {false, true}) {
+        for (const QString& text : {shuffle, wide}) {
+            SCOPED_TRACE(std::string(input ? "input box: " : "message box: ") + text.left(30).toStdString());
+            QApplication::setActiveWindow(owner);
+            bool checked = false;
+            QObject handlerLife;
+            QTimer::singleShot(0, &handlerLife, [&] {
+                auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                checked = true;
+                ASSERT_NE(box->windowHandle(), nullptr);
+                EXPECT_EQ(box->windowHandle()->transientParent(), owner->windowHandle());
+                EXPECT_TRUE(area.contains(box->frameGeometry()))
+                    << box->frameGeometry().width() << "x" << box->frameGeometry().height() << " at "
+                    << box->frameGeometry().x() << "," << box->frameGeometry().y();
+                // The text whole: its label as tall as its wrapped text needs at the width it has.
+                QLabel* label = nullptr;
+                for (QLabel* l : box->findChildren<QLabel*>())
+                    if (l->text() == text)
+                        label = l;
+                ASSERT_NE(label, nullptr);
+                EXPECT_TRUE(box->rect().contains(QRect(label->mapTo(box, QPoint()), label->size())));
+                const int needed =
+                    label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+                EXPECT_GE(label->height(), needed);
+                EXPECT_GE(label->width(), label->wordWrap() ? 0 : label->sizeHint().width());
+                QList<QWidget*> controls;
+                for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+                    controls.append(b);
+                for (QLineEdit* e : box->findChildren<QLineEdit*>())
+                    controls.append(e);
+                EXPECT_GE(controls.size(), input ? 3 : 1);
+                for (QWidget* c : controls) {
+                    if (c->isVisible()) {
+                        EXPECT_TRUE(box->rect().contains(QRect(c->mapTo(box, QPoint()), c->size())))
+                            << c->metaObject()->className();
+                    }
+                }
+                box->reject();
+            });
+            if (input) {
+                bool cancelled = false;
+                EXPECT_EQ(InputBox(text, "Shuffle", "0", &cancelled), "");
+                EXPECT_TRUE(cancelled);
+            } else {
+                EXPECT_EQ(MsgBox(text, vbOKCancel | vbQuestion, "Shuffle"), vbCancel);
+            }
+            EXPECT_TRUE(checked);
+        }
+    }
+    delete owner;
 }
 
 // The printer set-up takes the answerer's choice into the printer: Qt's PDF printer with its file,
