@@ -30,8 +30,8 @@ QString ChangedSinceReadText(const QString& kind, const ChangedField& field)
     auto shown = [](const QVariant& value) {
         return value.isValid() ? QStringLiteral("\"%1\"").arg(value.toString()) : QStringLiteral("(empty)");
     };
-    return ChangedSinceReadText(kind) + QStringLiteral("\n\n%1: stored %2, typed %3.")
-                                            .arg(field.Name, shown(field.Stored), shown(field.Typed));
+    return ChangedSinceReadText(kind) +
+           QStringLiteral("\n\n%1: stored %2, typed %3.").arg(field.Name, shown(field.Stored), shown(field.Typed));
 }
 
 } // namespace jet

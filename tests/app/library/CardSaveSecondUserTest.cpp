@@ -42,7 +42,8 @@ TEST_F(SongSecondUserTest, ASaveWritesOnlyWhatItsUserChangedAndRefusesAColumnBot
         {"other columns", [](SongValues& v) { v.Year = "1999"; }, [](SongValues& v) { v.BPM = "120"; }, true,
          "1999|120|0|\n", ""},
         {"the same column", [](SongValues& v) { v.BPM = "130"; }, [](SongValues& v) { v.BPM = "120"; }, false,
-         "0|130|0|\n", "Another user has changed this song since you opened it.\n\nBPM: stored \"130\", typed \"120\"."},
+         "0|130|0|\n",
+         "Another user has changed this song since you opened it.\n\nBPM: stored \"130\", typed \"120\"."},
         {"the same value", [](SongValues& v) { v.BPM = "120"; }, [](SongValues& v) { v.BPM = "120"; }, true,
          "0|120|0|\n", ""},
         {"a collection joined", [](SongValues& v) { v.Collection = 5; },
@@ -72,7 +73,9 @@ TEST_F(SongSecondUserTest, ASaveWritesOnlyWhatItsUserChangedAndRefusesAColumnBot
         const SongCard::SaveResult result = data->Save(mine, lists, false);
 
         EXPECT_EQ(result.Result, c.saved);
-        EXPECT_EQ(Sqlite("SELECT Year, BPM, ifnull(CollectionNumber, 0), OtherLocations FROM Songs WHERE ItemNumber = 120"), c.row);
+        EXPECT_EQ(
+            Sqlite("SELECT Year, BPM, ifnull(CollectionNumber, 0), OtherLocations FROM Songs WHERE ItemNumber = 120"),
+            c.row);
         if (c.saved) {
             EXPECT_EQ(Boxes(), QStringList{});
             EXPECT_EQ(Sqlite("SELECT ifnull(ItemNumber1, 0) FROM SongCollections WHERE CollectionNumber = 5"),
@@ -177,8 +180,9 @@ TEST_F(SongWindowSecondUserTest, ApplyIsRefusedForABoxBothChangedAndTheCardStays
     ASSERT_NO_FATAL_FAILURE(OtherSaves([](SongValues& v) { v.BPM = "130"; }));
     Type(card->txtBPM, QStringLiteral("120"));
     Click(card->cmdApply);
-    EXPECT_EQ(answerer.BoxTexts(),
-              QStringList{"Another user has changed this song since you opened it.\n\nBPM: stored \"130\", typed \"120\"."});
+    EXPECT_EQ(
+        answerer.BoxTexts(),
+        QStringList{"Another user has changed this song since you opened it.\n\nBPM: stored \"130\", typed \"120\"."});
     EXPECT_TRUE(card->isVisible());
     EXPECT_TRUE(card->IsEdited());
     EXPECT_EQ(card->txtBPM->text(), "120");
