@@ -19,15 +19,6 @@
 
 namespace {
 
-// Every field of the current row, as a whole image of it.
-QVariantList rowImage(const jet::Recordset& row)
-{
-    QVariantList values;
-    for (int field = 0; field < row.FieldCount(); ++field)
-        values << row.Value(field);
-    return values;
-}
-
 const QString kClockAssignments = QStringLiteral("ClockAssignments");
 const QString kMain = QStringLiteral("Main");
 const QString kReference = QStringLiteral("Reference");
@@ -162,7 +153,7 @@ bool ClockAssignmentsModel::LoadDetails(const QString& reference)
             rows->SetIndex(kMain);
             rows->Seek(QStringLiteral("="), {reference});
             if (!rows->NoMatch()) {
-                asRead = rowImage(*rows);
+                asRead = jet::RowImage(*rows);
                 storedReference = rows->Value(kReference).toString();
                 description = rows->Value(kDescription).toString();
                 // A blank week between filled ones is kept, so that a save cannot lose the weeks
@@ -290,7 +281,7 @@ bool ClockAssignmentsModel::SaveDetails()
             // The grid this editor read is written over only as it was read.
             if (!added && !m_asRead.isEmpty() &&
                 QString::compare(rows->Value(kReference).toString(), m_storedReference, Qt::CaseInsensitive) == 0 &&
-                rowImage(*rows) != m_asRead) {
+                jet::RowImage(*rows) != m_asRead) {
                 transaction.Rollback();
                 ui::MsgBox(jet::ChangedSinceReadText(QStringLiteral("grid")), ui::vbOKOnly | ui::vbExclamation);
                 m_lastStop = SaveStop::ChangedByOther;
@@ -311,7 +302,7 @@ bool ClockAssignmentsModel::SaveDetails()
             }
             rows->Update();
             rows->Seek(QStringLiteral("="), {m_reference});
-            const QVariantList saved = rows->NoMatch() ? QVariantList() : rowImage(*rows);
+            const QVariantList saved = rows->NoMatch() ? QVariantList() : jet::RowImage(*rows);
             rows->Close();
             transaction.Commit();
             m_asRead = saved;

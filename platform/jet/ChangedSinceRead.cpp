@@ -1,5 +1,7 @@
 #include "platform/jet/ChangedSinceRead.h"
 
+#include "platform/jet/Recordset.h"
+
 namespace jet {
 
 bool SameStoredValue(const QVariant& a, const QVariant& b)
@@ -18,6 +20,14 @@ std::optional<ChangedField> FirstChangedSinceRead(const std::vector<EditedField>
             return ChangedField{field.Name, stored, field.Typed};
     }
     return std::nullopt;
+}
+
+QVariantList RowImage(const Recordset& row)
+{
+    QVariantList values;
+    for (int field = 0; field < row.FieldCount(); ++field)
+        values << row.Value(field);
+    return values;
 }
 
 QString ChangedSinceReadText(const QString& kind)

@@ -7,12 +7,15 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace jet {
+
+class Recordset;
 
 // A field a save would write: its name as the user knows it, its value as the editor read it and
 // the value the user gave it.
@@ -36,6 +39,10 @@ bool SameStoredValue(const QVariant& a, const QVariant& b);
 // one typed; none when the save may write them.
 std::optional<ChangedField> FirstChangedSinceRead(const std::vector<EditedField>& fields,
                                                   const std::function<QVariant(const QString&)>& storedNow);
+
+// Every field of a cursor's current row in table order: the whole record, for an editor that
+// writes a whole image of what it read.
+QVariantList RowImage(const Recordset& row);
 
 // "Another user has changed this <kind> since you opened it." with, for a field, its stored and
 // its typed value.
