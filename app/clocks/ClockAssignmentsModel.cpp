@@ -7,6 +7,7 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/database/clsSVDatabase.h"
+#include "platform/jet/ChangedSinceRead.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Types.h"
 #include "platform/ui/Dialogs.h"
@@ -144,6 +145,7 @@ bool ClockAssignmentsModel::LoadDetails(const QString& reference)
     Weeks grid{};
     int weekCount = 1;
     QString storedReference;
+    QVariantList asRead;
 
     if (!reference.isEmpty()) {
         try {
@@ -151,6 +153,7 @@ bool ClockAssignmentsModel::LoadDetails(const QString& reference)
             rows->SetIndex(kMain);
             rows->Seek(QStringLiteral("="), {reference});
             if (!rows->NoMatch()) {
+                asRead = jet::RowImage(*rows);
                 storedReference = rows->Value(kReference).toString();
                 description = rows->Value(kDescription).toString();
                 // A blank week between filled ones is kept, so that a save cannot lose the weeks
@@ -189,6 +192,7 @@ bool ClockAssignmentsModel::LoadDetails(const QString& reference)
     m_grid = grid;
     m_weekCount = weekCount;
     m_storedReference = storedReference;
+    m_asRead = asRead;
     Beenedited(false);
     return true;
 }
@@ -274,6 +278,15 @@ bool ClockAssignmentsModel::SaveDetails()
         if (overlapping.isEmpty()) {
             rows->Seek(QStringLiteral("="), {m_reference});
             added = rows->NoMatch();
+            // The grid this editor read is written over only as it was read.
+            if (!added && !m_asRead.isEmpty() &&
+                QString::compare(rows->Value(kReference).toString(), m_storedReference, Qt::CaseInsensitive) == 0 &&
+                jet::RowImage(*rows) != m_asRead) {
+                transaction.Rollback();
+                ui::MsgBox(jet::ChangedSinceReadText(QStringLiteral("grid")), ui::vbOKOnly | ui::vbExclamation);
+                m_lastStop = SaveStop::ChangedByOther;
+                return false;
+            }
             if (added)
                 rows->AddNew();
             else
@@ -288,8 +301,11 @@ bool ClockAssignmentsModel::SaveDetails()
                 rows->SetValue(weekField(week), ClockAssignmentGrid::WeekText(clocks));
             }
             rows->Update();
+            rows->Seek(QStringLiteral("="), {m_reference});
+            const QVariantList saved = rows->NoMatch() ? QVariantList() : jet::RowImage(*rows);
             rows->Close();
             transaction.Commit();
+            m_asRead = saved;
         }
     } catch (const vbrt::VbError& e) {
         // The transaction has rolled back: the stored row is as it was.

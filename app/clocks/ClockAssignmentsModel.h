@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 #include <array>
 #include <cstdint>
@@ -28,6 +29,7 @@ public:
         OverlappingRange, // the range shares a day with another grid's (OverlappingGrid names it)
         EmptyWeek,        // one of several weeks has no clock (EmptyWeekNumber names it)
         NotReplaced,      // another stored grid has the reference and the user kept it
+        ChangedByOther,   // another user stored the grid otherwise since it was loaded or saved here
         DatabaseFailure,  // reading or writing the table failed (reported; nothing kept)
     };
 
@@ -74,7 +76,9 @@ public:
     // several weeks each needs a clock. When another stored grid (not the one loaded or last saved
     // here, case ignored) has the reference, the user is asked before it is replaced. False when a
     // check or the user stopped it or the write failed (reported, the stored row as it was); see
-    // LastSaveStop. Dates outside the years 1601 to 2100 are stored as 0.
+    // LastSaveStop. Dates outside the years 1601 to 2100 are stored as 0. The grid loaded or last
+    // saved here is written only while its row is stored as it was then: another user's change
+    // since refuses the save ("Another user has changed this grid since you opened it.").
     bool SaveDetails();
     SaveStop LastSaveStop() const { return m_lastStop; }
     const QString& OverlappingGrid() const { return m_overlapping; }
@@ -102,4 +106,5 @@ private:
     QString m_overlapping;
     int m_emptyWeek = 0;
     QString m_storedReference;
+    QVariantList m_asRead; // the stored row's fields when loaded or last saved (empty: none)
 };

@@ -8,6 +8,7 @@
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/database/clsSVDatabase.h"
+#include "platform/jet/ChangedSinceRead.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
@@ -161,6 +162,7 @@ bool ClockModel::LoadClock(const QString& reference)
     m_entries = clock.Entries;
     m_reference = reference;
     m_storedReference = key;
+    m_asRead = clock;
     Beenedited(false);
     return true;
 }
@@ -248,6 +250,14 @@ bool ClockModel::SaveClock()
         WaitPointer wait;
         clsSVDatabase& db = database();
         jet::Transaction transaction(*db.SVDatabase);
+        // The clock this editor read is written over only as it was read.
+        if (!key.isEmpty() && QString::compare(key, m_storedReference, Qt::CaseInsensitive) == 0 &&
+            !(ReadClock(db, key) == m_asRead)) {
+            transaction.Rollback();
+            ui::MsgBox(jet::ChangedSinceReadText(QStringLiteral("clock")), ui::vbOKOnly | ui::vbExclamation);
+            m_lastStop = SaveStop::ChangedByOther;
+            return false;
+        }
         jet::RecordsetPtr rows = db.SVDatabase->OpenTable(kClocks);
         rows->SetIndex(kMain);
 
@@ -298,6 +308,7 @@ bool ClockModel::SaveClock()
                                     added ? QStringLiteral("Clock Added") : QStringLiteral("Clock Edited"),
                                     m_reference + QStringLiteral(" - ") + m_title, 1);
     m_storedReference = key;
+    vbrt::IgnoringErrors([&] { m_asRead = ReadClock(database(), key); });
     m_lastStop = SaveStop::None;
     Beenedited(false);
     return true;

@@ -29,6 +29,7 @@ public:
         QString Title;                                    // Notes of the header row
         int32_t Type = 0;                                 // the header's Type bits (Null reads as 0)
         std::array<ClockEntry, kPositions + 1> Entries{}; // [0] unused
+        bool operator==(const StoredClock&) const = default;
     };
     // Reads the clock stored under the trimmed reference (compared without regard to case) through
     // the record reader of clock entries. Engine failures (also no open database) reach the caller.
@@ -41,6 +42,7 @@ public:
         RunToTimeDeclined, // the Run To Time question was answered No
         AutoFillBlocks,    // an auto-fill end without a start, or a start left open
         ReplaceDeclined,   // another stored clock has the reference and the user kept it
+        ChangedByOther,    // another user stored the clock otherwise since it was loaded or saved here
         DatabaseFailure,   // reading or writing the table failed (reported; nothing kept)
     };
 
@@ -81,8 +83,11 @@ public:
     // Checks the clock and writes it under its trimmed reference in one transaction, replacing
     // what was stored there; then stamps Clocks.LastUpdated and adds the history entry. A clock
     // stored under the reference that is not the one loaded or last saved here (compared without
-    // regard to case) is replaced only when the user says so. False when a check stopped it or the
-    // write failed (reported, the stored clock as it was); see LastSaveStop.
+    // regard to case) is replaced only when the user says so. The clock loaded or last saved here
+    // is written only while it is stored as it was then: another user's change since refuses the
+    // save ("Another user has changed this clock since you opened it."), the model kept as edited.
+    // False when a check stopped it or the write failed (reported, the stored clock as it was); see
+    // LastSaveStop.
     bool SaveClock();
     SaveStop LastSaveStop() const { return m_lastStop; }
 
@@ -103,6 +108,7 @@ private:
     clsSVDatabase* m_database = nullptr;
     QString m_reference;
     QString m_storedReference;
+    StoredClock m_asRead; // the clock as stored under m_storedReference when loaded or last saved
     QString m_title;
     int m_playoutMode = 0;
     bool m_runToTime = false;

@@ -4,6 +4,7 @@
 #include "app/clocks/RuleSetRecords.h"
 
 #include "app/database/clsSVDatabase.h"
+#include "platform/jet/ChangedSinceRead.h"
 #include "platform/jet/Recordset.h"
 #include "platform/vbrt/Err.h"
 
@@ -338,14 +339,19 @@ void WriteStationRulesColumns(jet::Recordset& stationRules, const StationRulesSe
                                           blocks[static_cast<size_t>(column - 1)]);
 }
 
-bool StoreSet(clsSVDatabase& db, const QString& table, const QString& reference, const QString& description,
-              const std::function<void(jet::Recordset&)>& write)
+StoredSet StoreSet(clsSVDatabase& db, const QString& table, const QString& reference, const QString& description,
+                   const std::function<void(jet::Recordset&)>& write, ReadSet& read)
 {
     jet::Transaction transaction(*db.SVDatabase);
     jet::RecordsetPtr rows = db.SVDatabase->OpenTable(table);
     rows->SetIndex(QStringLiteral("Main"));
     rows->Seek(QStringLiteral("="), {reference});
     const bool added = rows->NoMatch();
+    if (!added && !read.Image.isEmpty() &&
+        QString::compare(rows->Value(QStringLiteral("Reference")).toString(), read.Reference, Qt::CaseInsensitive) ==
+            0 &&
+        jet::RowImage(*rows) != read.Image)
+        return StoredSet::ChangedByOther;
     if (added)
         rows->AddNew();
     else
@@ -354,9 +360,14 @@ bool StoreSet(clsSVDatabase& db, const QString& table, const QString& reference,
     rows->SetValue(QStringLiteral("Description"), description);
     write(*rows);
     rows->Update();
+    rows->Seek(QStringLiteral("="), {reference});
+    ReadSet stored;
+    if (!rows->NoMatch())
+        stored = {rows->Value(QStringLiteral("Reference")).toString(), jet::RowImage(*rows)};
     rows->Close();
     transaction.Commit();
-    return added;
+    read = stored;
+    return added ? StoredSet::Added : StoredSet::Edited;
 }
 
 } // namespace RuleSetRecords

@@ -20,6 +20,7 @@
 #include "app/database/clsSVDatabaseRecords.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <array>
 #include <cstdint>
@@ -182,10 +183,20 @@ void ReadCategoryRulesColumns(const jet::Recordset& stationRules, CategoryRulesB
 void WriteStationRulesColumns(jet::Recordset& stationRules, const StationRulesSet& set,
                               const CategoryRulesBlocks& blocks);
 
+// How StoreSet ended.
+enum class StoredSet { Added, Edited, ChangedByOther };
+// The row of a set as an editor read it: its stored reference and every field (jet::RowImage);
+// empty when it read none.
+struct ReadSet {
+    QString Reference;
+    QVariantList Image;
+};
 // Stores a rule set under `reference` in `table` (ShowRules or StationRules) in one transaction: the
 // row of that reference edited, or a new one added; its Reference and Description set, then the rest
-// written by `write`. True when the row was added. A failure raises with the row as it was.
-bool StoreSet(clsSVDatabase& db, const QString& table, const QString& reference, const QString& description,
-              const std::function<void(jet::Recordset&)>& write);
+// written by `write`. The row the editor read (read, its reference compared without regard to case)
+// is written only while it holds what was read: otherwise nothing is written (ChangedByOther).
+// After a write, read holds the row as stored. A failure raises with the row as it was.
+StoredSet StoreSet(clsSVDatabase& db, const QString& table, const QString& reference, const QString& description,
+                   const std::function<void(jet::Recordset&)>& write, ReadSet& read);
 
 } // namespace RuleSetRecords

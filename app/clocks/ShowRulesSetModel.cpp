@@ -7,6 +7,7 @@
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/database/clsSVDatabase.h"
+#include "platform/jet/ChangedSinceRead.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
@@ -342,6 +343,7 @@ void ShowRulesSetModel::ClearScreen()
     for (Choice& style : m_styles)
         style.Selected = false;
     m_storedReference.clear();
+    m_read = {};
     Beenedited(false);
 }
 
@@ -350,6 +352,7 @@ bool ShowRulesSetModel::LoadDetails(const QString& reference)
     // Everything is read first, so that a failure leaves the model as it was.
     bool found = false;
     QString storedReference;
+    RuleSetRecords::ReadSet read;
     QString description;
     bool askYear = false;
     bool hasRecord = false;
@@ -366,6 +369,7 @@ bool ShowRulesSetModel::LoadDetails(const QString& reference)
             if (!rows->NoMatch()) {
                 found = true;
                 storedReference = rows->Value(kReference).toString();
+                read = {storedReference, jet::RowImage(*rows)};
                 description = rows->Value(kDescription).toString();
                 const QVariant flags = rows->Value(kFlags);
                 askYear = !flags.isNull() && (flags.toInt() & RuleSetRecords::ShowRulesAskForYear) != 0;
@@ -386,6 +390,7 @@ bool ShowRulesSetModel::LoadDetails(const QString& reference)
     m_description = description;
     m_askYear = askYear;
     m_storedReference = storedReference;
+    m_read = read;
     if (hasRecord) {
         m_working = record;
         bool anyMedium = false;
@@ -520,13 +525,15 @@ bool ShowRulesSetModel::SaveDetails()
     }
 
     const ShowRulesSet set = gatherRules();
-    bool added = false;
+    RuleSetRecords::StoredSet stored = RuleSetRecords::StoredSet::Edited;
     try {
-        added = RuleSetRecords::StoreSet(database(), kShowRules, reference, m_description.trimmed(),
-                                         [&](jet::Recordset& rows) {
-                                             rows.SetValue(kFlags, m_askYear ? RuleSetRecords::ShowRulesAskForYear : 0);
-                                             clsSVDatabase::WriteShowRulesSet(rows, set);
-                                         });
+        stored = RuleSetRecords::StoreSet(
+            database(), kShowRules, reference, m_description.trimmed(),
+            [&](jet::Recordset& rows) {
+                rows.SetValue(kFlags, m_askYear ? RuleSetRecords::ShowRulesAskForYear : 0);
+                clsSVDatabase::WriteShowRulesSet(rows, set);
+            },
+            m_read);
     } catch (const vbrt::VbError& e) {
         // The transaction has rolled back: the stored row is as it was.
         GeneralFunctions::ReportError(QStringLiteral("saving the Show Rules Set ") + reference, e.number(), false);
@@ -534,6 +541,12 @@ bool ShowRulesSetModel::SaveDetails()
         m_lastStop = SaveStop::DatabaseFailure;
         return false;
     }
+    if (stored == RuleSetRecords::StoredSet::ChangedByOther) {
+        ui::MsgBox(jet::ChangedSinceReadText(QStringLiteral("show rules set")), ui::vbOKOnly | ui::vbExclamation);
+        m_lastStop = SaveStop::ChangedByOther;
+        return false;
+    }
+    const bool added = stored == RuleSetRecords::StoredSet::Added;
 
     m_working = set;
     m_storedReference = reference;

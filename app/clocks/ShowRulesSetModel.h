@@ -47,6 +47,7 @@ public:
         NoStyles,
         SongCategoryIncomplete, // StoppedRow names the song category row
         LinkCategoryIncomplete, // StoppedRow names the link category row
+        ChangedByOther,         // another user stored the set otherwise since it was loaded or saved here
         NotReplaced,            // another stored set has the reference and the user kept it
         RunActive,              // a scheduling run is going on
         DatabaseFailure,        // reading or writing the table failed (reported)
@@ -168,4 +169,5 @@ private:
     SaveStop m_lastStop = SaveStop::None;
     int m_stoppedRow = -1;
     QString m_storedReference;
+    RuleSetRecords::ReadSet m_read; // the stored row when loaded or last saved: a save writes over it only as it was
 };

@@ -9,6 +9,7 @@
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/database/clsSVDatabase.h"
+#include "platform/jet/ChangedSinceRead.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
@@ -394,6 +395,7 @@ void StationRulesSetModel::ClearScreen()
     m_depthAmount.fill(50);
     m_depthPercentage.fill(true);
     m_storedReference.clear();
+    m_read = {};
     m_current = m_categories.empty() ? 0 : m_categories.front().Number;
     Beenedited(false);
 }
@@ -407,6 +409,7 @@ bool StationRulesSetModel::LoadDetails(const QString& reference)
     StationRulesSet rules = m_rules;
     RuleSetRecords::CategoryRulesBlocks blocks = m_blocks;
     QString storedReference;
+    RuleSetRecords::ReadSet read;
     QString description;
     try {
         jet::RecordsetPtr rows = database().SVDatabase->OpenTable(kStationRules);
@@ -414,6 +417,7 @@ bool StationRulesSetModel::LoadDetails(const QString& reference)
         rows->Seek(QStringLiteral("="), {reference});
         if (!rows->NoMatch()) {
             storedReference = rows->Value(kReference).toString();
+            read = {storedReference, jet::RowImage(*rows)};
             description = rows->Value(kDescription).toString();
             RuleSetRecords::ReadStationRulesEntry(*rows, rules);
             RuleSetRecords::ReadCategoryRulesColumns(*rows, blocks);
@@ -446,6 +450,7 @@ bool StationRulesSetModel::LoadDetails(const QString& reference)
         m_depthPercentage[static_cast<size_t>(c.Number)] = depth > 0;
     }
     m_storedReference = storedReference;
+    m_read = read;
     Beenedited(false);
     return true;
 }
@@ -489,11 +494,11 @@ bool StationRulesSetModel::SaveDetails()
         return false;
     }
 
-    bool added = false;
+    RuleSetRecords::StoredSet stored = RuleSetRecords::StoredSet::Edited;
     try {
-        added = RuleSetRecords::StoreSet(
+        stored = RuleSetRecords::StoreSet(
             database(), kStationRules, reference, m_description.trimmed(),
-            [&](jet::Recordset& rows) { RuleSetRecords::WriteStationRulesColumns(rows, rules, m_blocks); });
+            [&](jet::Recordset& rows) { RuleSetRecords::WriteStationRulesColumns(rows, rules, m_blocks); }, m_read);
     } catch (const vbrt::VbError& e) {
         // The transaction has rolled back: the stored row is as it was.
         GeneralFunctions::ReportError(QStringLiteral("saving the Station Rules ") + reference, e.number(), false);
@@ -501,6 +506,12 @@ bool StationRulesSetModel::SaveDetails()
         m_lastStop = SaveStop::DatabaseFailure;
         return false;
     }
+    if (stored == RuleSetRecords::StoredSet::ChangedByOther) {
+        ui::MsgBox(jet::ChangedSinceReadText(QStringLiteral("station rules set")), ui::vbOKOnly | ui::vbExclamation);
+        m_lastStop = SaveStop::ChangedByOther;
+        return false;
+    }
+    const bool added = stored == RuleSetRecords::StoredSet::Added;
 
     m_rules = rules;
     m_storedReference = reference;

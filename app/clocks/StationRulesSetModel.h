@@ -28,7 +28,8 @@ public:
     static constexpr int PositionCount = RuleRecords::PositionCount;
 
     // Why the last SaveDetails wrote nothing.
-    enum class SaveStop { None, NoReference, RunActive, NotReplaced, DatabaseFailure };
+    // ChangedByOther: another user stored the set otherwise since it was loaded or saved here.
+    enum class SaveStop { None, NoReference, RunActive, NotReplaced, ChangedByOther, DatabaseFailure };
 
     // A named category as the editor offers it.
     struct Category {
@@ -162,4 +163,5 @@ private:
     bool m_edited = false;
     SaveStop m_lastStop = SaveStop::None;
     QString m_storedReference;
+    RuleSetRecords::ReadSet m_read; // the stored row when loaded or last saved: a save writes over it only as it was
 };

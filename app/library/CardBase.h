@@ -160,6 +160,7 @@ public:
         ValuesT values;
         m_data.Load(ItemNumber, m_lists, values);
         card.showValues(values);
+        keepShownAsRead();
         if (card.tbsTab->isVisible() && card.tbsTab->isEnabled())
             card.tbsTab->setCurrentIndex(0);
         card.Beenedited(false);
@@ -453,6 +454,17 @@ protected:
         Fill(card.ComboType, m_lists.Types);
         Fill(card.comboGender, m_lists.Genders);
         Fill(card.comboEndType, m_lists.EndTypes);
+    }
+
+    // The card as its boxes show the row it read is what a save compares the user's values with
+    // (the boxes may give a stored value back in another form).
+    void keepShownAsRead()
+    {
+        if (!m_values.Stored)
+            return;
+        ValuesT shown = self().readValues();
+        shown.AsRead.reset();
+        m_values.AsRead = std::make_shared<const ValuesT>(std::move(shown));
     }
 
     // An edit by hand (a change made while the card shows an item is none).

@@ -250,6 +250,49 @@ void WriteStamps(jet::Recordset& row, bool adding)
     }
 }
 
+bool IsStampColumn(const QString& column)
+{
+    for (const char* stamp : {"OriginallyAdded", "OriginallyAddedDate", "LastEdited", "LastEditedDate"})
+        if (column.compare(QLatin1String(stamp), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+std::shared_ptr<const StoredRow> ReadStoredRow(const jet::Recordset& row, int32_t number)
+{
+    auto stored = std::make_shared<StoredRow>();
+    stored->Number = number;
+    const QVector<jet::Field>& fields = row.Fields();
+    for (int i = 0; i < fields.size(); ++i)
+        stored->Columns.insert(fields[i].Name, row.Value(i));
+    return stored;
+}
+
+const QVariant* RecordingRow::WrittenValue(const QString& column) const
+{
+    for (const auto& [name, value] : m_written)
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return &value;
+    return nullptr;
+}
+
+QVariant RecordingRow::Value(int field) const
+{
+    const QVariant* written = WrittenValue(m_row.Fields().at(field).Name);
+    return written ? *written : m_row.Value(field);
+}
+
+void RecordingRow::SetValue(int field, const QVariant& value)
+{
+    const QString& name = m_row.Fields().at(field).Name;
+    for (auto& [column, written] : m_written)
+        if (column == name) {
+            written = value;
+            return;
+        }
+    m_written.emplace_back(name, value);
+}
+
 CollectionCheck CheckCollection(clsSVDatabase& database, const QString& table, int32_t collection, int32_t category)
 {
     jet::RecordsetPtr collections = OpenTable(database, table, QStringLiteral("Main"));

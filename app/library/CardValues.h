@@ -10,6 +10,7 @@
 #include "platform/jet/Recordset.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -78,6 +80,49 @@ jet::RecordsetPtr OpenTable(clsSVDatabase& database, const QString& table, const
 // Whether the table holds a row with that ItemNumber.
 bool ItemExists(clsSVDatabase& database, const QString& table, int32_t number);
 
+// ---- The row as a card read it -------------------------------------------------------------------
+// Every column of a stored item's row by name, as the card read it, and the item's number.
+struct StoredRow {
+    int32_t Number = 0;
+    QHash<QString, QVariant> Columns;
+};
+// The row's columns as they stand.
+std::shared_ptr<const StoredRow> ReadStoredRow(const jet::Recordset& row, int32_t number);
+
+// A cursor over a row being saved that keeps what is written to it (each column once, its last
+// value, in the order first written) and reads it back, leaving the row itself as it was; a write
+// of the card's values through it tells which columns those values give.
+class RecordingRow : public jet::Recordset {
+public:
+    explicit RecordingRow(jet::Recordset& row) : m_row(row) {}
+    const std::vector<std::pair<QString, QVariant>>& Written() const { return m_written; }
+    const QVariant* WrittenValue(const QString& column) const;
+
+    jet::RecordsetType Type() const override { return m_row.Type(); }
+    QString Name() const override { return m_row.Name(); }
+    bool Updatable() const override { return m_row.Updatable(); }
+    void Close() override {}
+    const QVector<jet::Field>& Fields() const override { return m_row.Fields(); }
+    QVariant Value(int field) const override;
+    void SetValue(int field, const QVariant& value) override;
+    void MoveFirst() override { m_row.MoveFirst(); }
+    void MoveLast() override { m_row.MoveLast(); }
+    void MoveNext() override { m_row.MoveNext(); }
+    void MovePrevious() override { m_row.MovePrevious(); }
+    bool IsEOF() const override { return m_row.IsEOF(); }
+    bool IsBOF() const override { return m_row.IsBOF(); }
+    bool HasCurrent() const override { return m_row.HasCurrent(); }
+    qint64 RecordCount() const override { return m_row.RecordCount(); }
+    QByteArray Bookmark() const override { return m_row.Bookmark(); }
+    void SetBookmark(const QByteArray& bookmark) override { m_row.SetBookmark(bookmark); }
+    std::unique_ptr<jet::Recordset> Clone() const override { return m_row.Clone(); }
+    jet::EditMode GetEditMode() const override { return m_row.GetEditMode(); }
+
+private:
+    jet::Recordset& m_row;
+    std::vector<std::pair<QString, QVariant>> m_written;
+};
+
 // ---- The columns the cards store alike ------------------------------------------------------------
 // The dates, hours, characteristics, copyright texts, times and ending type, as both cards show
 // them.
@@ -91,6 +136,10 @@ struct SharedColumns {
     int32_t EndingType = 0;
     QString OriginallyAddedLabel;
     QString LastEditedLabel;
+    // The row the card read (or last saved); none on a blank card. A save of that row writes only
+    // the columns the user changed, and is refused when one of them was changed by another user
+    // since.
+    std::shared_ptr<const StoredRow> Stored;
 };
 
 // Reads the shared columns of a row into a card's values; a Null column leaves the blank card's.
@@ -114,6 +163,8 @@ jet::RecordsetPtr OpenRowForSave(clsSVDatabase& database, const QString& table, 
 // The stamps of a save: a new row gets the added stamp and an empty LastEdited, a saved one the
 // edited stamp.
 void WriteStamps(jet::Recordset& row, bool adding);
+// Whether a column is one of the stamps (written by every save, never compared).
+bool IsStampColumn(const QString& column);
 
 // ---- Collections ----------------------------------------------------------------------------------
 enum class CollectionCheck { Fits, Missing, OtherCategory };

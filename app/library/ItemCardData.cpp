@@ -7,6 +7,7 @@
 #include "app/library/ItemCardEncodings.h"
 #include "app/library/LinkCardData.h"
 #include "app/library/SongCardData.h"
+#include "platform/jet/ChangedSinceRead.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
@@ -51,6 +52,12 @@ struct ItemCardData<Card, Values, Lists, Result>::SaveState {
     decltype(Result::Stop) stop = decltype(Result::Stop)::None;
     int32_t errorNumber = 0;
     ui::BusyPointer* busy = nullptr;
+    // An edit of the row the card read: only the columns the user changed are written.
+    bool changedOnly = false;
+    // Neither category nor collection changed: the item keeps its stored deck or collection.
+    bool keepsPlace = false;
+    // The columns a changed-only save wrote.
+    QStringList written;
     // The stamps as written, as the card shows them once the save is committed.
     QString addedLabel;
     QString editedLabel;
@@ -118,7 +125,9 @@ bool ItemCardData<Card, Values, Lists, Result>::Load(int32_t number, const Lists
             return true;
         Values v = values;
         readRow(*rows, number, lists, v);
+        v.Stored = ReadStoredRow(*rows, number);
         values = v;
+        values.AsRead = std::make_shared<const Values>(v);
         return true;
     } catch (const vbrt::VbError& error) {
         GeneralFunctions::ReportError(m_kind.LoadContext, error.number(), false);
@@ -320,29 +329,24 @@ void ItemCardData<Card, Values, Lists, Result>::writeInTransaction(Values& value
             values.*Card::kNumber.Box = QString::number(save.number);
         }
         jet::RecordsetPtr row = OpenRowForSave(d, m_kind.Table, save.adding, save.number);
-        writeRow(*row, values, lists, save);
+        save.changedOnly = !save.adding && values.Stored && values.AsRead && values.Stored->Number == save.number;
+        if (!save.changedOnly) {
+            writeRow(*row, values, lists, save, save.category);
+        } else if (!writeChangedColumns(*row, values, lists, save)) {
+            row->CancelUpdate();
+            return;
+        }
         save.addedLabel = StampLabel(row->Value(QStringLiteral("OriginallyAdded")),
                                      row->Value(QStringLiteral("OriginallyAddedDate")), StampKind::OriginallyAdded);
         save.editedLabel = StampLabel(row->Value(QStringLiteral("LastEdited")),
                                       row->Value(QStringLiteral("LastEditedDate")), StampKind::LastEdited);
-        if (values.Collection != 0 && !Card::kRules.CollectionCheckedInSave) {
-            save.collection = values.Collection;
-        } else if (values.Collection != 0) {
-            // The collection must be stored and of the item's category.
-            switch (CheckCollection(d, m_kind.CollectionsTable, values.Collection, save.category)) {
-            case CollectionCheck::Missing:
-                save.stop = Stop::CollectionMissing;
-                break;
-            case CollectionCheck::OtherCategory:
-                save.stop = Stop::OtherCategory;
-                break;
-            case CollectionCheck::Fits:
-                save.collection = values.Collection;
-                break;
-            }
-        }
+        if (save.keepsPlace)
+            placeAsStored(*row, save);
+        else
+            takeCollection(values, save);
         if (save.stop == Stop::None) {
-            row->SetValue(QStringLiteral("CollectionNumber"), save.collection);
+            if (!save.keepsPlace)
+                row->SetValue(QStringLiteral("CollectionNumber"), save.collection);
             row->Update();
             card().afterRowWritten(save.kindSave);
             placeInDeckOrCollection(save);
@@ -359,7 +363,7 @@ void ItemCardData<Card, Values, Lists, Result>::writeInTransaction(Values& value
 
 template <typename Card, typename Values, typename Lists, typename Result>
 void ItemCardData<Card, Values, Lists, Result>::writeRow(jet::Recordset& row, const Values& values, const Lists& lists,
-                                                         const SaveState& save) const
+                                                         const SaveState& save, int32_t category) const
 {
     auto set = [&](const char* name, const QVariant& value) { row.SetValue(QString::fromLatin1(name), value); };
     const bool only = save.onlyPlayoutItems;
@@ -370,7 +374,7 @@ void ItemCardData<Card, Values, Lists, Result>::writeRow(jet::Recordset& row, co
     set("MediaTrackNumber", only ? 0 : int32_t(ShortValue(values.TrackNumber)));
     card().writeKindColumns(row, values, lists);
     set("BPM", int32_t(ShortValue(values.BPM)));
-    set("Category", save.category);
+    set("Category", category);
     set("Gender", values.Gender == NoChoice ? 0 : values.Gender);
     set("Type", values.Type == NoChoice ? 0 : values.Type);
     set("OtherLocations", values.OtherLocations);
@@ -383,6 +387,106 @@ void ItemCardData<Card, Values, Lists, Result>::writeRow(jet::Recordset& row, co
         texts.push_back({name, &(values.*box)});
     WriteTexts(row, texts);
     WriteTimes(row, {&values.Length, &values.IntroStart, &values.IntroEnd, &values.Extro});
+}
+
+// The save of the row the card read: the columns the card's values give that differ from what the
+// card as read gives, and the stamps. Where one of them no longer holds what the card read (another
+// user stored a change since) the save is refused and nothing is written.
+template <typename Card, typename Values, typename Lists, typename Result>
+bool ItemCardData<Card, Values, Lists, Result>::writeChangedColumns(jet::Recordset& row, const Values& values,
+                                                                    const Lists& lists, SaveState& save) const
+{
+    const Values& asRead = *values.AsRead;
+    RecordingRow typed(row);
+    RecordingRow before(row);
+    writeRow(typed, values, lists, save, save.category);
+    writeRow(before, asRead, lists, save, asRead.Category);
+    const QHash<QString, QVariant>& read = values.Stored->Columns;
+    std::vector<jet::EditedField> changed;
+    for (const auto& [column, value] : typed.Written()) {
+        const QVariant* was = before.WrittenValue(column);
+        if (!IsStampColumn(column) && (was == nullptr || !jet::SameStoredValue(*was, value)))
+            changed.push_back({column, read.value(column), value});
+    }
+    const bool categoryChanged = save.category != asRead.Category;
+    const bool collectionChanged = values.Collection != asRead.Collection;
+    save.keepsPlace = !categoryChanged && !collectionChanged;
+    const QString collectionColumn = QStringLiteral("CollectionNumber");
+    if (collectionChanged)
+        changed.push_back({collectionColumn, read.value(collectionColumn), values.Collection});
+    const auto other = jet::FirstChangedSinceRead(changed, [&row](const QString& column) { return row.Value(column); });
+    if (other) {
+        save.stop = decltype(Result::Stop)::ChangedByOther;
+        save.result.Message = jet::ChangedSinceReadText(m_kind.Word.toLower(), *other);
+        return false;
+    }
+    for (const jet::EditedField& field : changed) {
+        if (field.Name != collectionColumn)
+            row.SetValue(field.Name, field.Typed);
+        save.written << field.Name;
+    }
+    WriteStamps(row, false);
+    return true;
+}
+
+// Neither the category nor the collection was changed: the item is placed where the stored row
+// says (another user may have moved it since the card read it).
+template <typename Card, typename Values, typename Lists, typename Result>
+void ItemCardData<Card, Values, Lists, Result>::placeAsStored(const jet::Recordset& row, SaveState& save) const
+{
+    save.category = WholeOr(row.Value(QStringLiteral("Category")), save.category);
+    save.collection = WholeOr(row.Value(QStringLiteral("CollectionNumber")), 0);
+}
+
+// The collection the card chose; where the kind checks it in the save, it must be stored and of
+// the item's category.
+template <typename Card, typename Values, typename Lists, typename Result>
+void ItemCardData<Card, Values, Lists, Result>::takeCollection(Values& values, SaveState& save) const
+{
+    using Stop = decltype(Result::Stop);
+    if (values.Collection == 0)
+        return;
+    if (!Card::kRules.CollectionCheckedInSave) {
+        save.collection = values.Collection;
+        return;
+    }
+    switch (CheckCollection(save.d, m_kind.CollectionsTable, values.Collection, save.category)) {
+    case CollectionCheck::Missing:
+        save.stop = Stop::CollectionMissing;
+        break;
+    case CollectionCheck::OtherCategory:
+        save.stop = Stop::OtherCategory;
+        break;
+    case CollectionCheck::Fits:
+        save.collection = values.Collection;
+        break;
+    }
+}
+
+// After a commit the card holds itself as saved, and the row as it read it but for the columns
+// the save wrote, which it holds as now stored; its next save is checked against that.
+template <typename Card, typename Values, typename Lists, typename Result>
+void ItemCardData<Card, Values, Lists, Result>::keepAsRead(Values& values, const SaveState& save) const
+{
+    const std::shared_ptr<const StoredRow> before = save.changedOnly ? values.Stored : nullptr;
+    values.Stored.reset();
+    values.AsRead.reset();
+    vbrt::IgnoringErrors([&] {
+        jet::RecordsetPtr rows = OpenTable(db(), m_kind.Table, m_kind.MainIndex);
+        rows->Seek(QStringLiteral("="), {save.number});
+        if (rows->NoMatch())
+            return;
+        std::shared_ptr<const StoredRow> now = ReadStoredRow(*rows, save.number);
+        if (before) {
+            auto kept = std::make_shared<StoredRow>(*before);
+            for (auto column = now->Columns.cbegin(); column != now->Columns.cend(); ++column)
+                if (IsStampColumn(column.key()) || save.written.contains(column.key(), Qt::CaseInsensitive))
+                    kept->Columns.insert(column.key(), column.value());
+            now = kept;
+        }
+        values.Stored = now;
+        values.AsRead = std::make_shared<const Values>(values);
+    });
 }
 
 // The deck or the collection, inside the transaction: a collection that does not take the item
@@ -433,6 +537,8 @@ void ItemCardData<Card, Values, Lists, Result>::endRolledBack(const Values& valu
     } else if (save.stop == Stop::CollectionFull) {
         result.FocusOn = Focus::Collection;
         result.Message = refusal;
+    } else if (save.stop == Stop::ChangedByOther) {
+        ui::MsgBox(result.Message, ui::vbOKOnly | ui::vbExclamation);
     }
     result.Stop = save.stop;
     result.NewRow = save.adding;
@@ -452,6 +558,7 @@ void ItemCardData<Card, Values, Lists, Result>::endCommitted(Values& values, con
     values.*Card::kNumber.Saved = save.number;
     values.OriginallyAddedLabel = save.addedLabel;
     values.LastEditedLabel = save.editedLabel;
+    keepAsRead(values, save);
     EndCommittedSave(
         result,
         [&] {

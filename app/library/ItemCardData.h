@@ -41,6 +41,7 @@ enum class SaveStop {
     OtherCategory,      // the chosen collection is of another category (nothing kept)
     CollectionFull,     // the collection did not take the item (rolled back, its message shown)
     CollectionMissing,  // the chosen collection is not stored (nothing kept)
+    ChangedByOther,     // another user changed a column the user changed since the card read it
     DatabaseFailure,    // an error before the commit (reported, rolled back)
     AfterCommitFailure, // an error after the commit (reported; the item stays saved, result True)
 };
@@ -145,7 +146,12 @@ private:
     bool checkMedia(Values& values, const Lists& lists, SaveState& save) const;
     bool checkCollectionFirst(const Values& values, SaveState& save) const;
     void writeInTransaction(Values& values, const Lists& lists, SaveState& save) const;
-    void writeRow(jet::Recordset& row, const Values& values, const Lists& lists, const SaveState& save) const;
+    void writeRow(jet::Recordset& row, const Values& values, const Lists& lists, const SaveState& save,
+                  int32_t category) const;
+    bool writeChangedColumns(jet::Recordset& row, const Values& values, const Lists& lists, SaveState& save) const;
+    void placeAsStored(const jet::Recordset& row, SaveState& save) const;
+    void takeCollection(Values& values, SaveState& save) const;
+    void keepAsRead(Values& values, const SaveState& save) const;
     void placeInDeckOrCollection(SaveState& save) const;
     void endRolledBack(const Values& values, SaveState& save) const;
     void endCommitted(Values& values, const Lists& lists, bool closeAfterSaveNew, SaveState& save) const;

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct LinkCardValues : CardValues::SharedColumns {
     bool TitleFromCart = false;    // the title was last filled from the cart
     // The number this card last saved the link under (0: not saved since it was shown).
     int32_t SavedLinkNumber = 0;
+    // The card as it showed the row it read (or last saved), beside Stored: what the user changed
+    // is what differs from it. None on a blank card.
+    std::shared_ptr<const LinkCardValues> AsRead;
 
     // ---- The General tab
     QString LinkNumber;

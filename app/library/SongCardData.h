@@ -57,6 +57,9 @@ struct SongCardValues : CardValues::SharedColumns {
     // The number this card last saved the song under (0: not saved since it was shown). A later
     // save under that number edits the row the card wrote, though it is not CurrentSongNumber.
     int32_t SavedSongNumber = 0;
+    // The card as it showed the row it read (or last saved), beside Stored: what the user changed
+    // is what differs from it. None on a blank card.
+    std::shared_ptr<const SongCardValues> AsRead;
 
     // ---- The General tab
     QString SongNumber;             // the number box (empty on a blank card)

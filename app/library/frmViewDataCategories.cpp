@@ -268,6 +268,7 @@ void frmViewDataCategories::BuildGrid()
     }
     SizeNameColumn();
     gridCats->setUpdatesEnabled(true);
+    m_asRead = GridEntries();
 }
 
 void frmViewDataCategories::SizeNameColumn()
@@ -462,8 +463,15 @@ void frmViewDataCategories::cmdOK_Click()
         return;
     }
     try {
-        ui::BusyPointer wait;
-        LookupTables::Write(*database, view, entries);
+        std::optional<jet::ChangedField> other;
+        {
+            ui::BusyPointer wait;
+            other = LookupTables::Write(*database, view, entries, &m_asRead);
+        }
+        if (other) {
+            ui::MsgBox(jet::ChangedSinceReadText(QStringLiteral("list"), *other), ui::vbOKOnly | ui::vbExclamation);
+            return;
+        }
     } catch (const vbrt::VbError& e) {
         GeneralFunctions::ReportError(QStringLiteral("saving the ") + view.Table + QStringLiteral(" table"), e.number(),
                                       false);

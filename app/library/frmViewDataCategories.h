@@ -86,6 +86,7 @@ private:
 
     const LookupTables::View* m_view = nullptr;
     int m_entries = 0;
+    std::vector<LookupTables::Entry> m_asRead; // the grid as it showed the stored entries
     int m_editRow = 0;
     bool m_averageEdit = false;
     WindowSizeLimiter* m_limiter = nullptr;

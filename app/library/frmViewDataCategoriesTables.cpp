@@ -196,7 +196,37 @@ InUse FindRemovalInUse(clsSVDatabase& database, const View& view, const std::vec
     return none;
 }
 
-void Write(clsSVDatabase& database, const View& view, const std::vector<Entry>& entries)
+namespace {
+
+// Whether two entries show the same: the trimmed name, and the average and colour where the view
+// has them.
+bool SameEntry(const View& view, const Entry& a, const Entry& b)
+{
+    return a.Name.trimmed() == b.Name.trimmed() && (!view.HasAverage || a.Average == b.Average) &&
+           (!view.HasColour || a.Colour == b.Colour);
+}
+
+// The entries to write over what is stored now: the user's changes, and for the rest what is
+// stored; or the first change made over another user's since the editor read the table.
+std::optional<jet::ChangedField> Merge(const View& view, const std::vector<Entry>& stored,
+                                       const std::vector<Entry>& asRead, std::vector<Entry>& entries)
+{
+    for (size_t i = 0; i < entries.size() && i < asRead.size() && i < stored.size(); ++i) {
+        if (SameEntry(view, entries[i], asRead[i])) {
+            entries[i] = stored[i];
+            continue;
+        }
+        if (!SameEntry(view, stored[i], asRead[i]) && !SameEntry(view, stored[i], entries[i]))
+            return jet::ChangedField{QStringLiteral("Entry %1").arg(i + 1), stored[i].Name.trimmed(),
+                                     entries[i].Name.trimmed()};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<jet::ChangedField> Write(clsSVDatabase& database, const View& view,
+                                       const std::vector<Entry>& typedEntries, const std::vector<Entry>* asRead)
 {
     if (!database.SVDatabase)
         vbrt::Raise(3420, QStringLiteral("Object invalid or no longer set."), QStringLiteral("LookupTables"));
@@ -207,6 +237,11 @@ void Write(clsSVDatabase& database, const View& view, const std::vector<Entry>& 
     const bool keepColours = view.Table == QLatin1String("Media");
     QMap<int, QVariant> keptColours;
     jet::Transaction transaction(db);
+    std::vector<Entry> entries = typedEntries;
+    if (asRead) {
+        if (std::optional<jet::ChangedField> other = Merge(view, Load(database, view), *asRead, entries))
+            return other;
+    }
     if (keepColours) {
         jet::Statement colours = db.Prepare(
             QStringLiteral("SELECT ItemNumber, BackColour FROM [%1] WHERE ItemNumber BETWEEN 1 AND ?").arg(view.Table));
@@ -244,6 +279,7 @@ void Write(clsSVDatabase& database, const View& view, const std::vector<Entry>& 
         db.Execute(insert, values);
     }
     transaction.Commit();
+    return std::nullopt;
 }
 
 } // namespace LookupTables

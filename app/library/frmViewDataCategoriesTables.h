@@ -8,9 +8,12 @@
 // list's own, never a text from outside. Entry numbers run from 1 to the view's count; the rows of
 // a table outside that range are neither shown nor changed.
 
+#include "platform/jet/ChangedSinceRead.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class clsSVDatabase;
@@ -75,6 +78,12 @@ InUse FindRemovalInUse(clsSVDatabase& database, const View& view, const std::vec
 // empty has no row, the others are stored trimmed and cut to the Description field's size, with
 // the colour where the view has one (a stored media colour is kept), the average's seconds for
 // the categories. Raises the database's error, everything rolled back.
-void Write(clsSVDatabase& database, const View& view, const std::vector<Entry>& entries);
+//
+// The table is shared with other copies of the program: with asRead (the entries as the editor
+// showed them when it opened) an entry the user left as read takes what is stored now, and the
+// first entry the user changed whose stored form is neither the one read nor the one typed is
+// given back (its number, stored and typed names), nothing written.
+std::optional<jet::ChangedField> Write(clsSVDatabase& database, const View& view, const std::vector<Entry>& entries,
+                                       const std::vector<Entry>* asRead = nullptr);
 
 } // namespace LookupTables

@@ -1,6 +1,7 @@
 #include "platform/directory/Directory.h"
 
 #include "platform/directory/DirectoryDialogs.h"
+#include "platform/jet/ChangedSinceRead.h"
 #include "platform/jet/Database.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/Dialogs.h"
@@ -520,6 +521,7 @@ ContactPtr clsVTDirectoryLocal::readContact(int32_t reference) const
         contact->ProgramRights.CanAdminister = rights.ColumnInt64(1) != 0;
         contact->ProgramRights.CanSchedule = rights.ColumnInt64(2) != 0;
     }
+    contact->m_asRead = std::make_shared<const Contact>(*contact);
     return contact;
 }
 
@@ -648,6 +650,41 @@ bool clsVTDirectoryLocal::anotherKeepsWayIn(int32_t reference) const
     return statement.Step() && statement.ColumnInt64(0) > 0;
 }
 
+namespace {
+
+// The columns a contact's save writes, and its values for them in that order.
+const QString kSavedColumns = QStringLiteral(
+    "FullName, JobTitle, Company, Address, Phone1, Phone2, Fax, Mobile, EMail1, EMail2, EMail3, WebSite1, "
+    "WebSite2, LoginName, Category, Owner, LinkedAccount, CanSaveContacts, CanSaveUsers, "
+    "CanSavePersonalContacts, CanViewHistory, CanEditContacts");
+QVariantList savedValues(const Contact& c)
+{
+    return QVariantList{c.FullName,
+                        c.JobTitle,
+                        c.Company,
+                        c.Address,
+                        c.Phone1,
+                        c.Phone2,
+                        c.Fax,
+                        c.Mobile,
+                        c.EMail1,
+                        c.EMail2,
+                        c.EMail3,
+                        c.WebSite1,
+                        c.WebSite2,
+                        c.LoginName,
+                        c.Category,
+                        c.Owner,
+                        c.LinkedAccount,
+                        c.Rights.CanSaveContacts ? 1 : 0,
+                        c.Rights.CanSaveUsers ? 1 : 0,
+                        c.Rights.CanSavePersonalContacts ? 1 : 0,
+                        c.Rights.CanViewHistory ? 1 : 0,
+                        c.DirectoryRights.CanEditContacts ? 1 : 0};
+}
+
+} // namespace
+
 bool clsVTDirectoryLocal::SaveContact(int32_t reference, const ContactPtr& contact, bool saveRights, bool)
 {
     if (!IsOpen() || !contact)
@@ -687,32 +724,26 @@ bool clsVTDirectoryLocal::SaveContact(int32_t reference, const ContactPtr& conta
     }
     try {
         jet::Transaction transaction(*m_db);
-        const QVariantList values = {changed.FullName,
-                                     changed.JobTitle,
-                                     changed.Company,
-                                     changed.Address,
-                                     changed.Phone1,
-                                     changed.Phone2,
-                                     changed.Fax,
-                                     changed.Mobile,
-                                     changed.EMail1,
-                                     changed.EMail2,
-                                     changed.EMail3,
-                                     changed.WebSite1,
-                                     changed.WebSite2,
-                                     changed.LoginName,
-                                     changed.Category,
-                                     changed.Owner,
-                                     changed.LinkedAccount,
-                                     changed.Rights.CanSaveContacts ? 1 : 0,
-                                     changed.Rights.CanSaveUsers ? 1 : 0,
-                                     changed.Rights.CanSavePersonalContacts ? 1 : 0,
-                                     changed.Rights.CanViewHistory ? 1 : 0,
-                                     changed.DirectoryRights.CanEditContacts ? 1 : 0};
-        const QString columns = QStringLiteral(
-            "FullName, JobTitle, Company, Address, Phone1, Phone2, Fax, Mobile, EMail1, EMail2, EMail3, WebSite1, "
-            "WebSite2, LoginName, Category, Owner, LinkedAccount, CanSaveContacts, CanSaveUsers, "
-            "CanSavePersonalContacts, CanViewHistory, CanEditContacts");
+        const QString columns = kSavedColumns;
+        QVariantList values = savedValues(changed);
+        // Only what the user changed since reading the contact is written; a change another user
+        // stored since to one of those fields refuses the save.
+        if (stored && contact->m_asRead) {
+            const QVariantList read = savedValues(*contact->m_asRead);
+            const QVariantList now = savedValues(*stored);
+            const QStringList names = columns.split(QStringLiteral(", "));
+            std::vector<jet::EditedField> edited;
+            for (int i = 0; i < values.size(); ++i) {
+                if (jet::SameStoredValue(values[i], read[i]))
+                    values[i] = now[i];
+                else
+                    edited.push_back({names[i], read[i], values[i]});
+            }
+            const auto other = jet::FirstChangedSinceRead(
+                edited, [&](const QString& name) { return now.value(int(names.indexOf(name))); });
+            if (other)
+                return refuse(jet::ChangedSinceReadText(QStringLiteral("contact"), *other));
+        }
         if (isNew) {
             m_db->Execute(
                 QStringLiteral("INSERT INTO Contacts (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
@@ -765,6 +796,10 @@ bool clsVTDirectoryLocal::SaveContact(int32_t reference, const ContactPtr& conta
         contact->m_hasPassword = true;
     }
     contact->m_directory = this;
+    // Its next save goes on from the contact as this editor saved it.
+    auto saved = std::make_shared<Contact>(*contact);
+    saved->m_asRead.reset();
+    contact->m_asRead = saved;
     if (m_current && m_current->Reference == reference)
         m_current = readContact(reference);
     return true;

@@ -138,6 +138,9 @@ private:
     QString m_newPassword;
     bool m_passwordChanged = false;
     bool m_hasPassword = false;
+    // The contact as read from the directory: a save writes only what differs from it, and is
+    // refused where another user changed that since.
+    std::shared_ptr<const Contact> m_asRead;
 };
 
 struct Category {

@@ -420,4 +420,40 @@ TEST_F(ClockModelTest, PositionsOutsideTheClockAreRefused)
     EXPECT_FALSE(clock.Edited());
 }
 
+// Two copies of the program on the station, each with its own connection: the clock a second
+// editor opened before the first one's save is not written over that save.
+TEST_F(ClockModelTest, AClockChangedByAnotherUserSinceItWasOpenedIsNotWrittenOver)
+{
+    insertRow("Hour1", 0, 1, QVariant(), "Breakfast");
+    insertRow("Hour1", 3, etSong, imageOf(entryOf(etSong, 4)));
+    auto otherDb = std::make_unique<clsSVDatabase>();
+    ASSERT_EQ(otherDb->OpenSVDatabase(path, false), 0);
+    ClockModel theirs(otherDb.get());
+    ClockModel mine(db.get());
+    ASSERT_TRUE(theirs.LoadClock("Hour1"));
+    ASSERT_TRUE(mine.LoadClock("Hour1"));
+
+    theirs.SetEntry(7, entryOf(etCart));
+    ASSERT_TRUE(theirs.SaveClock());
+    Boxes();
+    mine.SetTitle("Drive");
+    EXPECT_FALSE(mine.SaveClock());
+    EXPECT_EQ(mine.LastSaveStop(), ClockModel::SaveStop::ChangedByOther);
+    EXPECT_EQ(Boxes(), QStringList{"Another user has changed this clock since you opened it."});
+    EXPECT_TRUE(mine.Edited());
+    EXPECT_EQ(mine.Title(), QStringLiteral("Drive"));
+    EXPECT_EQ(rowsOf("Hour1"), (QStringList{"0", "3", "7"}));
+    EXPECT_EQ(Scalar("SELECT Notes FROM Clocks WHERE EntryNumber = 0").toString(), QStringLiteral("Breakfast"));
+
+    // Opened again, the clock is saved; and the other editor, opened before, is refused in turn.
+    ASSERT_TRUE(mine.LoadClock("Hour1"));
+    mine.SetTitle("Drive");
+    ASSERT_TRUE(mine.SaveClock());
+    EXPECT_EQ(rowsOf("Hour1"), (QStringList{"0", "3", "7"}));
+    theirs.SetEntry(3, EmptyEntry());
+    EXPECT_FALSE(theirs.SaveClock());
+    EXPECT_EQ(rowsOf("Hour1"), (QStringList{"0", "3", "7"}));
+    EXPECT_EQ(Scalar("SELECT Notes FROM Clocks WHERE EntryNumber = 0").toString(), QStringLiteral("Drive"));
+}
+
 } // namespace

@@ -420,4 +420,37 @@ TEST_F(GridModelTest, CellsAndWeeksOutsideTheGridAreRefused)
     EXPECT_EQ(grid.WeekCount(), 1);
 }
 
+// Two copies of the program, each with its own connection: the grid a second editor opened before
+// the first one's save is not written over that save.
+TEST_F(GridModelTest, AGridChangedByAnotherUserSinceItWasOpenedIsNotWrittenOver)
+{
+    insertGrid("Main", "Weekdays", {weekWith({{1, 0, "DAY"}})});
+    auto otherDb = std::make_unique<clsSVDatabase>();
+    ASSERT_EQ(otherDb->OpenSVDatabase(path, false), 0);
+    ClockAssignmentsModel theirs(otherDb.get());
+    ClockAssignmentsModel mine(db.get());
+    ASSERT_TRUE(theirs.LoadDetails("Main"));
+    ASSERT_TRUE(mine.LoadDetails("Main"));
+
+    theirs.SetGridAssignments(1, 2, 5, "NIGHT");
+    ASSERT_TRUE(theirs.SaveDetails());
+    Boxes();
+    mine.SetDescription("Every day");
+    EXPECT_FALSE(mine.SaveDetails());
+    EXPECT_EQ(mine.LastSaveStop(), ClockAssignmentsModel::SaveStop::ChangedByOther);
+    EXPECT_EQ(Boxes(), QStringList{"Another user has changed this grid since you opened it."});
+    EXPECT_TRUE(mine.Edited());
+    EXPECT_EQ(field("Main", "Description").toString(), QStringLiteral("Weekdays"));
+    EXPECT_EQ(hourOf(field("Main", "Assignments1").toString(), 2, 5), QStringLiteral("NIGHT"));
+
+    // The editor that saved goes on saving; the one refused, opened again, saves too.
+    theirs.SetGridAssignments(1, 3, 5, "LATE");
+    ASSERT_TRUE(theirs.SaveDetails());
+    ASSERT_TRUE(mine.LoadDetails("Main"));
+    mine.SetDescription("Every day");
+    ASSERT_TRUE(mine.SaveDetails());
+    EXPECT_EQ(field("Main", "Description").toString(), QStringLiteral("Every day"));
+    EXPECT_EQ(hourOf(field("Main", "Assignments1").toString(), 3, 5), QStringLiteral("LATE"));
+}
+
 } // namespace

@@ -429,4 +429,31 @@ TEST_F(ShowRulesSetModelTest, DatabaseFailureIsReportedAndLeavesTheModel)
     EXPECT_TRUE(history->Entries.empty());
 }
 
+// Two copies of the program, each with its own connection: the set a second editor opened before
+// the first one's save is not written over that save.
+TEST_F(ShowRulesSetModelTest, ASetChangedByAnotherUserSinceItWasOpenedIsNotWrittenOver)
+{
+    storeRow("Drive", QVariant());
+    auto otherDb = std::make_unique<clsSVDatabase>();
+    ASSERT_EQ(otherDb->OpenSVDatabase(path, false), 0);
+    ShowRulesSetModel theirs(otherDb.get());
+    ASSERT_TRUE(theirs.LoadDetails("Drive"));
+    ASSERT_TRUE(model->LoadDetails("Drive"));
+
+    theirs.SetAskYear(true);
+    ASSERT_TRUE(theirs.SaveDetails());
+    Boxes();
+    model->SetDescription("Late");
+    EXPECT_FALSE(model->SaveDetails());
+    EXPECT_EQ(model->LastSaveStop(), ShowRulesSetModel::SaveStop::ChangedByOther);
+    EXPECT_EQ(Boxes(), QStringList{"Another user has changed this show rules set since you opened it."});
+    EXPECT_TRUE(model->Edited());
+    EXPECT_EQ(stored("Description || '|' || Flags"), QStringList{"Stored Drive|1"});
+
+    // The editor that saved goes on saving.
+    theirs.SetDescription("Drive time");
+    ASSERT_TRUE(theirs.SaveDetails());
+    EXPECT_EQ(stored("Description || '|' || Flags"), QStringList{"Drive time|1"});
+}
+
 } // namespace

@@ -580,4 +580,39 @@ TEST_F(StationRulesModelTest, CopyToAllCategoriesAndResetTouchOneListOfOneKind)
     EXPECT_EQ(codesOf(model, kRules), defaultCodes(true, kRules));
 }
 
+// Two copies of the program, each with its own connection: the set a second editor opened before
+// the first one's save is not written over that save.
+TEST_F(StationRulesModelTest, ASetChangedByAnotherUserSinceItWasOpenedIsNotWrittenOver)
+{
+    Model first(db.get());
+    first.SetReference("POP");
+    first.SetDescription("Daytime");
+    ASSERT_TRUE(first.SaveDetails());
+    auto otherDb = std::make_unique<clsSVDatabase>();
+    ASSERT_EQ(otherDb->OpenSVDatabase(path, false), 0);
+    otherDb->ReadCatsTypesStyles();
+    Model theirs(otherDb.get());
+    Model mine(db.get());
+    ASSERT_TRUE(theirs.LoadDetails("POP"));
+    ASSERT_TRUE(mine.LoadDetails("POP"));
+
+    theirs.SetDescription("Night");
+    ASSERT_TRUE(theirs.SaveDetails());
+    Boxes();
+    mine.SetSearchDepthAmount(2, 20);
+    EXPECT_FALSE(mine.SaveDetails());
+    EXPECT_EQ(mine.LastSaveStop(), Model::SaveStop::ChangedByOther);
+    EXPECT_EQ(Boxes(), QStringList{"Another user has changed this station rules set since you opened it."});
+    EXPECT_TRUE(mine.Edited());
+    EXPECT_EQ(Scalar("SELECT Description FROM StationRules WHERE Reference = 'POP'").toString(),
+              QStringLiteral("Night"));
+
+    // Opened again, the editor saves.
+    ASSERT_TRUE(mine.LoadDetails("POP"));
+    mine.SetSearchDepthAmount(2, 20);
+    ASSERT_TRUE(mine.SaveDetails());
+    EXPECT_EQ(Scalar("SELECT Description FROM StationRules WHERE Reference = 'POP'").toString(),
+              QStringLiteral("Night"));
+}
+
 } // namespace

@@ -38,7 +38,7 @@ protected:
         std::vector<int> days{1, 2, 3, 4, 5, 6, 7};
         const char* bpm = "128";
         const char* table = "Songs";
-        QStringList stored{"128|" + QStringList(7, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX")).join('|')};
+        QStringList stored{"128|||||||"};
     };
 };
 
@@ -51,13 +51,14 @@ protected:
         std::vector<int> days{2};
         const char* bpm = "90";
         const char* table = "Links";
-        QString stored{"90|A                      X|" +
-                       QStringList(6, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX")).join('|')};
+        QString stored{"90|XA||||||"};
     };
 };
 
 TYPED_TEST_SUITE(CardWindowBothKinds, Kinds, KindNames);
 
+// Null hours are every hour to the scheduler: the card shows them allowed, and a save that changes
+// something else leaves the hours as stored, never 24 blanks that would take the item off the air.
 TYPED_TEST(CardWindowBothKinds, AnItemWithNullHoursKeepsEveryHourWhenSaved)
 {
     const typename TestFixture::NullHoursCase c;

@@ -404,7 +404,8 @@ TEST_F(SaveTest, AFullCollectionIsRefusedAndTheSongKeepsItsDeckPlace)
     EXPECT_FALSE(result.Result);
     EXPECT_EQ(result.Stop, SaveStop::CollectionFull);
     EXPECT_EQ(answerer.BoxTexts(), QStringList{"There is no room left in this collection for another Song"});
-    EXPECT_EQ(Sqlite("SELECT CollectionNumber, ifnull(OtherLocations, '') = '' FROM Songs WHERE ItemNumber = 120"),
+    EXPECT_EQ(Sqlite("SELECT ifnull(CollectionNumber, 0), ifnull(OtherLocations, '') = '' FROM Songs WHERE "
+                     "ItemNumber = 120"),
               "0|1\n");
     EXPECT_EQ(Sqlite("SELECT Category, Position FROM SongDeck WHERE ItemNumber = 120"), deckBefore);
     EXPECT_EQ(HistoryLines(), QStringList{"32 Song Edited [120 - Blue Sky] 0"});

@@ -747,4 +747,49 @@ TEST_F(LookupEditorTest, TheControlsFollowTheWindowsSize)
     testsupport::SaveWindowShot(*sub, QStringLiteral("frmViewDataCategories"));
 }
 
+// A second copy of the program on the station, with its own connection, renames entry 1 after
+// this window opened the table.
+void OtherCopyRenamesTheFirstEntry(const QString& path)
+{
+    clsSVDatabase other;
+    ASSERT_EQ(other.OpenSVDatabase(path, false), 0);
+    const View& view = *LookupTables::FindView("SongCategories");
+    const std::vector<LookupTables::Entry> read = LookupTables::Load(other, view);
+    std::vector<LookupTables::Entry> entries = read;
+    entries[0].Name = "Oldies";
+    ASSERT_FALSE(LookupTables::Write(other, view, entries, &read));
+}
+
+TEST_F(LookupEditorTest, OkKeepsAnotherUsersChangeAndRefusesToWriteOverIt)
+{
+    const char* rows = "INSERT INTO SongCategories (ItemNumber, Description, AverageLength, BackColour) VALUES "
+                       "(1, 'Power', 210, 255), (2, 'Gold', 180, 65280)";
+    {
+        SCOPED_TRACE("another entry changed");
+        Exec(rows);
+        Open("SongCategories");
+        ASSERT_NO_FATAL_FAILURE(OtherCopyRenamesTheFirstEntry(path));
+        TypeName(2, "Classic Gold");
+        window->cmdOK->click();
+        EXPECT_TRUE(Closed());
+        EXPECT_EQ(Rows("SongCategories", "ItemNumber, Description"), (QStringList{"1|Oldies", "2|Classic Gold"}));
+    }
+    {
+        SCOPED_TRACE("the same entry changed");
+        Exec("DELETE FROM SongCategories");
+        Exec(rows);
+        colours.Forget();
+        Open("SongCategories");
+        ASSERT_NO_FATAL_FAILURE(OtherCopyRenamesTheFirstEntry(path));
+        TypeName(1, "Hits");
+        window->cmdOK->click();
+        EXPECT_FALSE(Closed());
+        EXPECT_EQ(colours.BoxTexts(),
+                  QStringList{"Another user has changed this list since you opened it.\n\nEntry 1: stored \"Oldies\", "
+                              "typed \"Hits\"."});
+        EXPECT_EQ(window->gridCats->item(0, 1)->text(), "Hits");
+        EXPECT_EQ(Rows("SongCategories", "ItemNumber, Description"), (QStringList{"1|Oldies", "2|Gold"}));
+    }
+}
+
 } // namespace

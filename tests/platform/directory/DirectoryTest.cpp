@@ -878,3 +878,43 @@ TEST_F(UserAdministrationTest, TheMachineAccountStillLogsInWithoutAPassword)
     EXPECT_EQ(directory.Login(appSonavel, "Sonavel", false), 0);
     EXPECT_EQ(directory.CurrentUser()->LoginName, RunningAccount());
 }
+
+// Two copies of the program, each with its own connection to the directory: a save writes only
+// the fields its user changed, and one another user changed since is refused.
+TEST_F(DirectoryTest, AContactSaveKeepsAnotherUsersChangeAndRefusesToWriteOverIt)
+{
+    ASSERT_EQ(directory.Login(appSonavel, "Sonavel", true), 0);
+    ContactPtr added = directory.NewContact(0);
+    added->FullName = "Ann Other";
+    ASSERT_TRUE(directory.SaveContact(0, added)) << directory.LastError().toStdString();
+    clsVTDirectoryLocal second;
+    bool failed = true;
+    second.OpenDefault(true, failed);
+    ASSERT_FALSE(failed) << second.LastError().toStdString();
+    ASSERT_EQ(second.Login(appSonavel, "Sonavel", true), 0);
+    const ContactPtr theirs = second.FindContactByReference(added->Reference);
+    const ContactPtr mine = directory.FindContactByReference(added->Reference);
+    ASSERT_TRUE(theirs && mine);
+
+    theirs->Phone1 = "555 0100";
+    ASSERT_TRUE(second.SaveContact(theirs->Reference, theirs)) << second.LastError().toStdString();
+    mine->Company = "Radio Co";
+    ASSERT_TRUE(directory.SaveContact(mine->Reference, mine)) << directory.LastError().toStdString();
+    ContactPtr stored = second.FindContactByReference(added->Reference);
+    EXPECT_EQ(stored->Phone1, "555 0100");
+    EXPECT_EQ(stored->Company, "Radio Co");
+
+    // Saved again, the card still keeps the other user's phone; the same field changed is refused.
+    mine->JobTitle = "Producer";
+    ASSERT_TRUE(directory.SaveContact(mine->Reference, mine)) << directory.LastError().toStdString();
+    theirs->Company = "Other Co";
+    EXPECT_FALSE(second.SaveContact(theirs->Reference, theirs));
+    EXPECT_EQ(second.LastError(),
+              "Another user has changed this contact since you opened it.\n\nCompany: stored \"Radio Co\", typed "
+              "\"Other Co\".");
+    stored = directory.FindContactByReference(added->Reference);
+    EXPECT_EQ(stored->Phone1, "555 0100");
+    EXPECT_EQ(stored->Company, "Radio Co");
+    EXPECT_EQ(stored->JobTitle, "Producer");
+    second.CloseDirectoryDatabase();
+}
