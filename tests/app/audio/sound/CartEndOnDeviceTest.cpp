@@ -2,8 +2,8 @@
 // windows, which eject a player at the end of its audio, and the engine's buffers of the settings):
 // a cart whose audio ends at its file's last frame is heard to that frame, from the audio browser's
 // Play and from the cart window's Play, and in a pad run both carts are heard whole, the first to its
-// last frame and the next from its first. The carts' frames tell their own index, so the sink's
-// recording shows which frames aired.
+// last frame and the next from its first on the frame after, with no silence between. The carts' frames tell their own
+// index, so the sink's recording shows which frames aired.
 
 #include "tests/app/audio/CartPlayerRig.h"
 #include "tests/controls/player/sound/SoundTestSupport.h"
@@ -286,6 +286,7 @@ TEST_F(CartEndOnDevice, APadJunctionLosesNoFrame)
             ASSERT_EQ(runs.size(), 2u) << Describe(runs);
             EXPECT_EQ(runs[0].last, kFrames - 1) << "the first cart's last frame heard";
             EXPECT_EQ(runs[1].first, 0) << "the second cart's frames lost at the junction";
+            EXPECT_LE(runs[1].silenceBefore, 2) << "silent frames at the junction";
             EXPECT_EQ(runs[1].last, kFrames - 1) << "the second cart's last frame heard";
         });
     players.Log().OnNotice = nullptr;
