@@ -517,7 +517,8 @@ bool PlayCartAfter(int16_t player, int32_t cart, int16_t volume, int16_t leader)
         return false;
     CartPlayerRecord* rec = Ready(player, cart);
     const CartPlayerRecord& lead = layer::Rec(leader);
-    if (!rec || !Holds(*rec, cart) || rec->State != cpsCued || !lead.Player || lead.State != cpsPlaying)
+    if (!rec || !Holds(*rec, cart) || rec->State != cpsCued || !lead.Player || lead.State != cpsPlaying ||
+        !lead.Player->FeedFinished())
         return false;
     if (rec->Volume != volume)
         SetPlayerVolume(player, volume);
