@@ -126,6 +126,12 @@ bool PauseCart(int16_t player, int32_t cart, int16_t volume);
 // in a running loop, leaves the loop. A cart the player holds is refused as LoadCart refuses one
 // when its file can no longer be played.
 bool PlayCart(int16_t player, int32_t cart, int16_t volume);
+// Plays the cart cued in `player` from the frame after the last of the cart playing in `leader`,
+// once that player has handed all its audio to the device: with no gap and no overlap, the two
+// sharing the leader's device stream (state Playing, notice 31, at once; the audio then waits for
+// the leader's). False, with nothing started, when the leader has audio still to hand over or the
+// two players' streams cannot be joined (another device or format).
+bool PlayCartAfter(int16_t player, int32_t cart, int16_t volume, int16_t leader);
 // Loads when needed and moves to the position (below 0, or not a number, counts as 0); a player
 // that was not playing is paused there (cued at 0). No notice.
 bool SeekCart(int16_t player, int32_t cart, float seconds, int16_t volume);

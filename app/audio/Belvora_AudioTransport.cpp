@@ -511,6 +511,28 @@ bool PlayCart(int16_t player, int32_t cart, int16_t volume)
     return true;
 }
 
+bool PlayCartAfter(int16_t player, int32_t cart, int16_t volume, int16_t leader)
+{
+    if (player == leader || !layer::InRange(leader))
+        return false;
+    CartPlayerRecord* rec = Ready(player, cart);
+    const CartPlayerRecord& lead = layer::Rec(leader);
+    if (!rec || !Holds(*rec, cart) || rec->State != cpsCued || !lead.Player || lead.State != cpsPlaying ||
+        !lead.Player->FeedFinished())
+        return false;
+    if (rec->Volume != volume)
+        SetPlayerVolume(player, volume);
+    if (rec->Player->PlayAudioAfter(*lead.Player) != 0)
+        return false;
+    // It airs when the leader's audio ends.
+    const float waits = std::max(0.0f, lead.Player->SecondsRemain());
+    rec->PlayStartTime = GeneralFunctions::DayTimeMinusSeconds(-waits, GeneralFunctions::NowAsDayTime(false));
+    rec->State = cpsPlaying;
+    layer::OutputWorks();
+    BroadcastPlayerNotice(pnCartPlaying, player, cart);
+    return true;
+}
+
 bool SeekCart(int16_t player, int32_t cart, float seconds, int16_t volume)
 {
     CartPlayerRecord* rec = Ready(player, cart);

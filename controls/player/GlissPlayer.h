@@ -116,6 +116,13 @@ public:
 
     // ---- Methods: transport (GlissPlayerTransport.cpp)
     int32_t PlayAudio();
+    // Plays as PlayAudio does, from the frame after the last of `leader`'s audio, which has all
+    // been handed to the device (FeedFinished): the two share the leader's device stream. -1, with
+    // nothing started, when they cannot (see audio::FStreamPlay::PlayAfter) or this player is
+    // already playing.
+    int32_t PlayAudioAfter(GlissPlayer& leader);
+    // Whether the audio up to its end has all been handed to the engine.
+    bool FeedFinished() const { return st.FileFinished; }
     int32_t PauseAudio();
     int32_t CueAudio();
     bool SeekPercentage(float newPosition, bool TotalFile = false);

@@ -360,6 +360,8 @@ GlissPlayer::FeedStep GlissPlayer::FeedEndOfData(const FeedLayout& layout, int32
         media->Drained = true;
     }
     st.FileFinished = true;
+    // A player set to follow this one starts on the frame after the last queued now.
+    FStreamPlay1->EndOfAudio();
     TestForFinish();
     if (counter != st.OpenedFileCounter) {
         if (TraceFull())

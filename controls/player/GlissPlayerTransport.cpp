@@ -120,6 +120,21 @@ int32_t GlissPlayer::PlayAudio()
     return 0;
 }
 
+int32_t GlissPlayer::PlayAudioAfter(GlissPlayer& leader)
+{
+    if (TraceBasic()) {
+        WriteTraceLine("Start Function PlayAudioAfter");
+    }
+    if (&leader == this || !FileOpen() || st.Playing || !leader.FeedFinished() ||
+        !FStreamPlay1->PlayAfter(*leader.Engine())) {
+        if (TraceBasic()) {
+            WriteTraceLine("End Function PlayAudioAfter - cannot follow\r\n");
+        }
+        return -1;
+    }
+    return PlayAudio();
+}
+
 int32_t GlissPlayer::PauseAudio()
 {
     if (TraceBasic()) {

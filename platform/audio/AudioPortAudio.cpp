@@ -121,6 +121,8 @@ bool Accepts(PaDeviceIndex device, Direction direction, int channels, double rat
 constexpr int kCaptureStallMs = 3000;
 constexpr int kCaptureWatchMs = 250;
 
+class PortAudioStream;
+
 // What PortAudio's thread reaches through a stream's callbacks; apart from the stream, since a
 // stalled stream's thread may outlive it.
 struct CallbackTarget {
@@ -135,6 +137,16 @@ struct CallbackTarget {
     size_t channels = 2;
     double latency = 0;
     std::atomic<double> heardBy{0};
+    PaDeviceIndex deviceIndex = paNoDevice;
+    // Output, guarded by `follow`: the engine stream played now; the one whose device stream this
+    // is (`own`, the same until a follower is handed the stream); a follower to be played from the
+    // frame after the last of `play` (`next`) and its device stream.
+    std::mutex follow;
+    std::shared_ptr<PlayStream> own;
+    std::shared_ptr<PlayStream> next;
+    PortAudioStream* nextDevice = nullptr;
+    // A follower's own stream, while its audio goes out on its leader's: silence.
+    std::atomic<bool> riding{false};
 };
 
 void Finished(void* user);
@@ -227,9 +239,36 @@ public:
     PortAudioStream(const PortAudioStream&) = delete;
     PortAudioStream& operator=(const PortAudioStream&) = delete;
     void Tick(int64_t) override {}
+    bool Follow(DeviceStream& leaderDevice) override
+    {
+        auto* leader = dynamic_cast<PortAudioStream*>(&leaderDevice);
+        if (leader == nullptr || leader == this || leader->m_target == nullptr || leader->m_stream == nullptr ||
+            m_target == nullptr || m_stream == nullptr || !m_target->play || m_leader != nullptr) {
+            return false;
+        }
+        CallbackTarget* lead = leader->m_target;
+        if (lead->deviceIndex != m_target->deviceIndex || lead->rate != m_target->rate ||
+            lead->channels != m_target->channels) {
+            return false;
+        }
+        std::lock_guard<std::mutex> hold(lead->follow);
+        if (!lead->own || lead->play != lead->own || lead->nextDevice != nullptr) {
+            return false;
+        }
+        m_target->riding = true;
+        lead->next = m_target->play;
+        lead->nextDevice = this;
+        m_leader = lead;
+        return true;
+    }
+
     void Close() override
     {
         if (m_target == nullptr) {
+            return;
+        }
+        LeaveLeader();
+        if (HandOver()) {
             return;
         }
         m_target->closing = true;
@@ -248,7 +287,7 @@ public:
                 Pa()->Pa_CloseStream(stream);
                 delete target;
             }).detach();
-        } else if (target->play) {
+        } else if (target->own) {
             StopAfterTail(stream, target);
         } else {
             StopStream(stream, target, false);
@@ -278,8 +317,54 @@ public:
         m_watch->start();
     }
 
+    // A follower closing: its leader no longer plays it (or goes back to its own, drained stream).
+    void LeaveLeader()
+    {
+        if (m_leader == nullptr) {
+            return;
+        }
+        std::lock_guard<std::mutex> hold(m_leader->follow);
+        if (m_leader->next == m_target->play) {
+            m_leader->next = nullptr;
+        }
+        if (m_leader->play == m_target->play) {
+            m_leader->play = m_leader->own;
+        }
+        m_leader->nextDevice = nullptr;
+        m_leader = nullptr;
+    }
+
+    // A leader closing with a follower: its device stream goes on as the follower's (with the
+    // follower's audio from the frame after the leader's last, at once when the leader stopped
+    // early), and the follower's own stream, which played only silence, is stopped.
+    bool HandOver()
+    {
+        PortAudioStream* follower = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(m_target->follow);
+            if (m_target->nextDevice == nullptr) {
+                return false;
+            }
+            follower = std::exchange(m_target->nextDevice, nullptr);
+            if (m_target->next) {
+                m_target->play = std::exchange(m_target->next, nullptr);
+            }
+            m_target->own = m_target->play;
+            m_target->device = follower;
+        }
+        PaStream* silent = std::exchange(follower->m_stream, std::exchange(m_stream, nullptr));
+        CallbackTarget* silentTarget = std::exchange(follower->m_target, std::exchange(m_target, nullptr));
+        follower->m_leader = nullptr;
+        // Its stop is no device failure for the follower to hear of.
+        silentTarget->closing = true;
+        StopStream(silent, silentTarget, true);
+        return true;
+    }
+
     PaStream* m_stream = nullptr;
     CallbackTarget* m_target;
+    // The leader whose device stream plays this stream's audio (Follow), until either closes.
+    CallbackTarget* m_leader = nullptr;
     int m_silentMs = 0;
     bool m_stalled = false;
     std::unique_ptr<QTimer> m_watch;
@@ -293,13 +378,20 @@ int OutputCallback(const void*, void* output, unsigned long frames, const PaStre
     }
     auto* target = static_cast<CallbackTarget*>(user);
     auto* samples = static_cast<int16_t*>(output);
-    if (target->closing) {
+    if (target->closing || target->riding) {
         // A closed stream plays out its tail: silence after it, and nothing taken from a queue the
-        // engine stream may have started again on another device stream.
+        // engine stream may have started again on another device stream. A follower's audio goes
+        // out on its leader's stream.
         std::fill(samples, samples + frames * target->channels, int16_t{0});
         return paContinue;
     }
-    const size_t taken = target->play->Pull(samples, frames);
+    std::lock_guard<std::mutex> hold(target->follow);
+    size_t taken = target->play->Pull(samples, frames);
+    if (taken < frames && target->next && target->play->Drained()) {
+        // The leader's last frame has been taken: the follower's first is the frame after it.
+        target->play = std::exchange(target->next, nullptr);
+        taken += target->play->Pull(samples + taken * target->channels, frames - taken);
+    }
     if (taken > 0 && time != nullptr) {
         // The first frame of this buffer leaves the device at its DAC time; a host that gives none
         // has it after the stream's latency.
@@ -333,8 +425,15 @@ void Finished(void* user)
     if (target->closing) {
         return;
     }
-    if (target->play) {
-        target->play->PostDeviceStopped(MMSYSERR_ERROR, target->device);
+    std::shared_ptr<PlayStream> play;
+    const DeviceStream* device = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(target->follow);
+        play = target->own;
+        device = target->device;
+    }
+    if (play) {
+        play->PostDeviceStopped(MMSYSERR_ERROR, device);
     } else if (target->record) {
         target->record->PostDeviceStopped(MMSYSERR_ERROR, target->device);
     }
@@ -364,6 +463,7 @@ int32_t Open(const DeviceEntry& entry, Direction direction, int rate, int channe
     Pa()->Pa_SetStreamFinishedCallback(stream.m_stream, Finished);
     stream.m_target->rate = rate;
     stream.m_target->channels = static_cast<size_t>(channels);
+    stream.m_target->deviceIndex = entry.PortAudioIndex;
     if (const PaStreamInfo* opened = Pa()->Pa_GetStreamInfo(stream.m_stream)) {
         stream.m_target->latency = opened->outputLatency;
     }
@@ -427,6 +527,7 @@ int32_t OpenOutput(const DeviceEntry& entry, const std::shared_ptr<PlayStream>& 
 {
     auto device = std::make_unique<PortAudioStream>();
     device->m_target->play = stream;
+    device->m_target->own = stream;
     const int32_t result = Open(entry, Direction::Output, rate, channels, *device);
     if (result == MMSYSERR_NOERROR) {
         out = std::move(device);

@@ -29,6 +29,16 @@ public:
     // `nowMs`. Real devices run on their own and ignore it.
     virtual void Tick(int64_t nowMs) = 0;
     virtual void Close() = 0;
+    // Plays this output stream's audio on `leader`'s device stream from the frame after the
+    // leader's last (PlayStream::Drained), and from then on, this stream's own device staying
+    // silent; the leader's device stream then stays open for this stream when the leader closes.
+    // False when the two cannot share a device stream (another kind, device or format, a leader
+    // that already has a follower); nothing changes then.
+    virtual bool Follow(DeviceStream& leader)
+    {
+        (void)leader;
+        return false;
+    }
 };
 
 // Peaks of 16-bit samples in percent of full scale per channel (mono: both the same).
@@ -163,6 +173,9 @@ public:
     // Called by the device (any thread): fills `frames` frames; returns how many came from queued
     // buffers (the rest is silence).
     size_t Pull(int16_t* out, size_t frames);
+    // Whether the stream will give no more audio (any thread): closed, or told that no buffer
+    // follows the queued ones (EndOfAudio) and they have all been taken.
+    bool Drained() const;
 
     struct Buffer {
         std::vector<int16_t> samples;
@@ -177,6 +190,8 @@ public:
     bool m_sampleLevel = true;
     // State.
     bool m_active = false;
+    // No buffer follows those queued (FStreamPlay::EndOfAudio).
+    bool m_endOfAudio = false;
     std::deque<Buffer> m_queue;
     // Storage of played buffers, used again for the next ones (nothing allocated while playing).
     std::vector<std::vector<int16_t>> m_spare;

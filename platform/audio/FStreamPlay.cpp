@@ -101,8 +101,15 @@ size_t PlayStream::Pull(int16_t* out, size_t frames)
     return done;
 }
 
+bool PlayStream::Drained() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return !m_active || (m_endOfAudio && m_queue.empty());
+}
+
 void PlayStream::PrepareStart()
 {
+    m_endOfAudio = false;
     m_queue.clear();
     m_playedFrames = 0;
     m_status = essStopped;
@@ -123,6 +130,7 @@ void PlayStream::Opened()
 void PlayStream::Closed()
 {
     m_active = false;
+    m_endOfAudio = false;
     m_queue.clear();
     m_playedFrames = 0;
     m_left = 0;
@@ -192,6 +200,7 @@ void FStreamPlay::ClearBuffers()
             m_stream->m_spare.push_back(std::move(buffer.samples));
         }
         m_stream->m_queue.clear();
+        m_stream->m_endOfAudio = false;
         m_stream->m_playedFrames = 0;
         generation = ++m_stream->m_generation;
         ask = m_stream->m_active && m_stream->m_returnBuffers;
@@ -224,7 +233,39 @@ int32_t FStreamPlay::AddBuffer(const void* BufPtr, int32_t BufLen, int32_t BufNu
     }
     buffer.tag = BufNum;
     m_stream->m_queue.push_back(std::move(buffer));
+    m_stream->m_endOfAudio = false;
     return MMSYSERR_NOERROR;
+}
+
+void FStreamPlay::EndOfAudio()
+{
+    std::lock_guard<std::mutex> hold(m_stream->m_lock);
+    m_stream->m_endOfAudio = m_stream->m_active;
+}
+
+bool FStreamPlay::PlayAfter(FStreamPlay& leader)
+{
+    if (&leader == this) {
+        return false;
+    }
+    // Both device streams are opened and closed on this, the owners', thread only.
+    DeviceStream* mine = nullptr;
+    DeviceStream* theirs = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(m_stream->m_lock);
+        if (!m_stream->m_active) {
+            return false;
+        }
+        mine = m_stream->m_device_stream.get();
+    }
+    {
+        std::lock_guard<std::mutex> hold(leader.m_stream->m_lock);
+        if (!leader.m_stream->m_active) {
+            return false;
+        }
+        theirs = leader.m_stream->m_device_stream.get();
+    }
+    return mine != nullptr && theirs != nullptr && mine->Follow(*theirs);
 }
 
 #define PLAY_GET(expression)                                                                                           \

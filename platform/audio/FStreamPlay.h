@@ -50,6 +50,15 @@ public:
     // Copies one buffer of 16-bit PCM in; BufNum comes back with BufferAvailable once it has played.
     // Returns 0, or MMSYSERR_INVALPARAM (no stream, no free buffer, or a bad length).
     int32_t AddBuffer(const void* BufPtr, int32_t BufLen, int32_t BufNum);
+    // No buffer follows those queued: a stream set to play after this one (PlayAfter) takes over
+    // once they have been played. A buffer added later, ClearBuffers and a new start take it back.
+    void EndOfAudio();
+    // Sets this opened stream to play after `leader`: its frames go out on the leader's device
+    // stream from the frame after the leader's last (EndOfAudio), with no gap between them, and
+    // the device stream stays this stream's after the leader closes. Call before StartPlayback.
+    // False when the two streams cannot share one (another device, rate or channel count, a
+    // device that is not a sound card's, a leader already followed): nothing changes then.
+    bool PlayAfter(FStreamPlay& leader);
 
     // ---- Properties ----
     bool ReturnBuffers() const;

@@ -104,6 +104,21 @@ void PadRunEngine::StartCart(int16_t player, int32_t cart)
         Belvora_Audio::PlayCart(player, cart, generalVolume());
 }
 
+// A current cart whose extro is its audio's end asks for no overlap: once its player has handed
+// all its audio to the device (PlayCartAfter refuses until then), the cued next cart is started to
+// air from the frame after its last (the run's usual start at the extro then finds it playing).
+void PadRunEngine::ArmNext(int16_t current)
+{
+    const CartPlayerRecord& r = rec(current);
+    if (padNextArmed || padHoldNext || padHookOnly || padNextPlayer == 0 || padNextEntry > m_list.Count() ||
+        r.State != cpsPlaying || r.Cart.Extro < r.Cart.AudioEnd)
+        return;
+    const int32_t nextCart = m_list.Cart(padNextEntry);
+    if (!Belvora_Audio::IsCartInPlayer(padNextPlayer, nextCart))
+        return;
+    padNextArmed = Belvora_Audio::PlayCartAfter(padNextPlayer, nextCart, generalVolume(), current);
+}
+
 void PadRunEngine::RunPressed()
 {
     if (padRunning)
@@ -156,6 +171,7 @@ void PadRunEngine::StartPadRun()
     padCurrentPlayer = 0;
     padNextEntry = 0;
     padNextPlayer = 0;
+    padNextArmed = false;
     if (loadedPlayer > 0) {
         if (!m_list.Insert(1, rec(loadedPlayer).CartNumber)) {
             updateDisplay();
@@ -204,6 +220,7 @@ void PadRunEngine::StopPadRun()
     padCurrentPlayer = 0;
     padNextPlayer = 0;
     padNextCued = false;
+    padNextArmed = false;
     if (padInsertedEntry)
         m_list.Remove(1);
     padInsertedEntry = false;
@@ -284,6 +301,8 @@ void PadRunEngine::Step()
     }
     if (!padNextCued)
         return;
+    if (players >= 2)
+        ArmNext(p);
     const CartPlayerRecord& current = rec(p);
     if (padCurrentFinished || current.State == cpsEmpty)
         startWanted = true;
@@ -302,6 +321,7 @@ void PadRunEngine::Step()
     padCurrentFinished = false;
     if (padNextEntry > m_list.Count()) {
         padNextCued = false;
+        padNextArmed = false;
         return;
     }
     const int32_t nextCart = m_list.Cart(padNextEntry);
@@ -322,8 +342,9 @@ void PadRunEngine::Step()
             padNextPlayer = CueEntryInPlayer(0, padNextEntry);
         if (padNextPlayer == 0)
             return;
-        if (!padHoldNext)
+        if (!padHoldNext && !padNextArmed)
             StartCart(padNextPlayer, nextCart);
+        padNextArmed = false;
         padCurrentEntry = padNextEntry;
         padCurrentPlayer = padNextPlayer;
         padNextEntry = 0;

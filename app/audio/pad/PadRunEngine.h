@@ -61,6 +61,8 @@ public:
     int16_t padCurrentPlayer = 0;
     int16_t padNextPlayer = 0;
     bool padNextCued = false;
+    // The next cart was started to air on the frame after the current cart's last.
+    bool padNextArmed = false;
     bool padCurrentFinished = false;
     bool padInsertedEntry = false;
     bool padHoldNext = false;
@@ -74,6 +76,7 @@ public:
 
 private:
     void StartCart(int16_t player, int32_t cart);
+    void ArmNext(int16_t current);
     void updateDisplay();
     void displayTime();
     void runLook(bool running);

@@ -2,8 +2,8 @@
 // windows, which eject a player at the end of its audio, and the engine's buffers of the settings):
 // a cart whose audio ends at its file's last frame is heard to that frame, from the audio browser's
 // Play and from the cart window's Play, and in a pad run both carts are heard whole, the first to its
-// last frame and the next from its first. The carts' frames tell their own index, so the sink's
-// recording shows which frames aired.
+// last frame and the next from its first on the frame after, with no silence between. The carts' frames tell their own
+// index, so the sink's recording shows which frames aired.
 
 #include "tests/app/audio/CartPlayerRig.h"
 #include "tests/controls/player/sound/SoundTestSupport.h"
@@ -37,6 +37,7 @@ namespace {
 
 constexpr int32_t kFirst = 70;
 constexpr int32_t kSecond = 71;
+constexpr int32_t kThird = 72;
 constexpr double kSeconds = 1.5;
 constexpr int32_t kFrames = static_cast<int32_t>(kSeconds * soundtest::kRate);
 
@@ -108,7 +109,7 @@ public:
 
     void Open()
     {
-        for (const int32_t cart : {kFirst, kSecond})
+        for (const int32_t cart : {kFirst, kSecond, kThird})
             m_rig.AddCart(cart, WholeFileCart(cart), kSeconds);
         ASSERT_NO_FATAL_FAILURE(m_rig.Open());
         // The layer makes its own windows and controls.
@@ -135,7 +136,7 @@ public:
         SetCartPlayers(MakeCartPlayers());
 
         auto adapter = std::make_shared<TestPlayoutSystemClass>();
-        for (const int32_t cart : {kFirst, kSecond}) {
+        for (const int32_t cart : {kFirst, kSecond, kThird}) {
             clsHardDiskItem item;
             item.SetDescription(1, QStringLiteral("Indexed"));
             item.AudioEnd = static_cast<float>(kSeconds);
@@ -249,46 +250,80 @@ TEST_F(CartEndOnDevice, ACartIsHeardToItsFilesLastFrame)
     }
 }
 
+// A pad run of carts whose extro is their end: each is heard whole and the next starts on the frame
+// after (the third follows the second on the device stream the second took over from the first). A
+// run stopped once the next cart waits to follow airs nothing of it.
 TEST_F(CartEndOnDevice, APadJunctionLosesNoFrame)
 {
-    ProgramPlayers players(false);
-    ASSERT_NO_FATAL_FAILURE(players.Open());
-    cartpad::PadList list;
-    cartpad::PadView view;
-    view.UpdateDisplay = [] {};
-    view.DisplayTime = [] {};
-    view.RunLook = [](bool) {};
-    view.ChooseOption = [](const std::array<QString, 7>&) { return int16_t(-1); };
-    cartpad::PadRunEngine engine(list, view);
-    ASSERT_TRUE(list.Append(kFirst));
-    ASSERT_TRUE(list.Append(kSecond));
-    // As the pad window passes them on, with its timer's step.
-    players.Log().OnNotice = [&engine](int32_t code, int16_t player, int32_t info) {
-        engine.PlayerStatusNotice(code, player, info);
+    struct Case {
+        const char* name;
+        std::vector<int32_t> carts;
+        bool stopWhenArmed;
     };
-    QTimer step;
-    QObject::connect(&step, &QTimer::timeout, [&engine] { engine.Step(); });
-    step.start(1000);
-    std::vector<AiredRun> runs;
-    soundtest::UnlessStarved(
-        "a pad run",
-        [&] {
-            runs = AiredRuns(RecordUntilEmpty(
-                [&] {
+    const Case cases[] = {
+        {"a pad run of two carts", {kFirst, kSecond}, false},
+        {"a pad run of three carts", {kFirst, kSecond, kThird}, false},
+        {"a pad run stopped while the next cart waits to follow", {kFirst, kSecond}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramPlayers players(false);
+        ASSERT_NO_FATAL_FAILURE(players.Open());
+        cartpad::PadList list;
+        cartpad::PadView view;
+        view.UpdateDisplay = [] {};
+        view.DisplayTime = [] {};
+        view.RunLook = [](bool) {};
+        view.ChooseOption = [](const std::array<QString, 7>&) { return int16_t(-1); };
+        cartpad::PadRunEngine engine(list, view);
+        for (const int32_t cart : c.carts)
+            ASSERT_TRUE(list.Append(cart));
+        bool stopped = false;
+        // As the pad window passes them on, with its timer's step; the operator's stop comes from
+        // the event loop.
+        players.Log().OnNotice = [&](int32_t code, int16_t player, int32_t info) {
+            engine.PlayerStatusNotice(code, player, info);
+            if (c.stopWhenArmed && engine.padRunning && engine.padNextArmed && !stopped) {
+                stopped = true;
+                QTimer::singleShot(0, [&engine] { engine.RunPressed(); });
+            }
+        };
+        QTimer step;
+        QObject::connect(&step, &QTimer::timeout, [&engine] { engine.Step(); });
+        step.start(1000);
+        std::vector<AiredRun> runs;
+        soundtest::UnlessStarved(
+            c.name,
+            [&] {
+                stopped = false;
+                runs = AiredRuns(RecordUntilEmpty(
+                    [&] {
+                        engine.RunPressed();
+                        ASSERT_TRUE(engine.padRunning);
+                        ASSERT_TRUE(PlayCart(engine.padCurrentPlayer, kFirst, 100));
+                    },
+                    int(double(c.carts.size()) * kSeconds * 1000) + 5000));
+                if (engine.padRunning)
                     engine.RunPressed();
-                    ASSERT_TRUE(engine.padRunning);
-                    ASSERT_TRUE(PlayCart(engine.padCurrentPlayer, kFirst, 100));
-                },
-                int(2 * kSeconds * 1000) + 5000));
-        },
-        [&] {
-            std::printf("a pad run: %s\n", Describe(runs).c_str());
-            ASSERT_EQ(runs.size(), 2u) << Describe(runs);
-            EXPECT_EQ(runs[0].last, kFrames - 1) << "the first cart's last frame heard";
-            EXPECT_EQ(runs[1].first, 0) << "the second cart's frames lost at the junction";
-            EXPECT_EQ(runs[1].last, kFrames - 1) << "the second cart's last frame heard";
-        });
-    players.Log().OnNotice = nullptr;
+            },
+            [&] {
+                std::printf("%s: %s\n", c.name, Describe(runs).c_str());
+                const size_t heard = c.stopWhenArmed ? 1 : c.carts.size();
+                if (c.stopWhenArmed) {
+                    EXPECT_TRUE(stopped) << "the next cart never waited to follow";
+                }
+                ASSERT_EQ(runs.size(), heard) << Describe(runs);
+                for (size_t k = 0; k < heard; ++k) {
+                    SCOPED_TRACE("cart " + std::to_string(k + 1));
+                    EXPECT_EQ(runs[k].last, kFrames - 1) << "the cart's last frame heard";
+                    if (k == 0)
+                        continue;
+                    EXPECT_EQ(runs[k].first, 0) << "the cart's frames lost at the junction";
+                    EXPECT_LE(runs[k].silenceBefore, 2) << "silent frames at the junction";
+                }
+            });
+        players.Log().OnNotice = nullptr;
+    }
 }
 
 } // namespace
