@@ -237,3 +237,8 @@ QStringList iPlayoutSystem::GetTimeDescriptions()
 {
     return {};
 }
+
+QString iPlayoutSystem::UnreadableSettings() const
+{
+    return {};
+}

@@ -194,4 +194,9 @@ public:
     virtual QStringList GetRotateReferences();
     virtual QStringList GetCommandReferences();
     virtual QStringList GetTimeDescriptions();
+
+    // Why the settings strings this system was given cannot be read as settings (a damaged or
+    // foreign value in its row), so that nothing may be sent with them; the empty text when they
+    // can. The interface takes any text.
+    virtual QString UnreadableSettings() const;
 };

@@ -10,6 +10,7 @@
 #include "app/audio/importwizard/iImportWizard.h"
 #include "app/common/CartPad.h"
 #include "app/common/CartPlayers.h"
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
@@ -258,13 +259,18 @@ void frmAudioBrowser::DoCommand(const QString& key)
 void frmAudioBrowser::OpenImportWizard()
 {
     // One wizard at a time: opening it again brings it forward with a new handler.
-    if (!ImportWizard)
+    const bool made = !ImportWizard;
+    if (made)
         ImportWizard = MainWindow::MakeWindow(QStringLiteral("frmWizard"));
     auto* wizard = dynamic_cast<iImportWizard*>(ImportWizard.data());
     if (!wizard)
         return;
     wizard->SetImportHandler(std::make_unique<clsHandler>(this));
     ImportWizard->show();
+    // A window of its own, over the browser it came from (placed once shown, when its frame is
+    // known); brought forward again, it stays where it was put.
+    if (made)
+        ChildWindowPlacing::PlaceOverOpener(ImportWizard.data(), this);
     ImportWizard->raise();
     ImportWizard->activateWindow();
 }

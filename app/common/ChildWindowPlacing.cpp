@@ -90,6 +90,39 @@ void BringToFront(QWidget* window, QMdiSubWindow* frame)
     window->setFocus();
 }
 
+void KeepFocusOnActivation(QWidget* window)
+{
+    if (window->isActiveWindow())
+        return;
+    // The top-level window gives the focus back to the control that last had it; that is this
+    // window's now, so its frame stays the area's active one.
+    QWidget* inner = window->focusWidget();
+    (inner ? inner : window)->setFocus();
+}
+
+void PlaceOverOpener(QWidget* window, const QWidget* opener)
+{
+    const QMdiArea* area = State().MainMdiArea;
+    const QWidget* client = area ? area->viewport() : nullptr;
+    if (!client || !client->isVisible())
+        return;
+    const QRect inside(client->mapToGlobal(QPoint(0, 0)), client->size());
+    const QWidget* over = client;
+    if (opener && opener->isVisible())
+        over = FrameOf(opener) ? FrameOf(opener) : opener;
+    // The size the window takes when it is first shown.
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    QRect placed(QPoint(0, 0), window->frameGeometry().size().expandedTo(window->size()));
+    placed.moveCenter(QRect(over->mapToGlobal(QPoint(0, 0)), over->size()).center());
+    // Inside the area; one larger than the area starts at its top left corner.
+    placed.moveRight(std::min(placed.right(), inside.right()));
+    placed.moveBottom(std::min(placed.bottom(), inside.bottom()));
+    placed.moveLeft(std::max(placed.left(), inside.left()));
+    placed.moveTop(std::max(placed.top(), inside.top()));
+    window->move(placed.topLeft());
+}
+
 void Close(QWidget* window, QMdiSubWindow* frame)
 {
     if (frame)

@@ -45,6 +45,18 @@ void Show(QWidget* window, QMdiSubWindow*& frame);
 // focuses the window.
 void BringToFront(QWidget* window, QMdiSubWindow* frame);
 
+// For a window opened while its top-level window is not the active one (a dialog has just closed and
+// the window system has not yet handed the activation back): the focus the top-level window gets
+// back when it is activated again goes into this window, not into the control that had it before
+// (in the window the command was given in, which would take the front again).
+void KeepFocusOnActivation(QWidget* window);
+
+// For a top-level window a command opens (not a child of the main window's area): put it over the
+// window it was opened from (its frame when it lies in the area; the area itself without one),
+// centred on it and kept inside the area's visible part, so that it neither lies over the rest of
+// the main window nor runs past its edges. Nothing without a shown area.
+void PlaceOverOpener(QWidget* window, const QWidget* opener);
+
 // Closes frame, or the window itself when frame is null.
 void Close(QWidget* window, QMdiSubWindow* frame);
 

@@ -30,6 +30,7 @@ QMdiSubWindow* ShowChildWindow(QWidget* window, QMdiArea* area)
     if (sub) {
         sub->show();
         area->setActiveSubWindow(sub);
+        ChildWindowPlacing::KeepFocusOnActivation(window);
     }
     return sub;
 }

@@ -902,6 +902,8 @@ clsSVDatabase::ConfiguredPlayoutSystems clsSVDatabase::ReadPlayoutSystems()
             row.Reason = QStringLiteral("the program has no playout system of that kind");
         else if (!unreadable.isEmpty())
             row.Reason = unreadable;
+        else
+            vbrt::IgnoringErrors([&] { row.Reason = system->UnreadableSettings(); });
         if (row.Reason.isEmpty())
             configured.Systems.push_back(std::move(system));
         else

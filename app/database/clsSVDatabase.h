@@ -211,8 +211,9 @@ public:
     // Every configured system that can be made, in the order of ItemNumber.
     std::vector<std::shared_ptr<iPlayoutSystem>> PlayoutSystems();
     // The systems a send serves, and the rows it cannot serve with the reason: an adapter that
-    // is not registered, or a row whose values cannot be read (a system with some of its settings
-    // in their defaults would send to a place nobody chose).
+    // is not registered, a row whose values cannot be read (a system with some of its settings
+    // in their defaults would send to a place nobody chose), or one whose system cannot read the
+    // settings it was given (iPlayoutSystem::UnreadableSettings).
     struct ConfiguredPlayoutSystems {
         std::vector<std::shared_ptr<iPlayoutSystem>> Systems;
         std::vector<PlayoutSystemLeftOut> LeftOut;

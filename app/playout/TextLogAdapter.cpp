@@ -218,6 +218,22 @@ QString TextLogAdapter::Description() const
     return PlayoutSetting(LogSettings(), PlayoutSettingsKeys::Path);
 }
 
+QString TextLogAdapter::UnreadableSettings() const
+{
+    const QString settings = LogSettings();
+    // Line breaks and tabs of a value are stored as escape codes, so a control character is never
+    // settings text: it is what binary data read as text holds.
+    for (const QChar c : settings) {
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return QStringLiteral("its LogSettings hold control characters, as stored binary data does, not settings");
+    }
+    // A double quote in a value is stored as an escape code, so the quotes pair up; one left open
+    // would run its value on to the end and take the pairs after it for its text.
+    if (settings.count(QLatin1Char('"')) % 2 != 0)
+        return QStringLiteral("its LogSettings leave a double quote open, so where its values end is lost");
+    return QString();
+}
+
 bool TextLogAdapter::BeginUpdate()
 {
     if (LogSettings().isEmpty())

@@ -134,6 +134,10 @@ public:
 
     // The Path value of LogSettings as stored; empty when there is none.
     QString Description() const override;
+    // Why LogSettings cannot be read: it holds control characters (binary data read as text; line
+    // breaks and tabs of a value are stored as escape codes) or leaves a double quote open (a
+    // quote in a value is stored as an escape code). Empty when it can.
+    QString UnreadableSettings() const override;
 
     // False when LogSettings is empty, or when its Path names folders that cannot be made (the
     // folder maker has told the user). Otherwise opens a new progress window captioned

@@ -181,6 +181,9 @@ void frmPlayoutProgress::Show()
         m_unloading = false;
         if (QMdiArea* area = State().MainMdiArea) {
             m_cameOver = area->currentSubWindow();
+            m_shownBefore.clear();
+            for (QMdiSubWindow* shown : area->subWindowList())
+                m_shownBefore.append(shown);
             // A child of the main window, above its other children: a fixed tool frame with no
             // minimise or maximise button.
             auto* frame = new PlayoutProgressFrame(this);
@@ -240,11 +243,21 @@ void frmPlayoutProgress::Unload()
         const bool handsBack = area && area->currentSubWindow() == m_subWindow;
         m_subWindow->setWindowFlag(Qt::WindowStaysOnTopHint, false);
         m_subWindow->hide();
-        if (handsBack && m_cameOver && m_cameOver->isVisible() && m_cameOver->mdiArea() == area) {
-            area->setActiveSubWindow(m_cameOver);
-            m_cameOver->raise();
+        // A window the operation opened (the newest) is what it was for: it takes the front, not
+        // the window the operation was started from.
+        QMdiSubWindow* front = m_cameOver;
+        if (area) {
+            for (QMdiSubWindow* shown : area->subWindowList()) {
+                if (shown != m_subWindow && shown->isVisible() && !m_shownBefore.contains(shown))
+                    front = shown;
+            }
+        }
+        if (handsBack && front && front->isVisible() && front->mdiArea() == area) {
+            area->setActiveSubWindow(front);
+            front->raise();
         }
         m_cameOver = nullptr;
+        m_shownBefore.clear();
     } else if (windowFlags() & Qt::WindowStaysOnTopHint) {
         setWindowFlag(Qt::WindowStaysOnTopHint, false); // this hides the window
     }

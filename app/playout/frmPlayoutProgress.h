@@ -16,12 +16,14 @@
 //
 // Placement: inside the main window's child-window area (ProgramState::MainMdiArea) as a child
 // that stays above the other children, at the area's bottom right corner; when it is unloaded the
-// window that was the area's active one as it first showed is made active again (the window the
-// operation was started from), so long as no other window took the front meanwhile. With no area set, a
+// newest window the operation opened in the area meanwhile, else the window that was the area's
+// active one as it first showed (the window the operation was started from), is made active
+// again, so long as no other window took the front from the progress window. With no area set, a
 // plain tool window above the other windows, at the bottom right of the screen's work area.
 
 #include "app/common/CaptionLabel.h"
 
+#include <QList>
 #include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
@@ -87,8 +89,9 @@ private:
     void place();
     void fitTask();
 
-    PlayoutProgressFrame* m_subWindow = nullptr; // cleared when the frame goes first
-    QPointer<QMdiSubWindow> m_cameOver;          // the area's active window when it was first shown
+    PlayoutProgressFrame* m_subWindow = nullptr;  // cleared when the frame goes first
+    QPointer<QMdiSubWindow> m_cameOver;           // the area's active window when it was first shown
+    QList<QPointer<QMdiSubWindow>> m_shownBefore; // the area's windows then
     bool m_placed = false;
     bool m_unloading = false;
 };

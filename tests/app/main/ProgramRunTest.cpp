@@ -916,8 +916,8 @@ TEST_F(ProgramRunTest, HoursACutDayLogLostAreReplacedByTheNextRunWhenTheFirstCou
 
 // A station made by the first start's steps has no playout system: its unattended run schedules,
 // sends nothing and ends well, saying that none is set up. A configured row the send cannot serve
-// (a kind of system the program does not know) is named, and the run ends with the code of a
-// failed send.
+// (a kind of system the program does not know, settings its system cannot read) is named, and the
+// run ends with the code of a failed send.
 TEST_F(ProgramRunTest, AStationWithoutPlayoutSystemsEndsWellAndARowLeftOutIsNamed)
 {
     const Finished made =
@@ -936,6 +936,16 @@ TEST_F(ProgramRunTest, AStationWithoutPlayoutSystemsEndsWellAndARowLeftOutIsName
         {"a kind the program does not know", "(7, 'Vanished', 'Path=\"x\"')", 2, MainWindow::exitSchedulingFailed,
          "\nPlayout systems: 0, 1 left out\nPlayout system left out, number 7 (Vanished): the program has no "
          "playout system of that kind, nothing was sent to it\n"},
+        // A Generic row whose settings are no settings text: nothing is sent with them, whatever a
+        // reading of them would find.
+        {"settings of a Generic row that are binary data", "(8, 'Generic', X'0001FF22506174683D2F746D70')", 3,
+         MainWindow::exitSchedulingFailed,
+         "\nPlayout system left out, number 8 (Generic): its LogSettings hold control characters, as stored "
+         "binary data does, not settings, nothing was sent to it\n"},
+        {"settings of a Generic row with a quote left open", "(9, 'Generic', 'Path=\"unterminated')", 4,
+         MainWindow::exitSchedulingFailed,
+         "\nPlayout system left out, number 9 (Generic): its LogSettings leave a double quote open, so where its "
+         "values end is lost, nothing was sent to it\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -954,6 +964,7 @@ TEST_F(ProgramRunTest, AStationWithoutPlayoutSystemsEndsWellAndARowLeftOutIsName
         EXPECT_TRUE(run.output.contains(QStringLiteral("Scheduled: 1 days, 2 hours, "))) << printed;
         EXPECT_TRUE(run.output.contains(QString::fromLatin1(c.summary))) << printed;
         EXPECT_FALSE(run.errors.contains("There are no Playout Systems configured")) << printed;
+        EXPECT_FALSE(run.output.contains(QStringLiteral("did not take the logs"))) << printed;
     }
 }
 

@@ -1,32 +1,41 @@
 // The front window of the main window's area after the Schedule window's and the Schedule
 // Viewer's actions: a scheduling run's warnings report comes up in front of the Schedule window,
-// and every other action ends with the window it was started from in front, as the area's active
-// window.
+// a song search opens its results in front, and every other action ends with the window it was
+// started from in front, as the area's active window.
 
 #include "StartedMainSupport.h"
 
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/MainServices.h"
+#include "app/common/Sonavel_FNOpeners.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/Sonavel_FNWindows.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/library/frmSearchForItem.h"
+#include "app/library/frmSongLinkSearchResults.h"
 #include "app/main/frmMain.h"
 #include "app/reports/frmReportResults.h"
 #include "app/scheduling/ScheduleHistoryModel.h"
 #include "app/scheduling/frmSchedule.h"
 #include "app/scheduling/frmScheduleHistory.h"
 #include "app/scheduling/frmScheduleViewer.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Statement.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tools/screenshots/WindowCatalogue.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <functional>
 
@@ -174,6 +183,99 @@ TEST(ScheduleRunWindows, EachActionEndsWithItsWindowInFront)
             << "; asked: " << answerer.BoxTexts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast(), active) << "it lies in front";
         EXPECT_EQ(progressShown, c.progress);
+    }
+    main.reset();
+}
+
+// A window a command opens comes up in front of the window the command was given in, as the area's
+// active window: the song search from the Schedule Viewer's Alternate Items and from the Schedule
+// window on its Remove tab, each with the focus left in the window it was started from.
+TEST(ScheduleRunWindows, ASearchOpensItsResultsInFront)
+{
+    std::unique_ptr<frmMain> main;
+    ASSERT_NO_FATAL_FAILURE(maintest::StartOnGeneratedStation({120, 30, 7, 11}, main));
+    main->resize(1000, 720);
+    ASSERT_EQ(DAO_DatabaseFunctions::SaveDatabaseSetting(ProgramDatabase()->tbSVSettings,
+                                                         QStringLiteral("Schedule.CheckWarnings"), 0, {}, true),
+              0);
+    testsupport::ScriptedAnswerer answerer;
+    answerer.defaultAnswer = ui::vbYes;
+    QMdiArea* area = main->MdiArea();
+    MainWindow::Services().ScheduleWindow()->ShowAndBringToFront();
+    frmSchedule* schedule = frmSchedule::OpenInstance();
+    ASSERT_NE(schedule, nullptr);
+    windowcatalogue::Settle();
+    const int32_t day = vbrt::DateToOleDay(QDate::currentDate()) + 1;
+    schedule->comboPlayoutSend->setCurrentIndex(2);
+    schedule->chkDisplaySchedule->setChecked(false);
+    setRange(*schedule, day);
+    schedule->cmdSchedule_Click();
+    Sonavel_FN::OpenScheduleViewer(day, 9);
+    windowcatalogue::Settle();
+    frmScheduleViewer* viewer = nullptr;
+    for (QMdiSubWindow* frame : area->subWindowList())
+        if (auto* w = qobject_cast<frmScheduleViewer*>(frame->widget()))
+            viewer = w;
+    ASSERT_NE(viewer, nullptr);
+    viewer->OpenTree();
+    windowcatalogue::Settle();
+    // A title of the station's, as typed in the search.
+    jet::Statement titles = ProgramDatabase()->SVDatabase->Prepare(
+        QStringLiteral("SELECT ItemTitle FROM SongTitles WHERE ItemTitle <> '' ORDER BY TitleNumber LIMIT 1"));
+    ASSERT_TRUE(titles.Step());
+    const QString title = titles.ColumnText(0);
+
+    struct Case {
+        const char* from;
+        QWidget* window;
+        std::function<void()> prepare; // brings the window to its state and gives a control of it the focus
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the Schedule Viewer's Alternate Items", viewer,
+         [&] {
+             viewer->cmdSearchItems->setEnabled(true);
+             viewer->cmdSearchItems->setFocus();
+         },
+         [&] { viewer->cmdSearchItems->click(); }},
+        {"the Schedule window's Remove tab", schedule,
+         [&] {
+             schedule->DisplayRemovePlayout();
+             schedule->comboPlayoutRemove->setFocus();
+         },
+         [&] { Sonavel_FN::SearchForSongs(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        ChildWindowPlacing::BringToFront(c.window, ChildWindowPlacing::FrameOf(c.window));
+        c.prepare();
+        windowcatalogue::Settle();
+        ASSERT_EQ(area->activeSubWindow(), c.window->parentWidget());
+        const qsizetype before = area->subWindowList().size();
+        answerer.Forget();
+        // A window manager gives the main window its activation back some time after the dialog
+        // closed, when the command has opened its window: until then another window holds it.
+        QWidget elsewhere;
+        testsupport::WithModal(c.run, [&](QWidget* dialog) {
+            auto* search = qobject_cast<frmSearchForItem*>(dialog);
+            ASSERT_NE(search, nullptr);
+            search->comboTitle->setEditText(title);
+            elsewhere.show();
+            QApplication::setActiveWindow(&elsewhere);
+            search->cmdOK->click();
+        });
+        windowcatalogue::Settle();
+        elsewhere.hide();
+        QApplication::setActiveWindow(main.get());
+        windowcatalogue::Settle();
+        ASSERT_EQ(area->subWindowList().size(), before + 1);
+        QMdiSubWindow* opened = area->subWindowList().constLast();
+        ASSERT_NE(qobject_cast<frmSongLinkSearchResults*>(opened->widget()), nullptr);
+        QMdiSubWindow* active = area->activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active, opened) << "the active window is " << active->windowTitle().toStdString()
+                                  << "; asked: " << answerer.BoxTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast(), opened) << "it lies in front";
     }
     main.reset();
 }

@@ -160,6 +160,48 @@ TEST_F(PlayoutProgressTest, InsideTheMainWindowItSitsAtTheBottomRightAboveTheOth
     EXPECT_EQ(area->subWindowList().size(), 1);
 }
 
+// Unloaded, the progress window gives the front back to the window its operation was started from,
+// unless the operation opened a window of its own meanwhile: that one takes the front, also when
+// the progress window had it at the end.
+TEST_F(PlayoutProgressTest, UnloadedItGivesTheFrontToTheWindowItsOperationOpenedElseToItsStart)
+{
+    struct Case {
+        const char* what;
+        bool opens; // the operation opens a window while the progress window shows
+    } cases[] = {{"nothing opened", false}, {"a window opened", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMainWindow main;
+        QMdiArea* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(900, 700);
+        main.show();
+        QMdiSubWindow* start = area->addSubWindow(new QWidget);
+        start->show();
+        QMdiSubWindow* later = area->addSubWindow(new QWidget);
+        later->show();
+        area->setActiveSubWindow(start);
+        State().MainMdiArea = area;
+        auto window = std::make_unique<frmPlayoutProgress>();
+        window->Show();
+        QMdiSubWindow* opened = nullptr;
+        if (c.opens) {
+            opened = area->addSubWindow(new QWidget);
+            opened->show();
+            area->setActiveSubWindow(opened);
+        }
+        area->setActiveSubWindow(window->SubWindow()); // it is the front at the end
+        QApplication::processEvents();
+        window->Unload();
+        QApplication::processEvents();
+        QMdiSubWindow* wanted = c.opens ? opened : start;
+        EXPECT_EQ(area->activeSubWindow(), wanted);
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast(), wanted);
+        window.reset();
+        State().MainMdiArea = nullptr;
+    }
+}
+
 TEST_F(PlayoutProgressTest, DestroyingTheMainWindowTakesTheChildAlong)
 {
     auto main = std::make_unique<QMainWindow>();
