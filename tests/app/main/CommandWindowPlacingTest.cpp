@@ -53,10 +53,10 @@ TEST(CommandWindowPlacing, TheImportWizardOpensOverItsBrowserInsideTheArea)
         ASSERT_FALSE(wizard.isNull());
         EXPECT_TRUE(wizard->isVisible());
         const QRect placed = wizard->frameGeometry();
-        EXPECT_TRUE(inside.contains(placed)) << "the wizard lies at " << placed.x() << "," << placed.y() << " ("
-                                             << placed.width() << "x" << placed.height() << "), the area at "
-                                             << inside.x() << "," << inside.y() << " (" << inside.width() << "x"
-                                             << inside.height() << ")";
+        EXPECT_TRUE(inside.contains(placed))
+            << "the wizard lies at " << placed.x() << "," << placed.y() << " (" << placed.width() << "x"
+            << placed.height() << "), the area at " << inside.x() << "," << inside.y() << " (" << inside.width() << "x"
+            << inside.height() << ")";
         EXPECT_TRUE(placed.intersects(GlobalRect(*frame))) << "it lies over the browser";
         wizard->close();
         frame->close();
