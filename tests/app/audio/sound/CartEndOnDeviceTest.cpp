@@ -17,6 +17,7 @@
 #include "app/playout/CartPlayerTable.h"
 #include "controls/player/GlissRecorder.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -285,7 +286,7 @@ TEST_F(CartEndOnDevice, APadJunctionLosesNoFrame)
             engine.PlayerStatusNotice(code, player, info);
             if (c.stopWhenArmed && engine.padRunning && engine.padNextArmed && !stopped) {
                 stopped = true;
-                QTimer::singleShot(0, [&engine] { engine.RunPressed(); });
+                QTimer::singleShot(0, QCoreApplication::instance(), [&engine] { engine.RunPressed(); });
             }
         };
         QTimer step;
