@@ -60,7 +60,7 @@ enum StartupResult : int {
     exitAlreadyRunning = 11,       // another copy was brought to the front
     exitSettingsStopped = 12,      // the start-up settings stopped (profile, data folder, directory)
     exitLoginFailed = 13,          // no user could be logged in
-    exitNoDatabase = 14,           // a scheduling start without an open database
+    exitNoDatabase = 14,           // no open database to schedule, or the start's choice cancelled
     exitNoScheduleRight = 15,      // the user logged in may not schedule
     exitScheduleNotAvailable = 16, // the Schedule window is not available
     exitSchedulingFailed = 17,     // the scheduling (a day log not put in place) or a send failed
@@ -302,6 +302,8 @@ private:
     QString m_namedStation;
     // Why the last database chosen was refused as damaged (empty when it was not).
     QString m_damagedStation;
+    // The person cancelled the database chooser of the last choice (nothing was opened).
+    bool m_choiceCancelled = false;
     // An unattended run ("/SCHEDULE /QUIT") has no user: from the start-up's first step until the
     // window goes, the input given to any window is dropped (not only while the run's scheduling
     // holds the run flag: its sends, and everything after, take none either).

@@ -274,6 +274,7 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
 
     // 1, 2
     m_damagedStation.clear();
+    m_choiceCancelled = false;
     database->CloseSVDatabase();
     HideDatabaseControls();
     QString candidate = OpenDatabaseFileName;
@@ -314,8 +315,14 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
     if (useChooser) {
         const QString name =
             library.ShowDialog(edbtSonavelv3, state.DataFolder, QString(), CanAdminister(), this, m_dbCallback);
-        if (name.isEmpty())
+        if (name.isEmpty()) {
+            // The chooser asks when it allows edits or has more than one to offer; otherwise there
+            // was nothing to choose, and no one cancelled.
+            QString ignored;
+            m_choiceCancelled = CanAdminister() || DAO_DatabaseFunctions::GetNumberDatabases(
+                                                       state.DataFolder, edbtSonavelv3, ignored, 2) > 1;
             return;
+        }
         candidate = Joined(state.DataFolder, name + QStringLiteral(".mdb"));
     }
 

@@ -290,6 +290,11 @@ bool frmMain::Load()
             return EndStartup(MainWindow::exitNoDatabase);
         }
     }
+    // A person who cancelled the start's database chooser ends the start, and the ending says so.
+    if (m_choiceCancelled) {
+        ExitDetail = QStringLiteral("the choice of the working database was cancelled");
+        return EndStartup(MainWindow::exitNoDatabase);
+    }
     // A damaged station has no one to choose another in an unattended run.
     if (ui::Unattended() && !m_damagedStation.isEmpty()) {
         ExitDetail = m_damagedStation;

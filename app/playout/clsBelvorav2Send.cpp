@@ -187,8 +187,8 @@ private:
         if (!m_log->NoMatch()) {
             Held.Note(position);
             m_context.Problems += QStringLiteral("The following hour was already in Mazzle so was not re-sent : ") +
-                                  vbrt::Format(double(day), QStringLiteral("ddd dddddd")) + QLatin1Char(' ') +
-                                  QString::number(hour) + QStringLiteral(":00\n");
+                                  vbrt::DayAndLongDate(double(day)) + QLatin1Char(' ') + QString::number(hour) +
+                                  QStringLiteral(":00\n");
             return true;
         }
         const Sonavel_LogFiles::HourBlock* block = Sonavel_LogFiles::FindHour(blocks, hour);

@@ -191,6 +191,17 @@ QString dateText(int32_t day, const QString& picture)
     }
 }
 
+// The day with its name once (short name and long date).
+QString dayText(int32_t day)
+{
+    try {
+        return vbrt::DayAndLongDate(double(day));
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        return QString::number(day);
+    }
+}
+
 // The cart of a reference, read once per row; nothing when the number is not above 0. A record
 // that could not be read raises CartNotRead (the hour is not sent).
 struct CartLook {
@@ -719,8 +730,7 @@ private:
             MarkNotWritten(day, hour);
             Held.Note(GeneralFunctions::GetHourOfWeek(day, int16_t(hour)));
             Problems += QStringLiteral("The following hour was already in the Log so was not re-sent : ") +
-                        dateText(day, QStringLiteral("ddd dddddd")) + QLatin1Char(' ') + QString::number(hour) +
-                        QStringLiteral(":00\n");
+                        dayText(day) + QLatin1Char(' ') + QString::number(hour) + QStringLiteral(":00\n");
             return HourSent::DayGoesOn;
         }
         const Sonavel_LogFiles::HourBlock* block = Sonavel_LogFiles::FindHour(blocks, hour);

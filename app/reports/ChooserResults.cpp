@@ -145,7 +145,7 @@ bool RunAssignmentGridsReport(frmReportResults& window, bool displayHours)
         row.day = r.Day;
         const bool dayRow = r.Hour < 0;
         row.hour = static_cast<int16_t>(dayRow ? 0 : r.Hour);
-        row.cells = {QString::number(r.Day), dayRow ? vbrt::FormatDate(r.Day, QStringLiteral("ddd dddddd")) : QString(),
+        row.cells = {QString::number(r.Day), dayRow ? vbrt::DayAndLongDate(r.Day) : QString(),
                      dayRow ? QString() : QStringLiteral("%1:00").arg(r.Hour, 2, 10, QLatin1Char('0')), r.Reference,
                      r.Name};
         window.AddGridRow(row);

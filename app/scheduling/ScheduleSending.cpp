@@ -69,13 +69,30 @@ void reportNoConnection(const iPlayoutSystem& system)
 }
 
 // What the Un-Schedule window says of a system that kept the range.
-QString keptText(const iPlayoutSystem& system, const QString& rangeText)
+// "the <name> Playout System", with what it writes to in brackets when it says.
+QString systemText(const iPlayoutSystem& system)
 {
-    QString text = QStringLiteral("The ") + system.HumanName() + QStringLiteral(" Playout System");
+    QString text = QStringLiteral("the ") + system.HumanName() + QStringLiteral(" Playout System");
     if (const QString target = system.Description(); !target.isEmpty())
         text += QStringLiteral(" (") + target + QStringLiteral(")");
+    return text;
+}
+
+QString keptText(const iPlayoutSystem& system, const QString& rangeText)
+{
+    QString text = systemText(system);
+    text[0] = text[0].toUpper();
     return text + QStringLiteral(" still holds ") + rangeText +
            QStringLiteral(" as it was: those hours are taken out of it before the next send to it.");
+}
+
+// The closing word of a removal: the range and the systems that gave it back.
+void showRemoved(const QString& rangeText, const QStringList& gaveBack)
+{
+    if (!gaveBack.isEmpty())
+        ui::MsgBox(rangeText + QStringLiteral(" was removed from ") + gaveBack.join(QStringLiteral(", ")) +
+                       QLatin1Char('.'),
+                   ui::vbInformation);
 }
 
 // The hours a send is asked for: those of the range the mask selects whose day log holds them
@@ -397,7 +414,8 @@ bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
 }
 
 bool ScheduleSending::removeRange(const DateTimePair& start, const DateTimePair& end, const QString& mask,
-                                  const QString& activityText, bool markHistory, QStringList* kept)
+                                  const QString& activityText, bool markHistory, QStringList* kept,
+                                  QStringList* gaveBack, QStringList* failed)
 {
     const QString rangeText = RangeText(start, end);
     const double dStart = GeneralFunctions::DayTimeToDate(start);
@@ -425,10 +443,14 @@ bool ScheduleSending::removeRange(const DateTimePair& start, const DateTimePair&
         addActivity(Sonavel_FN::dhaRemoveFromPlayout, activityText, *system, rangeText, removed);
         bracket.Finish();
         // What it gave back it no longer holds as it was.
-        if (removed)
+        if (removed) {
             forgetHoursToReplace(start, end, mask, system->Reference());
-        else if (kept)
-            *kept << keptText(*system, rangeText);
+            gaveBack->append(systemText(*system));
+        } else {
+            if (kept)
+                *kept << keptText(*system, rangeText);
+            failed->append(systemText(*system));
+        }
     }
     return foundRemovable;
 }
@@ -449,7 +471,16 @@ void ScheduleSending::forgetHoursToReplace(const DateTimePair& start, const Date
 
 void ScheduleSending::RemoveFromPlayout(const DateTimePair& start, const DateTimePair& end, const QString& mask)
 {
-    removeRange(start, end, mask, QStringLiteral("Remove from Playout"), true, nullptr);
+    QStringList gaveBack;
+    QStringList failed;
+    removeRange(start, end, mask, QStringLiteral("Remove from Playout"), true, nullptr, &gaveBack, &failed);
+    const QString rangeText = RangeText(start, end);
+    // A system reached whose removal failed is named (one not reached has said so already).
+    for (QString& system : failed) {
+        system[0] = system[0].toUpper();
+        ui::MsgBox(system + QStringLiteral(" could not remove ") + rangeText + QLatin1Char('.'), ui::vbExclamation);
+    }
+    showRemoved(rangeText, gaveBack);
 }
 
 void ScheduleSending::RemoveAfterUnschedule(const DateTimePair& start, const DateTimePair& end, const QString& mask)
@@ -459,12 +490,15 @@ void ScheduleSending::RemoveAfterUnschedule(const DateTimePair& start, const Dat
         return;
     }
     QStringList kept;
-    if (!removeRange(start, end, mask, QStringLiteral("Remove From Playout"), false, &kept))
+    QStringList gaveBack;
+    QStringList failed;
+    if (!removeRange(start, end, mask, QStringLiteral("Remove From Playout"), false, &kept, &gaveBack, &failed))
         ui::MsgBox(QStringLiteral("There are no Playout System configured that can have logs removed from them."),
                    ui::vbInformation);
     // Each system that kept the hours says so: the next send takes them out of it first.
     for (const QString& text : kept)
         ui::MsgBox(text, ui::vbExclamation);
+    showRemoved(RangeText(start, end), gaveBack);
 }
 
 void ScheduleSending::ForgetUnscheduled(const DateTimePair& start, const DateTimePair& end, const QString& mask)

@@ -68,10 +68,12 @@ public:
     // The removal: every reachable system that can remove logs takes the range back; a
     // successful removal turns the copy's sent hours (5) back into scheduled hours (1), a failed
     // one every sent hour the mask selects.
+    // A box names each system reached whose removal failed, and one the range and the systems
+    // that gave it back.
     void RemoveFromPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
                            const QString& mask);
     // The removal after un-scheduling: as the removal, but no history marks, and a message when
-    // there is no system or none can remove logs.
+    // there is no system or none can remove logs. The systems that gave the range back are named in one box.
     // A system that can remove logs and did not give the range back (not reached, or its removal
     // failed) keeps, for the sends to come, the hours the un-scheduling recorded as to be replaced
     // in it, and a box names it; one that gave them back has them settled.
@@ -85,9 +87,11 @@ public:
 private:
     bool sendSongLinkInfo() const;
     // Takes the range back from every system that can remove logs; false when none can.
-    // A system that did not give the range back adds its text to `kept`.
+    // A system that did not give the range back adds its text to `kept`; each one reached names
+    // itself in `gaveBack` or, when its removal failed, in `failed`.
     bool removeRange(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
-                     const QString& mask, const QString& activityText, bool markHistory, QStringList* kept);
+                     const QString& mask, const QString& activityText, bool markHistory, QStringList* kept,
+                     QStringList* gaveBack, QStringList* failed);
     // Settles the stored hours to replace of the range the mask selects, of one system or all.
     void forgetHoursToReplace(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
                               const QString& mask, std::optional<int32_t> system);

@@ -298,14 +298,15 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
     ui::SetMousePointer(ui::vbDefault);
     for (const auto& [context, error] : unopened)
         GeneralFunctions::ReportError(context, error, false);
+    const QString range = GeneralFunctions::DayTimeToLongText(RangeStart, 14) + QStringLiteral(" to ") +
+                          GeneralFunctions::DayTimeToLongText(RangeEnd, 14);
     // An un-scheduling whose days are not all in place gets its entry when they are.
     if (placed)
-        Sonavel_FN::AddDirectoryHistory(64, 102, QStringLiteral("UnSchedule Logs"),
-                                        GeneralFunctions::DayTimeToLongText(RangeStart, 14) + QStringLiteral(" to ") +
-                                            GeneralFunctions::DayTimeToLongText(RangeEnd, 14),
-                                        1);
+        Sonavel_FN::AddDirectoryHistory(64, 102, QStringLiteral("UnSchedule Logs"), range, 1);
     if (!m_problems.IsEmpty())
         ui::MsgBox(QStringLiteral("Un-scheduling finished with these problems:") + QChar(10) + QChar(10) +
                        m_problems.Text(),
                    ui::vbExclamation);
+    else if (unopened.empty())
+        ui::MsgBox(range + QStringLiteral(" was un-scheduled."), ui::vbInformation);
 }

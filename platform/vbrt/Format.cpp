@@ -5,6 +5,7 @@
 #include "platform/vbrt/OleDate.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -845,6 +846,15 @@ QString FormatDate(double oleDate, const QString& picture, const QLocale& locale
     if (effective.isEmpty())
         effective = picture.isEmpty() ? QStringLiteral("c") : picture;
     return formatDateTokens(oleDate, tokenizeDate(effective), locale);
+}
+
+QString DayAndLongDate(double oleDate, const QLocale& locale)
+{
+    // The long form's pattern without its quoted text: "ddd" or "dddd" there names the day.
+    static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
+    const QString pattern = locale.dateFormat(QLocale::LongFormat).remove(quoted);
+    const bool namesDay = pattern.contains(QStringLiteral("ddd"));
+    return FormatDate(oleDate, namesDay ? QStringLiteral("dddddd") : QStringLiteral("ddd dddddd"), locale);
 }
 
 QString Format(const QDateTime& dateTime, const QString& picture, const QLocale& locale)

@@ -41,6 +41,10 @@ QString FormatDate(double oleDate, const QString& picture, const QLocale& locale
 QString Format(const QDateTime& dateTime, const QString& picture, const QLocale& locale = QLocale());
 QString Format(const QDate& date, const QString& picture, const QLocale& locale = QLocale());
 
+// A date value as its short day name and the locale's long date ("ddd dddddd"), with the day
+// named once: a long date that names the day already (as most locales' do) stands alone.
+QString DayAndLongDate(double oleDate, const QLocale& locale = QLocale());
+
 // A number with a number picture only (date letters are literal characters).
 QString FormatNumber(double value, const QString& picture, const QLocale& locale = QLocale());
 

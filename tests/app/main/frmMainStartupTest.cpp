@@ -6,6 +6,7 @@
 #include "platform/jet/Database.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/databases/ChooserDriver.h"
 #include "tests/support/FailingDisk.h"
 
 #include <QAction>
@@ -502,6 +503,49 @@ TEST_F(StartupTest, ADatabaseOfAnotherVersionIsRefusedAndTheLastOneStaysRemember
     EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", ""),
               "a.mdb");
     main.close();
+}
+
+// The start's database chooser: a station chosen opens and the start goes on; Cancel ends the
+// start with a line that says the choice was cancelled, and nothing is opened or remembered.
+TEST_F(StartupTest, ACancelledDatabaseChoiceOfTheStartEndsItAndSaysSo)
+{
+    MakeStation("a.mdb", "Alpha");
+    MakeStation("b.mdb", "Beta");
+    Registry::SaveRegLong(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "OpenPreviousDatabase", 0, 1);
+    struct Case {
+        const char* what;
+        bool choose;
+        bool goesOn;
+        int exitCode;
+        QString detail;
+        QString remembered;
+    } cases[] = {
+        {"OK", true, true, MainWindow::exitOK, "", "a.mdb"},
+        {"Cancel", false, false, MainWindow::exitNoDatabase, "the choice of the working database was cancelled", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        Registry::DeleteRegValue(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database");
+        frmMain main;
+        bool shown = false;
+        bool goesOn = false;
+        choosertest::DriveChooser(
+            [&] {
+                goesOn = Start(main, "/NOPREVCHECK");
+                return QString();
+            },
+            [&c](frmChooseDatabase& w) { (c.choose ? w.cmdOK : w.cmdCancel)->click(); }, shown);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(goesOn, c.goesOn);
+        EXPECT_EQ(main.ExitCode, c.exitCode);
+        EXPECT_EQ(main.ExitDetail, c.detail);
+        EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", ""),
+                  c.remembered);
+        if (goesOn)
+            main.close();
+    }
 }
 
 using testsupport::FailingDisk;

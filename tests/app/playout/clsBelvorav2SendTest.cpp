@@ -326,7 +326,7 @@ TEST_F(clsBelvorav2SendTest, SendingTwiceWritesNothingAndBlanksTheHours)
     ASSERT_TRUE(send(At(kDay, 0), At(kDay, 23), second));
     EXPECT_EQ(hoursOf(second, kDay), QString(24, ' '));
     EXPECT_EQ(stationdb::Sqlite(station, "SELECT count(*) FROM Log"), before);
-    const QString date = vbrt::Format(double(kDay), "ddd dddddd");
+    const QString date = QString("Monday, 4 March 2024");
     EXPECT_EQ(previewText(), "The following problems occurred when updating Mazzle:\n\n"
                              "The following hour was already in Mazzle so was not re-sent : " +
                                  date + " 6:00\nThe following hour was already in Mazzle so was not re-sent : " + date +

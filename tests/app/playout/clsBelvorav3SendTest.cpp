@@ -262,7 +262,7 @@ TEST_F(BelvoraV3SendTest, AnHourSentTwiceIsBlankedAndReported)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], "The following problems occurred when updating the Log:\n\n"
                         "The following hour was already in the Log so was not re-sent : " +
-                            vbrt::Format(double(kDay), "ddd dddddd") + " 6:00\n");
+                            QString("Monday, 4 March 2024") + " 6:00\n");
 }
 
 TEST_F(BelvoraV3SendTest, ARunToTimeHour)

@@ -420,7 +420,8 @@ TEST_F(frmReportsRunsTest, AssignmentGridsFromTheChooserAndFromTheEditor)
     frmReportResults& r = *opened[0];
     EXPECT_EQ(r.CurrentMode(), frmReportResults::Mode::Grid);
     EXPECT_EQ(Column(r.GridModel(), 2), (QStringList{"", "10:00", "11:00", "12:00", "13:00", "14:00"}));
-    EXPECT_EQ(r.GridModel()->item(0, 1)->text(), vbrt::FormatDate(d, "ddd dddddd"));
+    // The day named once: "Monday, 1 March 2021", not "Mon Monday, 1 March 2021".
+    EXPECT_EQ(r.GridModel()->item(0, 1)->text(), "Monday, 1 March 2021");
     EXPECT_EQ(r.GridModel()->item(0, 4)->text(), "Generated week - Week 1");
     EXPECT_EQ(r.GridModel()->item(3, 3)->text(), "FIXED");
     const QString longDate = vbrt::FormatDate(d, "dddddd");

@@ -4,6 +4,7 @@
 #include "tests/app/scheduling/AutoScheduleRunTestSupport.h"
 
 #include "app/scheduling/RecordFile.h"
+#include "tests/support/ScriptedAnswerer.h"
 
 using namespace runtest;
 
@@ -89,6 +90,29 @@ TEST_F(UnscheduleTest, ADayWithoutALogBlanksOnlyItsMaskedUnplayedHours)
     // Wednesday's hours are untouched.
     EXPECT_EQ(status.mid((3 - 1) * 24 + 6, 4), QString("1111"));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM SongHistory"), 12);
+}
+
+// A finished un-scheduling says what it took back; one whose day log could not be replaced says
+// that instead, and never that the range was un-scheduled.
+TEST_F(UnscheduleTest, AFinishedUnSchedulingSaysWhatItTookBack)
+{
+    const QString range = GeneralFunctions::DayTimeToLongText(At(2024, 3, 6, 0), 14) + " to " +
+                          GeneralFunctions::DayTimeToLongText(At(2024, 3, 6, 23), 14);
+    {
+        testsupport::ScriptedAnswerer answerer;
+        S().UnScheduleLogs(At(2024, 3, 6, 0), At(2024, 3, 6, 23), MaskOf(3, {7}));
+        EXPECT_EQ(answerer.BoxTexts(), QStringList{range + " was un-scheduled."});
+    }
+    testsupport::ScriptedAnswerer answerer;
+    RecordFile holder;
+    ASSERT_EQ(holder.Open(Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind), LogEntry::kSize,
+                          RecordSharing::Exclusive),
+              0);
+    S().UnScheduleLogs(At(2024, 3, 6, 0), At(2024, 3, 6, 23), AllHours());
+    holder.Close();
+    const QStringList shown = answerer.BoxTexts();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.filter("was un-scheduled").isEmpty()) << shown.join("\n").toStdString();
 }
 
 } // namespace

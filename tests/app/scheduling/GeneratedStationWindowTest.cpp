@@ -227,7 +227,11 @@ TEST_F(GeneratedStationWindow, ScheduleSendRemoveAndUnScheduleThroughTheWindow)
     SetRange(day, 13, day, 14);
     answerer.Forget();
     w.cmdRemoveFromPlayout_Click();
-    EXPECT_EQ(answerer.BoxTexts(), QStringList{"Are you sure you want to remove logs from the Playout Systems?"});
+    // It ends saying what it took back, and from where.
+    EXPECT_EQ(answerer.BoxTexts(),
+              (QStringList{"Are you sure you want to remove logs from the Playout Systems?",
+                           "Monday, 1 March 2021 13:00 to Monday, 1 March 2021 14:59 was removed from the Removing "
+                           "Output Playout System (r)."}));
     EXPECT_EQ(remover->Calls, (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "FinishUpdate"}));
     EXPECT_EQ(Digits(day), "000000000555511000000000");
     const QStringList removed = Activity();
@@ -241,7 +245,11 @@ TEST_F(GeneratedStationWindow, ScheduleSendRemoveAndUnScheduleThroughTheWindow)
     SetRange(day, 12, day, 14);
     answerer.Forget();
     w.cmdUnSchedule_Click();
-    EXPECT_EQ(answerer.BoxTexts(), QStringList{"Are you sure you want to Un-Schedule this date/time range?"});
+    EXPECT_EQ(answerer.BoxTexts(),
+              (QStringList{"Are you sure you want to Un-Schedule this date/time range?",
+                           "Monday, 1 March 2021 12:00 to Monday, 1 March 2021 14:59 was un-scheduled.",
+                           "Monday, 1 March 2021 12:00 to Monday, 1 March 2021 14:59 was removed from the Removing "
+                           "Output Playout System (r)."}));
     EXPECT_EQ(Digits(day), "000000000555000000000000");
     EXPECT_EQ(remover->Calls, (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "FinishUpdate"}));
     const QStringList unscheduled = Activity();
@@ -312,14 +320,19 @@ TEST_F(GeneratedStationWindow, UnScheduledHoursASystemKeptAreTakenOutOfItBeforeT
         window->cmdUnSchedule_Click();
         EXPECT_EQ(Digits(day).mid(9, 3), "000");
         const QStringList boxes = answerer.BoxTexts();
+        const QString range = "Monday, 1 March 2021 09:00 to Monday, 1 March 2021 11:59";
         if (c.reachable) {
-            EXPECT_EQ(boxes, QStringList{"Are you sure you want to Un-Schedule this date/time range?"});
+            EXPECT_EQ(boxes, (QStringList{"Are you sure you want to Un-Schedule this date/time range?",
+                                          range + " was un-scheduled.",
+                                          range + " was removed from the Removing Output Playout System (r)."}));
             EXPECT_EQ(Text(stored, {key}), QString());
         } else {
-            ASSERT_EQ(boxes.size(), 3) << boxes.join("\n").toStdString();
-            EXPECT_EQ(boxes[1], "There was a problem opening a connection to the Removing Output Playout System");
-            EXPECT_TRUE(boxes[2].startsWith("The Removing Output Playout System (r) still holds "))
-                << boxes[2].toStdString();
+            // Nothing says it was removed: the unreached system says so, and that it still holds it.
+            ASSERT_EQ(boxes.size(), 4) << boxes.join("\n").toStdString();
+            EXPECT_EQ(boxes[1], range + " was un-scheduled.");
+            EXPECT_EQ(boxes[2], "There was a problem opening a connection to the Removing Output Playout System");
+            EXPECT_TRUE(boxes[3].startsWith("The Removing Output Playout System (r) still holds "))
+                << boxes[3].toStdString();
             EXPECT_EQ(Text(stored, {key}), QStringLiteral("%1:9:%2 %1:10:%2 %1:11:%2").arg(day).arg(reference));
         }
 

@@ -231,7 +231,10 @@ TEST_F(ScheduleSendingTest, RemoveServesOnlySystemsThatCanRemoveAndTurnsSentHour
 
     sending.RemoveFromPlayout(From(kDay, 6), To(kDay, 9), DayMask(kDay, {6, 7, 9}));
 
-    EXPECT_EQ(Boxes(), (QStringList{"There was a problem opening a connection to the Refusing Output Playout System"}));
+    // The unreached system says so; the closing word names the range and the system that gave it back.
+    EXPECT_EQ(Boxes(), (QStringList{"There was a problem opening a connection to the Refusing Output Playout System",
+                                    RangeText(kDay, 6, 9) + " was removed from the Working Output Playout System "
+                                                            "(working)."}));
     EXPECT_EQ(working->Calls, (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "FinishUpdate"}));
     EXPECT_EQ(Activity(), (QStringList{"64 202 Remove from Playout 1 working - " + RangeText(kDay, 6, 9)}));
     EXPECT_EQ(Digits(kDay, 6, 9), "1158");
@@ -246,6 +249,9 @@ TEST_F(ScheduleSendingTest, AFailedRemovalTurnsEverySentHourItWasAskedForBack)
     failing->LogFlags = lfCanRemove;
     failing->OperationResult = false;
     Sending().RemoveFromPlayout(From(kDay, 6), To(kDay, 8), DayMask(kDay, {6, 8}));
+    // The failure is named, and no closing word says it was removed.
+    EXPECT_EQ(Boxes(), QStringList{"The Failing Output Playout System (failing) could not remove " +
+                                   RangeText(kDay, 6, 8) + "."});
     EXPECT_EQ(Activity(), (QStringList{"64 202 Remove from Playout 0 failing - " + RangeText(kDay, 6, 8)}));
     EXPECT_EQ(Digits(kDay, 6, 8), "151");
 }
@@ -258,9 +264,11 @@ TEST_F(ScheduleSendingTest, RemoveAfterUnscheduleAuditsWithoutMarks)
     Configure("TestWorking", "Path=\"working\"");
     Sending().RemoveAfterUnschedule(From(kDay, 6), To(kDay, 7), DayMask(kDay, {6, 7}));
     const QString range = RangeText(kDay, 6, 7);
-    // The system whose removal failed is named: it still holds the range.
-    EXPECT_EQ(Boxes(), QStringList{"The Failing Output Playout System (failing) still holds " + range +
-                                   " as it was: those hours are taken out of it before the next send to it."});
+    // The system whose removal failed is named: it still holds the range; the closing word names
+    // the one that gave it back.
+    EXPECT_EQ(Boxes(), (QStringList{"The Failing Output Playout System (failing) still holds " + range +
+                                        " as it was: those hours are taken out of it before the next send to it.",
+                                    range + " was removed from the Working Output Playout System (working)."}));
     EXPECT_EQ(Activity(), (QStringList{"64 202 Remove From Playout 0 failing - " + range,
                                        "64 202 Remove From Playout 1 working - " + range}));
     EXPECT_EQ(Digits(kDay, 6, 7), "55");

@@ -109,6 +109,32 @@ TEST(FormatDate, OtherLocalesAndOutOfRangeDates)
         EXPECT_EQ(ErrorOf([bad] { FormatDate(bad, "yymmdd"); }), errOverflow) << bad;
 }
 
+// The day and its long date name the day once, whether the locale's long date names it or not.
+TEST(FormatDate, DayAndLongDateNamesTheDayOnce)
+{
+    struct Case {
+        QLocale locale;
+        QString expected;
+    } cases[] = {
+        {QLocale(), "Tuesday, 13 January 2004"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Tuesday, January 13, 2004"},
+        {QLocale(QLocale::German, QLocale::Germany), "Dienstag, 13. Januar 2004"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DayAndLongDate(kAfternoon, c.locale), c.expected) << c.locale.name().toStdString();
+    // A locale whose long date leaves the day out: its short name goes first.
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        if (locale.dateFormat(QLocale::LongFormat).contains("ddd"))
+            continue;
+        EXPECT_EQ(DayAndLongDate(kAfternoon, locale), locale.dayName(2, QLocale::ShortFormat) + " " +
+                                                          locale.toString(QDate(2004, 1, 13), QLocale::LongFormat))
+            << locale.name().toStdString();
+        return;
+    }
+    ADD_FAILURE() << "no locale's long date leaves the day out";
+}
+
 TEST(FormatNumber, Pictures)
 {
     struct Case {
