@@ -211,30 +211,20 @@ void keepOnScreen(QDialog& box)
     box.setGeometry(x, y, width, height);
 }
 
-// The message box and the input box, kept whole on their screen once shown.
-class FittedMessageBox : public QMessageBox {
+// A message box or an input box, kept whole on its screen once shown.
+template <class Box> class Fitted : public Box {
 public:
-    using QMessageBox::QMessageBox;
+    using Box::Box;
 
 protected:
     void showEvent(QShowEvent* event) override
     {
-        QMessageBox::showEvent(event);
+        Box::showEvent(event);
         keepOnScreen(*this);
     }
 };
-
-class FittedInputDialog : public QInputDialog {
-public:
-    using QInputDialog::QInputDialog;
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QInputDialog::showEvent(event);
-        keepOnScreen(*this);
-    }
-};
+using FittedMessageBox = Fitted<QMessageBox>;
+using FittedInputDialog = Fitted<QInputDialog>;
 
 int showMessageBox(const QString& prompt, int style, const QString& caption)
 {

@@ -195,6 +195,15 @@ class ProgramRunTest : public ::testing::Test {
 protected:
     QString data;
     QString playout;
+    // The last file of that name the station's folders hold (the maker's station database, a part
+    // list of its cart store); empty when there is none.
+    QString FileUnderData(const QString& name) const
+    {
+        QString found;
+        for (QDirIterator it(data, {name}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            found = it.next();
+        return found;
+    }
     void SetUp() override
     {
         data = testsupport::TestPath("demo/data");
@@ -489,10 +498,7 @@ TEST_F(ProgramRunTest, AnUnattendedRunPrintsTheCountsOfTheLogsItWrote)
 // and ends with the code of a failed send, though the first system took every hour.
 TEST_F(ProgramRunTest, AnUnattendedRunWhoseSecondSystemTakesNothingEndsWithTheCodeOfAFailedSend)
 {
-    QString station;
-    for (QDirIterator it(data, {QStringLiteral("Station.mdb")}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        station = it.next();
+    const QString station = FileUnderData(QStringLiteral("Station.mdb"));
     ASSERT_FALSE(station.isEmpty()) << "the demo station has the maker's playout system";
     QFile file(station);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -519,10 +525,8 @@ TEST_F(ProgramRunTest, AnUnattendedRunWhoseSecondSystemTakesNothingEndsWithTheCo
 // as it always did.
 TEST_F(ProgramRunTest, AnUnattendedRunRefusesACartStoreFolderThatIsNotThere)
 {
-    QString store;
-    for (QDirIterator it(data, {QStringLiteral("Carts1.lst")}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        store = QFileInfo(it.next()).absolutePath();
+    const QString list = FileUnderData(QStringLiteral("Carts1.lst"));
+    const QString store = list.isEmpty() ? QString() : QFileInfo(list).absolutePath();
     ASSERT_FALSE(store.isEmpty()) << "the demo station has a cart store";
     const QString aside = testsupport::TestPath("store.aside");
     ASSERT_TRUE(QDir().rename(store, aside));
@@ -731,10 +735,7 @@ TEST_F(ProgramRunTest, TheHoursACutDayLogLostReachEveryPlayoutSystemAnew)
 {
     const QStringList arguments = {"/NOPREVCHECK",          "/SCHEDULE",          "/QUIT", "/DATABASE=demo",
                                    "/start=nowday+1T00:00", "/end=nowday+1T23:00"};
-    QString station;
-    for (QDirIterator it(data, {QStringLiteral("Station.mdb")}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        station = it.next();
+    const QString station = FileUnderData(QStringLiteral("Station.mdb"));
     ASSERT_FALSE(station.isEmpty()) << "the demo station has the maker's playout system";
     const QDate before = QDate::currentDate();
     const Finished first = RunProgram(testsupport::Program(), arguments);
@@ -830,10 +831,7 @@ TEST_F(ProgramRunTest, HoursACutDayLogLostAreReplacedByTheNextRunWhenTheFirstCou
             QDir(testsupport::TestPath("demo")).removeRecursively();
             ASSERT_NO_FATAL_FAILURE(SetUp());
         }
-        QString station;
-        for (QDirIterator it(data, {QStringLiteral("Station.mdb")}, QDir::Files, QDirIterator::Subdirectories);
-             it.hasNext();)
-            station = it.next();
+        const QString station = FileUnderData(QStringLiteral("Station.mdb"));
         ASSERT_FALSE(station.isEmpty()) << "the demo station has the maker's playout system";
         const QDate before = QDate::currentDate();
         const Finished first = RunProgram(testsupport::Program(), wholeDay);
