@@ -39,7 +39,7 @@ build_packages=(
 # What the tests, the checkers and the demonstration need besides.
 check_packages=(
   git
-  # the font the offscreen platform lays the windows out in
+  # the font the tests lay the windows out in, the only one they see (tests/support/fonts.conf)
   fonts-dejavu-core
   # the database server and its client for the server tests; the writer of the tests' workbooks
   postgresql-15 postgresql-client-15 python3-xlwt
@@ -59,6 +59,10 @@ check_packages=(
   # the playout adapters' catalogue fixtures (dbfcreate, dbfadd, dbfdump) and the XML checker
   shapelib
   libxml2-utils
+  # the window tests' private X server (Xvfb at 1024x768, its key and the check that it answers)
+  # and the window managers they run under: openbox (focus to the window clicked), twm (focus to
+  # the window under the pointer); the X server's input and properties from the tests (XTest)
+  xvfb xauth x11-utils openbox twm libxcb-xtest0-dev
   # the installed tree's checks: the desktop entry's and the metainfo's validators, the manual
   # pages' reader (man, with groff)
   desktop-file-utils appstream man-db

@@ -38,6 +38,9 @@ sonavel_test_cleanup() {
   if declare -F sonavel_sound_stop >/dev/null; then
     sonavel_sound_stop
   fi
+  if declare -F sonavel_x_stop >/dev/null; then
+    sonavel_x_stop
+  fi
   rm -rf "$logs" "$testtmp"
 }
 trap 'sonavel_test_cleanup; stage_summary' EXIT
@@ -129,7 +132,7 @@ run_tests() {
 half=$(((jobs + 1) / 2))
 # The sound tests play and record in real time: they run in a stage of their own once the machine
 # is quiet (below), since a machine busy with the other stages starves the sound server itself.
-background tests run_tests -LE sound
+background tests run_tests -LE "sound|window-manager"
 background fuzz-build env SONAVEL_JOBS=$half ./fuzz/build.sh
 
 failed=()
@@ -168,6 +171,12 @@ pids=()
 # server now and then loses a few milliseconds on a machine that is not busy (a timer late, a
 # buffer the server mixed late), which no retry inside a case covers; a fault of ours fails both.
 stage sound run_tests -L sound --repeat until-pass:2 || failed+=(sound)
+
+# The window tests (the label "window-manager"), alone on the machine too: on a private X server
+# at 1024x768, each case under the window manager it starts (their pauses are a person's).
+stage x-server source scripts/test-window-server.sh
+trap 'sonavel_test_cleanup; stage_summary' EXIT
+stage windows run_tests -L window-manager || failed+=(windows)
 
 # The installed tree: the g++ build installed into a temporary prefix and run from there by a user
 # who is not root, with the build folder moved away (no stage uses it any more).

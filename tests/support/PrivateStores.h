@@ -17,9 +17,19 @@ namespace testsupport {
 
 // The offscreen platform at 96 dpi without scaling, C.UTF-8, UTC, and English (United Kingdom) as
 // the default locale.
+// The window system of a test process: the offscreen platform, or the X server the test command
+// started (scripts/test-window-server.sh, SONAVEL_TEST_X_DISPLAY) for the programs that CTest gives
+// SONAVEL_TEST_WINDOW_SYSTEM=x11 (the label "window-manager"). Without that server those run
+// offscreen too, and their cases skip (tests/support/XServer.h).
 inline void UseFixedPlatform()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray display = qgetenv("SONAVEL_TEST_X_DISPLAY");
+    if (qgetenv("SONAVEL_TEST_WINDOW_SYSTEM") == "x11" && !display.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", display);
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_SCALE_FACTOR", "1");

@@ -1,5 +1,6 @@
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/PrivateStores.h"
 
@@ -95,6 +96,8 @@ int main(int argc, char** argv)
 {
     // One fixed platform, resolution and locale for every test.
     testsupport::UseFixedPlatform();
+    // The same fonts on every machine, whatever other fonts its packages brought.
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(testsupport::SourceDir() + "/tests/support/fonts.conf"));
     QTemporaryDir runtimeFolder(QDir::tempPath() + "/sonavel-runtime-XXXXXX");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
     // No test opens a real sound device; the engine's clock moves only when a test advances it.
@@ -108,6 +111,15 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::FolderPerTest);
+    // A program registered for the test command's X server (tests/CMakeLists.txt,
+    // sonavel_window_manager_tests) that runs without it checks nothing: it runs no case, and the
+    // lines by which CTest counts it skipped (failing under CI).
+    if (qgetenv("SONAVEL_TEST_WINDOW_SYSTEM") == "x11" && qEnvironmentVariableIsEmpty("SONAVEL_TEST_X_DISPLAY")) {
+        std::printf("[  SKIPPED ] every case: no X server (the window tests run on the test command's, "
+                    "scripts/test-window-server.sh)\n%s every case skipped, none failed\n",
+                    testsupport::kSkippedOnly);
+        return 0;
+    }
     const int result = RUN_ALL_TESTS();
     if (testsupport::NoCaseRan(*::testing::UnitTest::GetInstance()))
         return 1;

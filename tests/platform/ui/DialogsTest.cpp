@@ -4,6 +4,7 @@
 #include "platform/vbrt/Err.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/XServer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -172,8 +173,26 @@ TEST_F(Seam, AMessageBoxWhoseWindowGoesCountsAsClosed)
 // A real box with a long text fits its screen's available area: its text wrapped and shown whole,
 // its buttons and its entry box inside it, and the box a transient of the window it blocks. The
 // texts: the longest question the program asks (the decks' shuffle start) and one far wider than
-// the screen.
+// the screen. On the test command's X server (1024x768) the same under each window manager, with
+// the frame it draws read from the server.
+void CheckBoxesWithLongTexts();
+
 TEST_F(Seam, ARealBoxWithALongTextFitsItsScreen)
+{
+    if (!testsupport::OnTestXServer()) {
+        CheckBoxesWithLongTexts();
+        return;
+    }
+    for (const auto kind : {testsupport::WindowManager::Kind::Openbox, testsupport::WindowManager::Kind::Twm}) {
+        SCOPED_TRACE(testsupport::WindowManager::NameOf(kind).toStdString());
+        QString why;
+        const auto manager = testsupport::WindowManager::Start(kind, &why);
+        ASSERT_NE(manager, nullptr) << why.toStdString();
+        CheckBoxesWithLongTexts();
+    }
+}
+
+void CheckBoxesWithLongTexts()
 {
     const QString shuffle =
         QStringLiteral("Where do you want to start shuffling the decks from? You need to enter a number from 0 to 100 "
@@ -202,6 +221,13 @@ TEST_F(Seam, ARealBoxWithALongTextFitsItsScreen)
                 EXPECT_TRUE(area.contains(box->frameGeometry()))
                     << box->frameGeometry().width() << "x" << box->frameGeometry().height() << " at "
                     << box->frameGeometry().x() << "," << box->frameGeometry().y();
+                if (testsupport::OnTestXServer()) {
+                    // The frame as the window manager drew it, from the server.
+                    EXPECT_TRUE(testsupport::WaitUntil([&] { return testsupport::IsFramed(box); }));
+                    const QRect frame = testsupport::FrameOnScreen(box);
+                    EXPECT_TRUE(box->screen()->geometry().contains(frame))
+                        << frame.width() << "x" << frame.height() << " at " << frame.x() << "," << frame.y();
+                }
                 // The text whole: its label as tall as its wrapped text needs at the width it has.
                 QLabel* label = nullptr;
                 for (QLabel* l : box->findChildren<QLabel*>())
