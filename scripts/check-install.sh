@@ -88,7 +88,9 @@ no_empty_runpath_entry() {
   done < <(runpaths "$1")
 }
 while IFS= read -r -d '' binary; do
-  readelf -h "$binary" >/dev/null 2>&1 && no_empty_runpath_entry "$binary"
+  if readelf -h "$binary" >/dev/null 2>&1; then
+    no_empty_runpath_entry "$binary"
+  fi
 done < <(find "$build" -type f \( -perm -u+x -o -name '*.so' -o -name '*.so.*' \) ! -path '*/CMakeFiles/*' -print0)
 
 mv "$build" "$away"
