@@ -20,13 +20,51 @@ set(SONAVEL_INSTALLED_LIBRARIES sonavel_core vtsvcl3 vtGraCtl3 Glissey vthdisk3 
                                 sonavel_quickbrowser sonavel_upload)
 set(SONAVEL_INSTALLED_PROGRAMS sonavel sonavel-stationgen)
 
-set_target_properties(${SONAVEL_INSTALLED_PROGRAMS} PROPERTIES INSTALL_RPATH "$ORIGIN/../${SONAVEL_INSTALL_LIBDIR}")
-set_target_properties(${SONAVEL_INSTALLED_LIBRARIES} GlissTweak PROPERTIES INSTALL_RPATH "$ORIGIN")
+set(SONAVEL_PROGRAMS_RUNPATH "$ORIGIN/../${SONAVEL_INSTALL_LIBDIR}")
+set(SONAVEL_LIBRARIES_RUNPATH "$ORIGIN")
+
+# The RUNPATH. CMake's own way (a build RPATH that the install rewrites in place) pads the build
+# tree's with colons to make room, and an empty entry is the current folder to the loader: a program
+# started in a folder holding a library named like one it loads would load that one. So every
+# installed binary is linked with the build tree's RUNPATH, which CMake then leaves as it is
+# (BUILD_WITH_INSTALL_RPATH, so INSTALL_RPATH is what is linked), and the install writes the
+# installed tree's over it (file(RPATH_SET), in place, padding with NUL bytes). The build tree's is
+# every folder holding one of the libraries, for every installed binary, as lib/sonavel is in the
+# installed tree: no empty entry, and always longer than the installed one, as the writing in place
+# needs. The binaries that are not installed (the tests, the tools) keep CMake's build RPATH, which
+# CMake pads only for the installed ones.
+set(SONAVEL_BUILD_RUNPATH)
+foreach(library ${SONAVEL_INSTALLED_LIBRARIES})
+  get_target_property(folder ${library} LIBRARY_OUTPUT_DIRECTORY)
+  if(NOT folder)
+    get_target_property(folder ${library} BINARY_DIR)
+  endif()
+  list(APPEND SONAVEL_BUILD_RUNPATH ${folder})
+endforeach()
+list(REMOVE_DUPLICATES SONAVEL_BUILD_RUNPATH)
+string(JOIN ":" SONAVEL_BUILD_RUNPATH_TEXT ${SONAVEL_BUILD_RUNPATH})
+string(LENGTH "${SONAVEL_BUILD_RUNPATH_TEXT}" SONAVEL_BUILD_RUNPATH_LENGTH)
+string(LENGTH "${SONAVEL_PROGRAMS_RUNPATH}" SONAVEL_PROGRAMS_RUNPATH_LENGTH)
+if(SONAVEL_BUILD_RUNPATH_LENGTH LESS SONAVEL_PROGRAMS_RUNPATH_LENGTH)
+  message(FATAL_ERROR "the build tree's RUNPATH ${SONAVEL_BUILD_RUNPATH_TEXT} is shorter than the installed "
+                      "${SONAVEL_PROGRAMS_RUNPATH}: the install could not write it in place")
+endif()
+set_target_properties(${SONAVEL_INSTALLED_PROGRAMS} ${SONAVEL_INSTALLED_LIBRARIES} GlissTweak
+                      PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${SONAVEL_BUILD_RUNPATH}")
 
 install(TARGETS ${SONAVEL_INSTALLED_PROGRAMS} RUNTIME DESTINATION bin)
 install(TARGETS GlissTweak RUNTIME DESTINATION ${SONAVEL_INSTALL_LIBDIR})
 # The unversioned names too: the engine settings program describes the libraries by them.
 install(TARGETS ${SONAVEL_INSTALLED_LIBRARIES} LIBRARY DESTINATION ${SONAVEL_INSTALL_LIBDIR})
+# After each target's own install step (and its stripping): the installed tree's RUNPATH.
+function(sonavel_install_runpath destination runpath)
+  foreach(target ${ARGN})
+    install(CODE "file(RPATH_SET FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>\"
+                            NEW_RPATH \"${runpath}\")")
+  endforeach()
+endfunction()
+sonavel_install_runpath(bin "\\${SONAVEL_PROGRAMS_RUNPATH}" ${SONAVEL_INSTALLED_PROGRAMS})
+sonavel_install_runpath(${SONAVEL_INSTALL_LIBDIR} "\\${SONAVEL_LIBRARIES_RUNPATH}" ${SONAVEL_INSTALLED_LIBRARIES} GlissTweak)
 # The program's own folder of shipped files (its presence tells the program it is installed).
 install(DIRECTORY DESTINATION share/sonavel)
 

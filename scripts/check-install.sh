@@ -6,6 +6,9 @@
 #   - the manual pages render without a warning, the copyright file is Debian's machine-readable
 #     form with the licences the metainfo gives, and the changelog's latest entry is the release;
 #   - no installed binary finds a library in the build tree, or misses one (ldd, RUNPATH);
+#   - no RUNPATH (or RPATH) of a binary of the build folder or of the installed tree has an empty
+#     entry (a leading or trailing colon, or two together), which the loader takes as the current
+#     folder: a program started from a folder holding a library of that name would load it;
 #   - started as a user who is not root (nobody, when the check runs as root) with a new home and
 #     none of our variables but the registry's machine part (a file of the user's here, standing
 #     in for the folder an administrator lets the station's users write, as the package does): the
@@ -72,6 +75,24 @@ changelog=$prefix/share/doc/sonavel/changelog.gz
 logged=$(gzip -dc "$changelog" 2>&1 | dpkg-parsechangelog -l - -S Version 2>&1) || logged="unreadable: $logged"
 [ "$logged" = "$release" ] || fail "the changelog's latest version is $logged, the release $release"
 
+# Each RUNPATH or RPATH of a binary, one a line (none when it has none).
+runpaths() {
+  readelf -d "$1" 2>/dev/null | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\2/p'
+}
+no_empty_runpath_entry() {
+  local path
+  while IFS= read -r path; do
+    if [ -z "$path" ] || [[ "$path" == :* || "$path" == *: || "$path" == *::* ]]; then
+      fail "$1 has an empty RUNPATH entry, which the loader takes as the current folder: [$path]"
+    fi
+  done < <(runpaths "$1")
+}
+while IFS= read -r -d '' binary; do
+  if readelf -h "$binary" >/dev/null 2>&1; then
+    no_empty_runpath_entry "$binary"
+  fi
+done < <(find "$build" -type f \( -perm -u+x -o -name '*.so' -o -name '*.so.*' \) ! -path '*/CMakeFiles/*' -print0)
+
 mv "$build" "$away"
 binaries=("$prefix"/bin/* "$prefix"/lib/sonavel/*.so "$prefix/lib/sonavel/GlissTweak")
 for binary in "${binaries[@]}"; do
@@ -82,6 +103,7 @@ for binary in "${binaries[@]}"; do
   if grep -qF -e "$build" -e "$away" <<<"$libraries$(readelf -d "$binary")"; then
     fail "$binary looks into the build folder"
   fi
+  no_empty_runpath_entry "$binary"
 done
 
 # The user: nobody when the check runs as root; the installed tree is the user's to read only.
