@@ -71,8 +71,11 @@ void PersonMovePointer(QPoint screenPoint);
 } // namespace testsupport
 
 // Starts a window manager of the kind for the rest of the case, or skips the case saying why.
+// (`variable` names the variables it declares: it cannot be parenthesised.)
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define SONAVEL_WITH_WINDOW_MANAGER(variable, kind)                                                                    \
     QString variable##Why;                                                                                             \
     const auto variable = ::testsupport::WindowManager::Start(kind, &variable##Why);                                   \
     if (!variable)                                                                                                     \
     GTEST_SKIP() << variable##Why.toStdString()
+// NOLINTEND(bugprone-macro-parentheses)
