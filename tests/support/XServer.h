@@ -12,8 +12,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace testsupport {
 
