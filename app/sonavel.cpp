@@ -6,10 +6,12 @@
 #include "app/main/ProgramServices.h"
 #include "app/main/ProgramStart.h"
 #include "app/main/Sonavel_FNStartup.h"
+#include "app/main/UnattendedSummary.h"
 #include "app/main/frmMain.h"
 #include "app/main/frmSplash.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtMessages.h"
+#include "platform/vbrt/OleDate.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -92,8 +94,13 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    switch (MainWindow::ChooseDisplay(MainWindow::UnattendedArguments(arguments),
-                                      [](const char* name) { return qEnvironmentVariable(name); })) {
+    const bool unattended = MainWindow::UnattendedArguments(arguments);
+    // An unattended run's lines start with when it started, before anything of the start-up can
+    // print, so that the nights of a log (as cron keeps one: output and errors in one file) can be
+    // told apart whatever ends each of them.
+    if (unattended)
+        MainWindow::PrintUnattendedSummary({MainWindow::RunStartedLine(vbrt::CurrentDateTime())});
+    switch (MainWindow::ChooseDisplay(unattended, [](const char* name) { return qEnvironmentVariable(name); })) {
     case MainWindow::DisplayChoice::AsGiven:
         break;
     case MainWindow::DisplayChoice::Offscreen:

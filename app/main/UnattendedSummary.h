@@ -45,7 +45,7 @@ QStringList UnattendedSummary(const ScheduleRunReport& run);
 // hours it took, those it did not and their days, those it still holds as they were before) and
 // each configured row left out.
 QStringList PlayoutSendLines(const ScheduleRunReport& run);
-// The line the summary starts with: "Run started: yyyy-mm-dd hh:mm:ss".
+// The line an unattended run's output starts with: "Run started: yyyy-mm-dd hh:mm:ss".
 QString RunStartedLine(const QDateTime& started);
 // Writes the lines to standard output (UTF-8, each ended by a new line) and flushes it.
 void PrintUnattendedSummary(const QStringList& lines);

@@ -32,7 +32,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -589,14 +588,12 @@ void frmMain::RunSchedulingCommand()
         };
         apply(QStringLiteral("/START"), [schedule](const QString& d, const QString& h) { schedule->SetStart(d, h); });
         apply(QStringLiteral("/END"), [schedule](const QString& d, const QString& h) { schedule->SetEnd(d, h); });
-        // The summary's first line names when the run started, so that a log of many nights tells
-        // them apart.
-        const QDateTime started = vbrt::CurrentDateTime();
         if (!schedule->ClickSchedule())
             ExitCode = exitSchedulingFailed;
-        // An unattended run says what it did, in counts, on standard output.
+        // An unattended run says what it did, in counts, on standard output (after the line of
+        // when it started, printed first thing by the program's start).
         if (ui::Unattended())
-            PrintUnattendedSummary(QStringList{RunStartedLine(started)} + UnattendedSummary(schedule->LastRun()));
+            PrintUnattendedSummary(UnattendedSummary(schedule->LastRun()));
     } else {
         NotAvailable(QStringLiteral("frmSchedule"));
         ExitCode = exitScheduleNotAvailable;

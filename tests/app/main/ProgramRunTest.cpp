@@ -372,6 +372,52 @@ TEST_F(ProgramRunTest, SchedulesAndSendsTheNextDayUnattendedOrSaysWhyNot)
     }
 }
 
+// Kept as cron keeps it (output and errors in one file), each unattended run's first line says
+// when it started, whatever ends the run and whatever else it prints on its way: a refusal of the
+// start-up, a box the scheduling answers itself, the counts of a run that succeeded.
+TEST_F(ProgramRunTest, EachUnattendedRunsLinesStartWithWhenItStarted)
+{
+    struct Case {
+        const char* what;
+        const char* grid; // the station's default clock assignment grid (none: left as it is)
+        const char* named;
+        int exitCode;
+        const char* printed; // a line the run prints after the first
+    } cases[] = {
+        {"scheduled and sent", nullptr, "/DATABASE=demo", MainWindow::exitOK, "\nScheduled: 1 days, "},
+        {"a name refused before the opening", nullptr, "/DATABASE=demoo", MainWindow::exitNamedDatabaseRefused,
+         "\nsonavel: the station database to schedule was refused: "},
+        {"a scheduling refused by a box", "gone", "/DATABASE=demo", MainWindow::exitSchedulingFailed,
+         "\n[MsgBox] Sonavel: The Default Clock Assignment Grid cannot be found! -> OK\n"},
+    };
+    static const QRegularExpression started(
+        QStringLiteral("^Run started: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\n"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.grid) {
+            jet::DatabasePtr db = jet::OpenDatabase(data + "/demo.mdb");
+            db->Execute(QStringLiteral("DELETE FROM Settings WHERE Item = 'Schedule.DefaultAssignmentGrid'"));
+            db->Execute(QStringLiteral("INSERT INTO Settings (Item, Value) VALUES ('Schedule.DefaultAssignmentGrid', "
+                                       "'%1')")
+                            .arg(QString::fromLatin1(c.grid)));
+            db->Close();
+        }
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment(RunDisplay::None));
+        process.setWorkingDirectory(testsupport::TestFolder());
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(testsupport::Program(), {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", QString::fromLatin1(c.named),
+                                               "/start=nowday+4T00:00", "/end=nowday+4T01:00"});
+        ASSERT_TRUE(process.waitForFinished(240000)) << "did not finish";
+        const QString log = QString::fromUtf8(process.readAll());
+        EXPECT_EQ(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, c.exitCode)
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(started)) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.printed))) << log.toStdString();
+    }
+}
+
 // An unattended run prints what it did in counts, and they are the counts of the day logs it wrote
 // (read by the independent checker): the days and hours, the items placed (fixed ones included),
 // the song and link slots left empty, the schedule warnings, the day logs' folder, and each playout
