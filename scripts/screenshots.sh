@@ -8,14 +8,23 @@
 # FOLDER/report.pdf and turns its first page into FOLDER/report-page.png. Pictures of an earlier
 # run in FOLDER are replaced.
 #
-# With --readme it then copies the README's pictures into docs/pictures/ under plain names.
+# With --readme it then copies the README's pictures into docs/pictures/ under plain names. With
+# --on-display the program runs on the X server of $DISPLAY instead (a screen of the size a user
+# has, under the window manager that runs there, e.g. Xvfb at 1024x768 with openbox), where the
+# main window opens at its first start's size for that screen.
 #
-#   scripts/screenshots.sh [--readme] [FOLDER] [--window NAME]...
+#   scripts/screenshots.sh [--readme] [--on-display] [FOLDER] [--window NAME]...
 set -euo pipefail
 readme=
-if [ "${1:-}" = --readme ]; then
-  readme=1
+on_display=
+while [ "${1:-}" = --readme ] || [ "${1:-}" = --on-display ]; do
+  [ "$1" = --readme ] && readme=1
+  [ "$1" = --on-display ] && on_display=1
   shift
+done
+if [ -n "$on_display" ] && [ -z "${DISPLAY:-}" ]; then
+  echo "screenshots: --on-display needs an X server in DISPLAY" >&2
+  exit 2
 fi
 # The pictures' folder (not "folder": demo-env.sh uses that name).
 shots=$(realpath -m "${1:-screenshots}")
@@ -40,7 +49,12 @@ fi
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png "$shots"/report.pdf
-export QT_QPA_PLATFORM=offscreen QT_FONT_DPI=96 QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1
+export QT_FONT_DPI=96 QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1
+if [ -n "$on_display" ]; then
+  export QT_QPA_PLATFORM=xcb
+else
+  export QT_QPA_PLATFORM=offscreen
+fi
 # The players play into the null device: no sound card is opened.
 export SONAVEL_AUDIO_DEVICES=null
 
