@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/InCellList.h"
 #include "app/common/MainServices.h"
 #include "app/common/SaveQuestion.h"
 #include "app/common/SchedulingRunScope.h"
@@ -584,7 +585,7 @@ void frmClockAssignments::grdDay_MouseUp()
     comboClocks->raise();
     comboClocks->setFocus(Qt::OtherFocusReason);
     --m_pickerGuard;
-    comboClocks->showPopup();
+    OpenInCellList(comboClocks);
 }
 
 void frmClockAssignments::applyPicker()

@@ -10,6 +10,7 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/GeneralFunctionsTime.h"
+#include "app/common/InCellList.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/modGoodInputBox.h"
@@ -175,7 +176,7 @@ void frmClock::showControl(QWidget* control, bool openList)
         box->setSelection(0, static_cast<int>(box->text().trimmed().size()));
     if (openList) {
         if (auto* box = qobject_cast<QComboBox*>(control))
-            box->showPopup();
+            OpenInCellList(box);
     }
 }
 
