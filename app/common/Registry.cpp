@@ -141,11 +141,13 @@ void moveWindow(QWidget* window, const TwipsRect& r)
 }
 
 // Brings a window that is restored before it has a frame inside its screen's available area once
-// more when it is shown, and again when it comes back to the normal state (from maximised, say),
-// each time until its frame is known and has settled: the window manager frames a window some
-// time after it is shown (under X, when it announces the frame's extents), and only then does the
-// frame take the window past the area's edge. A window that gets no frame (no window manager) is
-// checked for a short while and left as it is.
+// more when it is shown, on the next turn of the event loop (a window system that frames a window
+// as it shows it, the offscreen one, has given it its frame by then), and again once its frame is
+// known: a window manager frames a window some time after it is shown (under X, when it announces
+// the frame's extents), and only then does the frame take the window past the area's edge. Come
+// back to the normal state (from maximised, say), it is checked again once the window manager has
+// put it back. Each wait ends after two seconds; what the program or a person does to the window
+// afterwards is left alone.
 class KeepInsideOnShow : public QObject {
 public:
     explicit KeepInsideOnShow(QWidget* window) : QObject(window), m_window(window)
@@ -160,47 +162,61 @@ protected:
     {
         if (watched != m_window)
             return false;
-        const bool normalAgain = event->type() == QEvent::WindowStateChange &&
-                                 (static_cast<QWindowStateChangeEvent*>(event)->oldState() &
-                                  (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-        if ((event->type() == QEvent::Show && !m_shown) || (m_shown && normalAgain)) {
+        if (event->type() == QEvent::Show && !m_shown) {
             m_shown = true;
-            m_checks = 0;
-            m_settledChecks = 0;
-            // At once when the event loop runs next, as before: a window system that frames a
-            // window as it shows it (the offscreen one) has given it its frame by then.
-            QMetaObject::invokeMethod(this, &KeepInsideOnShow::check, Qt::QueuedConnection);
-            m_timer.start();
+            QMetaObject::invokeMethod(this, &KeepInsideOnShow::firstCheck, Qt::QueuedConnection);
+        } else if (m_shown && event->type() == QEvent::WindowStateChange &&
+                   (static_cast<QWindowStateChangeEvent*>(event)->oldState() &
+                    (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            wait(Awaited::PutBack);
         }
         return false;
     }
 
 private:
     static constexpr int kCheckInterval = 25;
-    static constexpr int kMostChecks = 80;   // two seconds for the window manager to frame it
-    static constexpr int kSettledChecks = 8; // and a fifth of a second framed and still
+    static constexpr int kMostChecks = 80; // two seconds
+
+    // What the window is waited for: its frame, or its place after a change of state.
+    enum class Awaited { Frame, PutBack };
+
+    void firstCheck()
+    {
+        if (!m_window)
+            return;
+        KeepWindowInsideScreen(m_window);
+        if (frameMargins(m_window).isNull())
+            wait(Awaited::Frame);
+    }
+
+    void wait(Awaited awaited)
+    {
+        m_awaited = awaited;
+        m_checks = 0;
+        m_before = outerGeometry(m_window);
+        m_timer.start();
+    }
 
     void check()
     {
-        if (!m_window || !m_window->isVisible()) {
+        if (!m_window || !m_window->isVisible() || ++m_checks > kMostChecks) {
             m_timer.stop();
             return;
         }
+        const bool arrived =
+            m_awaited == Awaited::Frame ? !frameMargins(m_window).isNull() : outerGeometry(m_window) != m_before;
+        if (!arrived)
+            return;
+        m_timer.stop();
         KeepWindowInsideScreen(m_window);
-        const QRect outer = outerGeometry(m_window);
-        const bool framed = !frameMargins(m_window).isNull();
-        m_settledChecks = framed && outer == m_lastOuter ? m_settledChecks + 1 : 0;
-        m_lastOuter = outer;
-        if (++m_checks >= kMostChecks || m_settledChecks >= kSettledChecks)
-            m_timer.stop();
     }
 
     QPointer<QWidget> m_window;
     QTimer m_timer;
     bool m_shown = false;
+    Awaited m_awaited = Awaited::Frame;
     int m_checks = 0;
-    int m_settledChecks = 0;
-    QRect m_lastOuter;
+    QRect m_before;
 };
 
 } // namespace

@@ -5,9 +5,9 @@
 #include "tests/app/main/StartedMainSupport.h"
 #include "tests/support/XServer.h"
 
+#include "app/admin/Sonavel_FNDataFolder.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
-#include "app/admin/Sonavel_FNDataFolder.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -39,8 +39,10 @@ QRect Stored(const QString& key)
 
 void Store(const QString& key, const QRect& pixels)
 {
-    const std::pair<const char*, int> values[] = {{"Left", pixels.x()},      {"Top", pixels.y()},
-                                                  {"Width", pixels.width()}, {"Height", pixels.height()},
+    const std::pair<const char*, int> values[] = {{"Left", pixels.x()},
+                                                  {"Top", pixels.y()},
+                                                  {"Width", pixels.width()},
+                                                  {"Height", pixels.height()},
                                                   {"State", 0}};
     for (const auto& [name, value] : values)
         ASSERT_TRUE(Registry::SaveRegLong(Registry::HKEY_CURRENT_USER, key + "\\Position", name,
