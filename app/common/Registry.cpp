@@ -8,7 +8,10 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -43,12 +46,31 @@ struct TwipsRect {
     int32_t height = 0;
 };
 
+// The margins of the window's frame as the window system has them now. A shown window asks its
+// platform window, which under X reads the frame the window manager announced (_NET_FRAME_EXTENTS)
+// once it has framed the window: the widget's own figure can lag behind it. Before that, and for a
+// window not shown, the widget's (none, under X, until the window is framed).
+QMargins frameMargins(const QWidget* window)
+{
+    if (const QWindow* handle = window->windowHandle(); handle && window->isVisible())
+        return handle->frameMargins();
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+QRect outerGeometry(const QWidget* window)
+{
+    return window->geometry().marginsAdded(frameMargins(window));
+}
+
 // The window's place (its frame's top-left corner) and its size inside the frame, in twips. The
 // size leaves the frame out, so that it means the same whether or not the window has a frame yet
 // (a window is restored before it is shown, when its frame is not known).
 TwipsRect storedBounds(const QWidget* window)
 {
-    const QPoint place = window->frameGeometry().topLeft();
+    const QPoint place = outerGeometry(window).topLeft();
     const QSize size = window->size();
     return {toTwips(ui::PixelsToTwipsX(place.x())), toTwips(ui::PixelsToTwipsY(place.y())),
             toTwips(ui::PixelsToTwipsX(size.width())), toTwips(ui::PixelsToTwipsY(size.height()))};
@@ -92,10 +114,13 @@ void fitEdge(int& place, int& length, int start, int room)
 }
 
 // Places the window (its frame) at `r` (twips) with `r`'s size inside the frame, brought inside
-// the available area of its screen.
+// the available area of its screen. A shown window is given its inner rectangle, inside the frame
+// it has; one not shown yet is placed by its frame's corner, which the window system keeps when it
+// frames it.
 void moveWindow(QWidget* window, const TwipsRect& r)
 {
-    const QSize frame = window->frameGeometry().size() - window->size();
+    const QMargins margins = frameMargins(window);
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     QRect outer(ui::TwipsToPixelsX(r.left), ui::TwipsToPixelsY(r.top),
                 std::max(0, ui::TwipsToPixelsX(r.width)) + frame.width(),
                 std::max(0, ui::TwipsToPixelsY(r.height)) + frame.height());
@@ -106,36 +131,92 @@ void moveWindow(QWidget* window, const TwipsRect& r)
         fitEdge(y, h, area.y(), area.height());
         outer = QRect(x, y, w, h);
     }
+    const QRect inner = outer.marginsRemoved(margins);
+    if (window->isVisible() && window->windowHandle()) {
+        window->setGeometry(inner.x(), inner.y(), std::max(0, inner.width()), std::max(0, inner.height()));
+        return;
+    }
     window->move(outer.topLeft());
-    window->resize(std::max(0, outer.width() - frame.width()), std::max(0, outer.height() - frame.height()));
+    window->resize(std::max(0, inner.width()), std::max(0, inner.height()));
 }
 
 // Brings a window that is restored before it has a frame inside its screen's available area once
-// more when it is shown, and again when the event loop next runs (by then the window system has
-// given it its frame), so that the frame does not take it past the area's edge.
+// more when it is shown, on the next turn of the event loop (a window system that frames a window
+// as it shows it, the offscreen one, has given it its frame by then), and again once its frame is
+// known: a window manager frames a window some time after it is shown (under X, when it announces
+// the frame's extents), and only then does the frame take the window past the area's edge. Come
+// back to the normal state (from maximised, say), it is checked again once the window manager has
+// put it back. Each wait ends after two seconds; what the program or a person does to the window
+// afterwards is left alone.
 class KeepInsideOnShow : public QObject {
 public:
-    explicit KeepInsideOnShow(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+    explicit KeepInsideOnShow(QWidget* window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+        m_timer.setInterval(kCheckInterval);
+        connect(&m_timer, &QTimer::timeout, this, &KeepInsideOnShow::check);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_window && event->type() == QEvent::Show) {
-            m_window->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (m_window)
-                        KeepWindowInsideScreen(m_window);
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::Show && !m_shown) {
+            m_shown = true;
+            QMetaObject::invokeMethod(this, &KeepInsideOnShow::firstCheck, Qt::QueuedConnection);
+        } else if (m_shown && event->type() == QEvent::WindowStateChange &&
+                   (static_cast<QWindowStateChangeEvent*>(event)->oldState() &
+                    (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            wait(Awaited::PutBack);
         }
         return false;
     }
 
 private:
+    static constexpr int kCheckInterval = 25;
+    static constexpr int kMostChecks = 80; // two seconds
+
+    // What the window is waited for: its frame, or its place after a change of state.
+    enum class Awaited { Frame, PutBack };
+
+    void firstCheck()
+    {
+        if (!m_window)
+            return;
+        KeepWindowInsideScreen(m_window);
+        if (frameMargins(m_window).isNull())
+            wait(Awaited::Frame);
+    }
+
+    void wait(Awaited awaited)
+    {
+        m_awaited = awaited;
+        m_checks = 0;
+        m_before = outerGeometry(m_window);
+        m_timer.start();
+    }
+
+    void check()
+    {
+        if (!m_window || !m_window->isVisible() || ++m_checks > kMostChecks) {
+            m_timer.stop();
+            return;
+        }
+        const bool arrived =
+            m_awaited == Awaited::Frame ? !frameMargins(m_window).isNull() : outerGeometry(m_window) != m_before;
+        if (!arrived)
+            return;
+        m_timer.stop();
+        KeepWindowInsideScreen(m_window);
+    }
+
     QPointer<QWidget> m_window;
+    QTimer m_timer;
+    bool m_shown = false;
+    Awaited m_awaited = Awaited::Frame;
+    int m_checks = 0;
+    QRect m_before;
 };
 
 } // namespace
@@ -285,6 +366,9 @@ void RestoreWindowPosition(const QString& key, QWidget* window)
                                ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
         moveWindow(window, r);
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        // Restored down later, it is brought inside with the frame it has then.
+        if (!window->isVisible())
+            new KeepInsideOnShow(window);
         break;
     case stateMinimised:
         window->setWindowState((window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)) |
@@ -308,7 +392,7 @@ void KeepWindowInsideScreen(QWidget* window)
     if (!window || !window->isWindow() ||
         (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QRect outer = window->frameGeometry();
+    const QRect outer = outerGeometry(window);
     const QRect area = availableAreaFor(outer);
     if (area.isEmpty() || area.contains(outer))
         return;

@@ -70,7 +70,8 @@ void TraceFailuresToDebugLog();
 // a frame yet. A rectangle that does not fit the available area of its screen (the one holding
 // most of it, else the nearest) is brought inside it: moved in as far as it must, and no wider or
 // taller than the area; a window restored before it is shown is checked again once it is shown,
-// with its frame. Nothing happens for an empty key or no window.
+// with its frame (under a window manager once it has framed the window), and when it comes back
+// from maximised. Nothing happens for an empty key or no window.
 void RestoreWindowPosition(const QString& key, QWidget* window);
 // Stores the window's place and its size inside its frame (only in the normal state) and its state
 // under key + "\Position" in the user part, each with the default 0. True when every write
