@@ -27,6 +27,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 struct ButtonSpec {
@@ -153,6 +155,16 @@ frmContact* frmContact::MakeNew()
 QSize frmContact::sizeHint() const
 {
     return QSize(ui::TwipsToPixelsX(7400), ui::TwipsToPixelsY(7100));
+}
+
+// No smaller than the card's least size (where every text of its pages shows whole) with the
+// toolbar above it and the margins the layout keeps around it.
+QSize frmContact::minimumSizeHint() const
+{
+    const QSize card = ctlContact->minimumSizeHint();
+    const int toolbar = std::max(ui::TwipsToPixelsY(360), toolbarMain->sizeHint().height());
+    return QSize(card.width() + ui::TwipsToPixelsX(120), toolbar + ui::TwipsToPixelsY(15) + 2 + ui::TwipsToPixelsY(90) +
+                                                             card.height() + ui::TwipsToPixelsY(60));
 }
 
 QAction* frmContact::Button(const QString& key) const

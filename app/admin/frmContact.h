@@ -61,6 +61,7 @@ public:
     QString LoginName() const { return m_loginName; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     QToolBar* toolbarMain;
     QFrame* lineDark;

@@ -10,9 +10,14 @@
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,16 +66,41 @@ frmContacts::frmContacts(QWidget* parent) : QWidget(parent)
     ctlContact->SetDirectory(directory);
     ctlContact->SetPreviewMode(true);
     ctlContactsList->LoadContacts();
-    // The list's columns share its width: the name gets the most.
-    const int listWidth = ctlContactsList->width() - ui::TwipsToPixelsX(300);
-    ctlContactsList->lvwContacts->setColumnWidth(0, listWidth * 45 / 100);
-    ctlContactsList->lvwContacts->setColumnWidth(1, listWidth * 30 / 100);
-    ctlContactsList->lvwContacts->setColumnWidth(2, listWidth * 25 / 100);
+    fitColumns();
     m_expanded = true;
     SetExpanded(false);
 }
 
 frmContacts::~frmContacts() = default;
+
+// Each of the list's columns is as wide as its longest value or its heading, and they share what
+// is left of the list's width, the name getting the most; where they need more than the list has,
+// the list widens, the expand button and the card move over, and the window grows with them up to
+// the screen's width (beyond it the list scrolls).
+void frmContacts::fitColumns()
+{
+    QTreeWidget* list = ctlContactsList->lvwContacts;
+    // (The view's measure of a column is public on its base.)
+    const QAbstractItemView* view = list;
+    const int base = ui::TwipsToPixelsX(kListWidth);
+    const int room = base - ui::TwipsToPixelsX(300);
+    const int shares[3] = {45, 30, 25};
+    int needs[3] = {};
+    int total = 0;
+    for (int column = 0; column < 3; ++column) {
+        needs[column] = std::max(view->sizeHintForColumn(column), list->header()->sectionSizeHint(column));
+        total += needs[column];
+    }
+    const int spare = std::max(0, room - total);
+    for (int column = 0; column < 3; ++column)
+        list->setColumnWidth(column, needs[column] + spare * shares[column] / 100);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int most = screen ? screen->availableGeometry().width() - ui::TwipsToPixelsX(kCardWidth + 600) : base;
+    m_grown = std::clamp(total - room, 0, std::max(0, most - base));
+    ctlContactsList->resize(base + m_grown, ctlContactsList->height());
+    cmdExpand->move(cmdExpand->x() + m_grown, cmdExpand->y());
+    ctlContact->move(ctlContact->x() + m_grown, ctlContact->y());
+}
 
 frmContacts* frmContacts::MakeNew()
 {
@@ -82,7 +112,7 @@ void frmContacts::SetExpanded(bool expanded)
     m_expanded = expanded;
     // The outer width as the layout gives it, of which the inside leaves out 60.
     const int outer = expanded ? kListLeft + kCardLeft + kCardWidth + 120 : kListLeft + kExpandLeft + kExpandWidth + 60;
-    const QSize inner(ui::TwipsToPixelsX(outer - 60), ui::TwipsToPixelsY(kTop + kHeight + 60));
+    const QSize inner(ui::TwipsToPixelsX(outer - 60) + m_grown, ui::TwipsToPixelsY(kTop + kHeight + 60));
     ctlContact->setVisible(expanded);
     QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this);
     const QSize extra = frame ? frame->size() - size() : QSize();

@@ -38,5 +38,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void fitColumns();
+
     bool m_expanded = false;
+    // How much wider than its first width the list is, so that its columns show their values.
+    int m_grown = 0;
 };

@@ -487,6 +487,10 @@ QWidget* frmSVInformationBrowser::buildArtistPane()
     lvwArtistGroupMembership = new QTreeWidget();
     lvwArtistGroupMembership->setObjectName(QStringLiteral("lvwArtistGroupMembership"));
     setColumns(lvwArtistGroupMembership, {QStringLiteral("Group"), QStringLiteral("Artist Group Name")}, {800, 4000});
+    // The name takes the room the number leaves, as the songs' title does: the list never scrolls
+    // sideways for its two columns while the pane beside it has room.
+    lvwArtistGroupMembership->header()->setStretchLastSection(false);
+    lvwArtistGroupMembership->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     cmdAddArtistGroupMembership =
         iconButton("cmdAddArtistGroupMembership", "add", QStringLiteral("Adds this Artist to an Artist Group"));
     cmdRemoveArtistFromArtistGroup = iconButton("cmdRemoveArtistFromArtistGroup", "delete",

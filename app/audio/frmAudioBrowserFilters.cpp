@@ -295,6 +295,9 @@ void frmAudioBrowserAdvancedSearch::LoadChoices()
     comboAudioFormat->addItem(QStringLiteral("Display ") + word + QStringLiteral("s that aren't:"), 3);
     comboAudioFormat->setCurrentIndex(0);
     comboAudioFormat->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Never narrower than its longest entry: the dialog opens narrower than its layout would like,
+    // and of the row's controls the list was the one to give way.
+    comboAudioFormat->setMinimumWidth(comboAudioFormat->sizeHint().width());
     tabs->setCurrentIndex(0);
 }
 

@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 
 #include <algorithm>
@@ -158,12 +160,40 @@ bool frmClock::tagSet(const QWidget* control) const
     return tag.compare(QStringLiteral("False"), Qt::CaseInsensitive) != 0 && numericValue(tag) != 0;
 }
 
+namespace {
+
+// The width a list needs to show its longest entry whole beside its arrow, as the style draws it.
+int listWidthNeeded(const QComboBox* box)
+{
+    int text = 0;
+    for (int i = 0; i < box->count(); ++i)
+        text = std::max(text, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    return box->style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, box->fontMetrics().height()), box)
+        .width();
+}
+
+} // namespace
+
 void frmClock::placeControl(QWidget* control, int row, int column, bool takeHeight, int width)
 {
     const QRect cell = grdClock->visualRect(grdClockModel->index(row - 1, column));
     const QPoint topLeft = grdClock->viewport()->mapTo(picClock, cell.topLeft());
     const int height = takeHeight ? cell.height() : control->sizeHint().height();
-    control->setGeometry(topLeft.x(), topLeft.y(), std::max(0, width >= 0 ? width : cell.width()), std::max(0, height));
+    if (width < 0) {
+        width = cell.width();
+        // A list is wide enough for its longest entry beside its arrow (over the next cells, as far
+        // as the grid's right edge), though its cell holds only the texts themselves.
+        if (const auto* box = qobject_cast<const QComboBox*>(control); box && !box->isEditable()) {
+            const int room =
+                grdClock->viewport()->mapTo(picClock, grdClock->viewport()->rect().topRight()).x() - topLeft.x() + 1;
+            width = std::max(width, std::min(listWidthNeeded(box), room));
+        }
+    }
+    control->setGeometry(topLeft.x(), topLeft.y(), std::max(0, width), std::max(0, height));
 }
 
 void frmClock::showControl(QWidget* control, bool openList)

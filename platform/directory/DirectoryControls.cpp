@@ -134,6 +134,12 @@ uContact::uContact(QWidget* parent) : QWidget(parent)
     lblRightsNote->setWordWrap(true);
     grid->addWidget(lblRightsNote, gridRow++, 0, 1, 2);
     grid->setRowStretch(gridRow, 1);
+    // The descriptions' column is at least half the longest description wide.
+    int longest = 0;
+    for (const QLabel* what : pageRights->findChildren<QLabel*>())
+        if (what != lblRightsNote && what->wordWrap())
+            longest = std::max(longest, what->fontMetrics().horizontalAdvance(what->text()));
+    grid->setColumnMinimumWidth(1, longest / 2 + fontMetrics().averageCharWidth() * 4);
     tabContact->addTab(pageRights, QStringLiteral("Rights"));
     tabContact->setTabVisible(tabContact->indexOf(pageRights), false);
     connect(txtLoginName, &QLineEdit::textChanged, this, [this] { updateUserControls(); });
@@ -236,6 +242,15 @@ void uContact::updateUserControls()
     else if (!may)
         note += QStringLiteral(" Only a user who may save users can change these rights.");
     lblRightsNote->setText(note);
+    fitRightsPage();
+}
+
+// The Rights page is never lower than its wrapped texts need at its least width (they need less
+// at any wider one): a card squeezed to its least size still shows every line of each whole.
+void uContact::fitRightsPage()
+{
+    QLayout* grid = pageRights->layout();
+    pageRights->setMinimumHeight(grid->totalHeightForWidth(grid->totalMinimumSize().width()));
 }
 
 bool uContact::SetNewPassword()

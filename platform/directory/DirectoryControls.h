@@ -83,6 +83,7 @@ private:
     QVector<QCheckBox*> rightBoxes() const;
     void showRights(const VTDirectory::Contact& contact);
     void updateUserControls();
+    void fitRightsPage();
 
     clsVTDirectoryLocal* m_directory = nullptr;
     ContactPtr m_contact;

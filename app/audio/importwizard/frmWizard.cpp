@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,10 +28,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace importwizard;
 using namespace Belvora_Cart_Routines;
@@ -363,7 +368,16 @@ void frmWizard::BuildNavigation()
     column->addLayout(top, 1);
     column->addWidget(line);
     column->addLayout(nav);
-    stackSteps->setMinimumSize(600, 400);
+    // The steps are at least as wide as the files list's headings need (it holds nothing yet), so
+    // that they show whole, up to the screen's width; beyond it the list scrolls.
+    int headings = 2 * lvwFiles->frameWidth() + lvwFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int i = 0; i < lvwFiles->header()->count(); ++i)
+        headings += lvwFiles->header()->sectionSizeHint(i);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QMargins margins = column->contentsMargins();
+    const int beside = margins.left() + margins.right() + std::max(0, top->spacing()) + picStep->width();
+    const int most = screen ? screen->availableGeometry().width() - beside : headings;
+    stackSteps->setMinimumSize(std::max(600, std::min(headings, most)), 400);
 }
 
 // What the steps' controls do.

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -402,6 +403,26 @@ TEST_F(DirectoryWindowsTest, CardWithoutCategoryOrPhonesPrintsNoSuchLines)
     answerer.printerSetupRule = nullptr;
     card.PrintContact();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A name longer than the name column's share of the list widens the column to it, and the list and
+// the window grow with it: the list shows every column whole without scrolling sideways.
+TEST_F(DirectoryWindowsTest, ContactsListGrowsToItsLongestName)
+{
+    const QString longName = QStringLiteral("Station Scheduler of Mornings");
+    AddContact(longName);
+    frmContacts contacts;
+    contacts.show();
+    QCoreApplication::processEvents();
+    QTreeWidget* list = contacts.ctlContactsList->lvwContacts;
+    EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(longName));
+    EXPECT_LE(list->header()->length(), list->viewport()->width());
+    EXPECT_GT(contacts.width(), ui::TwipsToPixelsX(60 + 3700 + 225 + 60 - 60));
+    // The expand button and the card stay beside the list.
+    EXPECT_GE(contacts.cmdExpand->x(), contacts.ctlContactsList->geometry().right());
+    contacts.cmdExpand->click();
+    EXPECT_GE(contacts.ctlContact->x(), contacts.cmdExpand->geometry().right());
+    EXPECT_LE(contacts.ctlContact->geometry().right(), contacts.width());
 }
 
 TEST_F(DirectoryWindowsTest, ContactsWindowExpandsAndOpensNewCards)

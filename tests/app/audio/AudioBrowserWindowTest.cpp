@@ -31,6 +31,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -1180,4 +1182,24 @@ TEST_F(AudioBrowserWindow, ListShowsAtEverySizeTheWindowCanTake)
                                                 .arg(frame->width())
                                                 .arg(frame->height()));
     }
+}
+
+// Opened at its own size, the dialog's format list shows each of its entries whole beside its
+// arrow, whichever was chosen.
+TEST_F(AudioBrowserAdvancedSearch, TheFormatListShowsItsEntriesWhole)
+{
+    auto window = Make();
+    frmAudioBrowserAdvancedSearch dialog(window.get());
+    dialog.ParentAudioBrowser = window.get();
+    dialog.Prefill(*window);
+    dialog.show();
+    QCoreApplication::processEvents();
+    QComboBox* box = dialog.comboAudioFormat;
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    ASSERT_EQ(box->count(), 4);
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->itemText(i)))
+            << box->itemText(i).toStdString();
 }

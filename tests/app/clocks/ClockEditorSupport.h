@@ -42,6 +42,7 @@ protected:
             {"SongCategories", 1, "Gold"},
             {"SongCategories", 2, "Current"},
             {"SongCategories", 3, "   "},
+            {"SongCategories", 5, "Power Gold Recurrent"},
             {"LinkCategories", 1, "Jingles"},
             {"LinkCategories", 4, "Promos"},
             {"SongTypes", 1, "Up"},

@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 using namespace ClockEntries;
 using clocktest::ClockEditorTest;
@@ -25,7 +27,14 @@ TEST_F(ClockEditorTest, ACategoryClickOpensTheListOverTheCellAndAChoiceIsWritten
     EXPECT_EQ(box->currentText(), QStringLiteral("Gold"));
     const QRect cellRect = grid()->visualRect(cellIndex(4, 3));
     EXPECT_EQ(box->geometry().topLeft(), grid()->viewport()->mapTo(window->picClock, cellRect.topLeft()));
-    EXPECT_EQ(box->width(), cellRect.width());
+    // As wide as its cell, and as its longest entry needs beside its arrow.
+    EXPECT_GE(box->width(), cellRect.width());
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->itemText(i)))
+            << box->itemText(i).toStdString();
     EXPECT_TRUE(box->view()->isVisible()) << "its list is open";
     EXPECT_FALSE(window->Clock().Edited()) << "filling is not an edit";
 

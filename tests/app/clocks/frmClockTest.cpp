@@ -42,7 +42,7 @@ TEST_F(ClockEditorTest, TheSetUpFillsTheListsFromTheStation)
     EXPECT_EQ(kinds, QList<int>({0, 1, 2, 3, 4, 5, 7, 9, 11, 12, 13, 14, 21, 71, 79}));
     EXPECT_EQ(window->comboEntryType->itemText(0), QStringLiteral("----"));
     // A category of blanks is left out; a type of blanks is listed.
-    EXPECT_EQ(itemTexts(window->comboSongCats), QStringList({" =0", "Gold=1", "Current=2"}));
+    EXPECT_EQ(itemTexts(window->comboSongCats), QStringList({" =0", "Gold=1", "Current=2", "Power Gold Recurrent=5"}));
     EXPECT_EQ(itemTexts(window->comboLinkCats), QStringList({" =0", "Jingles=1", "Promos=4"}));
     EXPECT_EQ(itemTexts(window->comboSongTypes), QStringList({" =0", "Up=1", "  =2"}));
     EXPECT_EQ(itemTexts(window->comboPlayoutMode), QStringList({"Live Assist=", "AutoMation="}));

@@ -918,3 +918,32 @@ TEST_F(DirectoryTest, AContactSaveKeepsAnotherUsersChangeAndRefusesToWriteOverIt
     EXPECT_EQ(stored->JobTitle, "Producer");
     second.CloseDirectoryDatabase();
 }
+
+// The Rights page's descriptions wrap at the card's width; at the size the card first takes, and at
+// narrower ones the window may be dragged to, every line of each shows whole: no label is given less
+// height than its wrapped text needs.
+TEST_F(UserAdministrationTest, RightsPageWrappedTextsGetTheHeightTheyNeed)
+{
+    ASSERT_EQ(directory.Login(appSonavel, "Sonavel", true), 0);
+    uContact card;
+    card.SetDirectory(&directory);
+    card.SetContact(directory.NewContact(0));
+    card.txtLoginName->setText("carol");
+    card.tabContact->setCurrentWidget(card.pageRights);
+    const QSize first = card.sizeHint();
+    for (const QSize& size : {first, QSize(first.width() * 4 / 5, first.height()), card.minimumSizeHint()}) {
+        card.resize(size);
+        card.show();
+        QCoreApplication::processEvents();
+        for (QLabel* label : card.pageRights->findChildren<QLabel*>()) {
+            if (!label->wordWrap() || label->text().isEmpty())
+                continue;
+            const QRect room = label->contentsRect();
+            const int need = label->fontMetrics()
+                                 .boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text())
+                                 .height();
+            EXPECT_GE(room.height(), need) << label->objectName().toStdString() << " at " << size.width() << "x"
+                                           << size.height() << " (card " << card.width() << "x" << card.height() << ")";
+        }
+    }
+}

@@ -19,11 +19,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -164,6 +166,22 @@ TEST_F(BrowserWindowTest, TheTreeInItsThreeModesAndTheNodesOtherWindowsAskFor)
     EXPECT_EQ(window->SelectedKey(), "topnode");
     EXPECT_TRUE(window->cmdRemoveUnused->isVisibleTo(window.get()));
     Shot("unused");
+}
+
+// The artist's groups list shows its two columns within its width at the window's first size and
+// at a narrower one: its name column takes the room the number leaves, and the list never scrolls
+// sideways.
+TEST_F(BrowserWindowTest, TheArtistGroupsListFitsItsColumnsToItsWidth)
+{
+    Show(QStringLiteral("a%1").arg(band));
+    ASSERT_EQ(Pane(), window->picArtistInfo);
+    QTreeWidget* groups = window->lvwArtistGroupMembership;
+    for (const int width : {window->sizeHint().width(), window->sizeHint().width() * 3 / 4}) {
+        window->resize(width, window->sizeHint().height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(groups->header()->length(), groups->viewport()->width()) << "window " << width << " wide";
+        EXPECT_FALSE(groups->horizontalScrollBar()->isVisible()) << "window " << width << " wide";
+    }
 }
 
 TEST_F(BrowserWindowTest, AnArtistOrTitleGoneSinceTheTreeWasBuiltShowsAnEmptyPane)

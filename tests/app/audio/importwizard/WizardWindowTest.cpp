@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -588,8 +589,12 @@ TEST_F(WizardWindowTest, EveryStepShowsItsTextsWhole)
     Fill(3, QStringLiteral("Artist"), QStringLiteral("Another song"));
     Open();
     for (int16_t step = 0; step < frmWizard::kSteps; ++step) {
-        if (step == 1)
+        if (step == 1) {
+            // The files list's headings show whole while it is empty: the window is as wide as they need.
+            Settle();
+            EXPECT_LE(wizard->lvwFiles->header()->length(), wizard->lvwFiles->viewport()->width());
             AddFolder(dir.filePath(QStringLiteral("In")));
+        }
         if (step == 2)
             wizard->lvwFiles->setCurrentItem(wizard->lvwFiles->topLevelItem(0));
         if (step == 5)
