@@ -12,8 +12,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace testsupport {
 
@@ -71,8 +71,11 @@ void PersonMovePointer(QPoint screenPoint);
 } // namespace testsupport
 
 // Starts a window manager of the kind for the rest of the case, or skips the case saying why.
+// (`variable` names the variable it declares, which parentheses would not.)
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define SONAVEL_WITH_WINDOW_MANAGER(variable, kind)                                                                    \
     QString variable##Why;                                                                                             \
     const auto variable = ::testsupport::WindowManager::Start(kind, &variable##Why);                                   \
     if (!variable)                                                                                                     \
     GTEST_SKIP() << variable##Why.toStdString()
+// NOLINTEND(bugprone-macro-parentheses)

@@ -6,11 +6,11 @@
 // titles, header sections, the current entry of a drop-down list, the cells an item view shows and
 // the entries of every drop-down list when it opens (which also stays within the screen), each of
 // which also shows whole in the drop-down's box when chosen. A text may not reach outside the
-// windows it sits in, and no two texts may overlap. A list or grid scrolls sideways only when its
-// columns' texts need it and its window has no room to grow.
+// windows it sits in, and no two texts may overlap.
 // On the test X server (1024x768, as a station's small monitor) the same check runs with the main
 // window at the first start's size (1000x720, which the offscreen screen cannot hold), under
-// openbox, whose title bars must show each window's title whole.
+// openbox, whose title bars must show each window's title whole; there a list or grid scrolls
+// sideways only when its columns' texts need it and its window has no room to grow.
 // Each child window also opens inside the visible part of the main window's area, at the main
 // window's first size and at a large one, shows its views with room, its command buttons in view
 // without scrolling, a list or grid at no less than the size it was made at and as wide as its
@@ -148,8 +148,11 @@ public:
             if (auto* view = qobject_cast<QAbstractItemView*>(w);
                 view && !qobject_cast<QHeaderView*>(w) && view->window()->windowType() != Qt::Popup)
                 checkCells(view, QString());
-            if (auto* view = qobject_cast<QAbstractItemView*>(w);
-                view && !qobject_cast<QHeaderView*>(w) && view->window()->windowType() != Qt::Popup)
+            // (At the first start's size: offscreen the screen is smaller than the windows'
+            // columns were made for.)
+            if (auto* view = qobject_cast<QAbstractItemView*>(w); view && testsupport::OnTestXServer() &&
+                                                                  !qobject_cast<QHeaderView*>(w) &&
+                                                                  view->window()->windowType() != Qt::Popup)
                 checkSideways(view);
         }
         checkOverlaps();
@@ -462,7 +465,11 @@ private:
             int widest = -1;
             int widestNeed = room.width();
             for (int i = 0; combo->isEnabled() && i < combo->count(); ++i) {
-                int width = fm.horizontalAdvance(combo->itemText(i));
+                // (Blanks at its end draw nothing.)
+                QString shown = combo->itemText(i);
+                while (shown.endsWith(QLatin1Char(' ')))
+                    shown.chop(1);
+                int width = fm.horizontalAdvance(shown);
                 if (!combo->itemIcon(i).isNull())
                     width += option.iconSize.width() + 4;
                 if (i != combo->currentIndex() && width > widestNeed) {
