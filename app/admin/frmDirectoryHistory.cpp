@@ -28,6 +28,9 @@
 #include <QStandardPaths>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace DirectoryHistory {
 
 bool Passes(const VTDirectory::HistoryEntry& entry, const Filter& filter)
@@ -269,7 +272,25 @@ frmDirectoryHistory::frmDirectoryHistory(QWidget* parent) : QWidget(parent), m_l
         lvwResults->setColumnWidth(i, px(kColumns[i].Width));
     dtStart->setDate(QDate::currentDate());
     dtEnd->setDate(QDate::currentDate());
+    widenFirstColumn();
     resize(sizeHint());
+}
+
+void frmDirectoryHistory::widenFirstColumn()
+{
+    // The first column's boxes as wide as their widest entries need (each entry shows whole when
+    // chosen); the second column, its buttons and the window move over by as much.
+    const int need = std::max(comboApplication->sizeHint().width(), comboEventType->sizeHint().width());
+    m_extraWidth = std::max(0, need - comboApplication->width());
+    if (m_extraWidth == 0)
+        return;
+    const QList<QWidget*> first = {comboApplication, dtStart, dtEnd, comboEventType};
+    for (QWidget* w : first)
+        w->resize(w->width() + m_extraWidth, w->height());
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!first.contains(w) && !w->isWindow() && w->x() >= px(3540))
+            w->move(w->x() + m_extraWidth, w->y());
+    m_limiter->SetMinWidth(8580 + static_cast<int>(std::ceil(ui::PixelsToTwipsX(m_extraWidth))));
 }
 
 frmDirectoryHistory::~frmDirectoryHistory() = default;
@@ -281,7 +302,7 @@ frmDirectoryHistory* frmDirectoryHistory::MakeNew()
 
 QSize frmDirectoryHistory::sizeHint() const
 {
-    return QSize(px(11400), py(7200));
+    return QSize(px(11400) + m_extraWidth, py(7200));
 }
 
 void frmDirectoryHistory::applicationChanged()

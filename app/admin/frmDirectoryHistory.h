@@ -89,8 +89,11 @@ protected:
 
 private:
     void applicationChanged();
+    void widenFirstColumn();
     void showDetails(QTreeWidgetItem* item);
     int selectedRows() const;
 
     WindowSizeLimiter* m_limiter;
+    // How much wider than designed the first column's boxes are (widenFirstColumn).
+    int m_extraWidth = 0;
 };

@@ -31,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -187,6 +188,9 @@ void frmStationRules::connectControls()
             b->setChecked(true);
         if (tab != 1 && RuleTreesShown())
             ContractRuleTrees();
+        // A page whose list's columns need more room widens the window while the area has it, once
+        // the page is laid out.
+        QTimer::singleShot(0, this, [this] { ChildWindowPlacing::WidenToHeadings(ChildWindowPlacing::FrameOf(this)); });
     });
 }
 

@@ -82,6 +82,8 @@ frmDeckViewer::frmDeckViewer(QWidget* parent, clsSVDatabase* database) : QWidget
     comboCategory = new QComboBox(this);
     comboCategory->setObjectName(QStringLiteral("comboCategory"));
     comboCategory->setEditable(false);
+    // Its size hint follows its entries (the categories of the deck shown).
+    comboCategory->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lblCategory->setBuddy(comboCategory);
     cmdShuffle = new QPushButton(QStringLiteral("Shuffle Deck"), this);
     cmdShuffle->setObjectName(QStringLiteral("cmdShuffle"));
@@ -211,7 +213,9 @@ void frmDeckViewer::layoutControls()
     const int rowTop = py(kMargin);
     lblCategory->move(px(kMargin), rowTop + (rowHeight - lblCategory->height()) / 2);
     const int comboLeft = std::max(px(900), lblCategory->x() + lblCategory->width() + px(kMargin));
-    const int buttonLeft = std::max(width() - px(kMargin) - cmdShuffle->width(), comboLeft + px(1200) + px(kMargin));
+    // The category list no narrower than its widest entry needs, so that each shows whole when chosen.
+    const int comboWidth = std::max(px(1200), comboCategory->sizeHint().width());
+    const int buttonLeft = std::max(width() - px(kMargin) - cmdShuffle->width(), comboLeft + comboWidth + px(kMargin));
     cmdShuffle->move(buttonLeft, rowTop);
     comboCategory->setGeometry(comboLeft, rowTop, buttonLeft - px(kMargin) - comboLeft, rowHeight);
 
@@ -356,8 +360,8 @@ void frmDeckViewer::DisplayDeck(bool LinkDeck)
         if (!m_widened) {
             m_widened = true;
             widenToTexts();
-            layoutControls();
         }
+        layoutControls();
     });
 }
 

@@ -1,10 +1,12 @@
 #include "tools/screenshots/WindowCatalogue.h"
 
+#include "app/admin/frmContacts.h"
 #include "app/audio/cartdetails/frmEditHDItem.h"
 #include "app/audio/dialogs/CartLineMapping.h"
 #include "app/audio/dialogs/frmAudioSettings.h"
 #include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioPlayer.h"
+#include "app/clocks/frmClock.h"
 #include "app/clocks/frmLogItemProperties.h"
 #include "app/clocks/frmRuleProperties.h"
 #include "app/common/CartPlayers.h"
@@ -51,6 +53,7 @@
 #include "controls/graphics/cProfiles.h"
 #include "controls/graphics/frmProfiles.h"
 #include "databases/cDatabases.h"
+#include "platform/directory/DirectoryControls.h"
 #include "platform/directory/DirectoryDialogs.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Statement.h"
@@ -63,10 +66,12 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -149,6 +154,36 @@ void lookAtStackedPages(QWidget* window, const Look& look)
     }
 }
 
+// Looks at each tab of the window's visible tab widgets but those of `seen` (other than the tab
+// each shows), named `prefix` and the tab's caption, each tab widget brought back to its tab.
+void lookAtTabs(QWidget* window, const Look& look, const QString& prefix, const QList<QTabWidget*>& seen = {})
+{
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible() || seen.contains(tabs))
+            continue;
+        const int first = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == first || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            Settle();
+            look(window, prefix + tabs->tabText(i).remove(QLatin1Char('&')));
+        }
+        tabs->setCurrentIndex(first);
+        Settle();
+    }
+}
+
+// The tab widgets the window shows.
+QList<QTabWidget*> visibleTabs(QWidget* window)
+{
+    QList<QTabWidget*> shown;
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+        if (tabs->isVisible())
+            shown << tabs;
+    return shown;
+}
+
 // Presses each button or toolbar action of the window that opens a panel or an expander
 // (ChildWindowPlacing::MarkPanelButton), when it shows and may be pressed, and looks at the
 // window with it open (the page named by PanelPage), then presses it again to close it when it
@@ -178,9 +213,12 @@ void lookAtPanels(QWidget* window, const Look& look)
         if (!ChildWindowPlacing::IsPanelButton(button) || !button->isVisible() || !button->isEnabled())
             continue;
         const QString caption = button->toolTip().isEmpty() ? button->objectName() : button->toolTip();
+        const QList<QTabWidget*> before = visibleTabs(window);
         button->click();
         Settle();
         look(window, PanelPage(caption));
+        // The tabs of a card the panel shows.
+        lookAtTabs(window, look, PanelPage(caption) + QStringLiteral(": "), before);
         if (button->isVisible() && button->isEnabled())
             button->click();
         Settle();
@@ -193,20 +231,7 @@ void lookAtPages(QWidget* window, const Look& look)
 {
     Settle();
     look(window, QString());
-    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-        if (!tabs->isVisible())
-            continue;
-        const int first = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (i == first || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
-                continue;
-            tabs->setCurrentIndex(i);
-            Settle();
-            look(window, tabs->tabText(i).remove(QLatin1Char('&')));
-        }
-        tabs->setCurrentIndex(first);
-        Settle();
-    }
+    lookAtTabs(window, look, QString());
     lookAtStackedPages(window, look);
     lookAtPanels(window, look);
 }
@@ -435,6 +460,20 @@ bool openMade(const QString& name, frmMain& main, const Look& look)
     if (auto* browser = dynamic_cast<iInformationBrowser*>(window)) {
         Sonavel_FN::ShowChildWindow(window);
         browser->ShowBranch(QStringLiteral("ArtistNames"));
+    }
+    // The contacts window on a user other than the one logged in (else its first contact), so
+    // that its card shows the user's pages.
+    if (auto* contacts = qobject_cast<frmContacts*>(window)) {
+        VTDirectory::uContactsList* list = contacts->ctlContactsList;
+        const VTDirectory::clsVTDirectoryLocal* directory = list->Directory();
+        const VTDirectory::ContactPtr current = directory ? directory->CurrentUser() : nullptr;
+        int row = 0;
+        for (int i = 0; i < list->Contacts().size(); ++i)
+            if (list->Contacts()[i] && !list->Contacts()[i]->LoginName.isEmpty() &&
+                (!current || list->Contacts()[i]->Reference != current->Reference))
+                row = i;
+        if (QTreeWidgetItem* item = list->lvwContacts->topLevelItem(row))
+            list->lvwContacts->setCurrentItem(item);
     }
     // The lookup table editor as the Songs menu opens it.
     if (auto* editor = dynamic_cast<iLookupTableEditor*>(window)) {
@@ -784,6 +823,69 @@ const FixedWindow kFixedWindows[] = {
         }
         editor->LoadClock(first.ColumnText(0));
         return shown(window, look, true);
+    }},
+    // The clock editor on the station's first stored clock with the grid's editors open, one at a
+    // time, as a click on their cells opens them: its entry type, category and type lists, each on
+    // the row whose value there is the widest (each page named "editor: " and the column's heading).
+    {"frmClock.Editors", [](frmMain&, const Look& look) {
+        clsSVDatabase* database = ProgramDatabase();
+        if (!database || !database->SVDatabase)
+            return false;
+        jet::Statement first =
+            database->SVDatabase->Prepare(QStringLiteral("SELECT Reference FROM Clocks ORDER BY Reference LIMIT 1"));
+        if (!first.Step())
+            return false;
+        auto* editor = qobject_cast<frmClock*>(MainWindow::MakeWindow(QStringLiteral("frmClock")));
+        if (!editor)
+            return false;
+        editor->LoadClock(first.ColumnText(0));
+        Sonavel_FN::ShowChildWindow(editor);
+        Settle();
+        const auto openEditor = [editor](int row, int column) {
+            editor->ClearUserEdits();
+            editor->SelectCell(row, column);
+            editor->grdClock_Click();
+            Settle();
+            const QList<QComboBox*> boxes = editor->findChildren<QComboBox*>();
+            return std::any_of(boxes.begin(), boxes.end(), [](const QComboBox* box) { return box->isVisible(); });
+        };
+        const QAbstractItemModel* grid = editor->grdClock->model();
+        const QFontMetrics metrics(editor->grdClock->font());
+        for (const int column : {frmClock::colItemType, frmClock::colCategory, frmClock::colType}) {
+            // On the row whose value there is the widest, where the editor opens.
+            std::vector<int> rows;
+            for (int row = 1; row < grid->rowCount(); ++row)
+                rows.push_back(row);
+            const auto width = [&](int row) {
+                return metrics.horizontalAdvance(grid->index(row, column).data(Qt::DisplayRole).toString());
+            };
+            std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return width(a) > width(b); });
+            const auto opened = std::find_if(rows.begin(), rows.end(), [&](int row) { return openEditor(row, column); });
+            if (opened != rows.end())
+                look(editor, QStringLiteral("editor: ") + grid->headerData(column, Qt::Horizontal).toString());
+        }
+        editor->ClearUserEdits();
+        Settle();
+        closeChild(editor);
+        Settle();
+        return true;
+    }},
+    // The audio browser's Advanced Options, as its Advanced button opens them.
+    {"frmAudioBrowser.AdvancedOptions", [](frmMain&, const Look& look) {
+        QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmAudioBrowser"));
+        auto* browser = dynamic_cast<frmAudioBrowser*>(window);
+        if (!browser) {
+            delete window;
+            return false;
+        }
+        QPointer<QWidget> guard = window;
+        Sonavel_FN::ShowChildWindow(window);
+        Settle();
+        const bool ok = caught([browser] { browser->DoCommand(QStringLiteral("advanced")); }, look);
+        if (guard)
+            closeChild(guard);
+        Settle();
+        return ok;
     }},
     {"frmSong.MostPlayed", [](frmMain&, const Look& look) {
         int32_t song = mostPlayedSong();
@@ -1152,6 +1254,18 @@ const FixedWindow kFixedWindows[] = {
             },
             look);
     }},
+    // The chooser of the maker's system's station databases, as the first start shows it to
+    // connect the database to the playout system (over its SCHEDULE folder, with the edits an
+    // administrator has; on a station with the maker's system and its station database).
+    {"frmChooseDatabase.Station", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                cDatabases library;
+                library.ShowDialog(edbtBV26Mazzle, State().PlayoutDataFolder + QStringLiteral("/SCHEDULE"), QString(),
+                                   true, &main);
+            },
+            look);
+    }, true},
     {"frmProfiles", [](frmMain& main, const Look& look) {
         // The chooser the start-up shows when several profiles are allowed, over the profiles there are.
         auto* chooser = new frmProfiles(&main);

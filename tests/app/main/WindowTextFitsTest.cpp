@@ -4,8 +4,13 @@
 // visible text is measured with its control's font against the room the style gives it: labels
 // (word-wrapped ones by their height), push, check, radio and tool buttons, tab captions, group box
 // titles, header sections, the current entry of a drop-down list, the cells an item view shows and
-// the entries of every drop-down list when it opens (which also stays within the screen). A text
-// may not reach outside the windows it sits in, and no two texts may overlap.
+// the entries of every drop-down list when it opens (which also stays within the screen), each of
+// which also shows whole in the drop-down's box when chosen. A text may not reach outside the
+// windows it sits in, and no two texts may overlap.
+// On the test X server (1024x768, as a station's small monitor) the same check runs with the main
+// window at the first start's size (1000x720, which the offscreen screen cannot hold), under
+// openbox, whose title bars must show each window's title whole; there a list or grid scrolls
+// sideways only when its columns' texts need it and its window has no room to grow.
 // Each child window also opens inside the visible part of the main window's area, at the main
 // window's first size and at a large one, shows its views with room, its command buttons in view
 // without scrolling, a list or grid at no less than the size it was made at and as wide as its
@@ -13,6 +18,8 @@
 // behind once closed.
 
 #include "StartedMainSupport.h"
+
+#include "tests/support/XServer.h"
 
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/MainServices.h"
@@ -24,6 +31,7 @@
 #include "platform/vbrt/HolderResets.h"
 #include "tools/screenshots/WindowCatalogue.h"
 #include "tools/stationgen/DemoCarts.h"
+#include "tools/stationgen/DemoUsers.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -42,10 +50,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSet>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <memory>
@@ -136,8 +148,15 @@ public:
             if (auto* view = qobject_cast<QAbstractItemView*>(w);
                 view && !qobject_cast<QHeaderView*>(w) && view->window()->windowType() != Qt::Popup)
                 checkCells(view, QString());
+            // (At the first start's size: offscreen the screen is smaller than the windows'
+            // columns were made for.)
+            if (auto* view = qobject_cast<QAbstractItemView*>(w); view && testsupport::OnTestXServer() &&
+                                                                  !qobject_cast<QHeaderView*>(w) &&
+                                                                  view->window()->windowType() != Qt::Popup)
+                checkSideways(view);
         }
         checkOverlaps();
+        checkTitle();
         return m_faults;
     }
 
@@ -442,6 +461,25 @@ private:
             if (!option.currentIcon.isNull())
                 need.rwidth() += option.iconSize.width() + 4;
             measure(combo, option.currentText, need, room, Qt::AlignLeft | Qt::AlignVCenter);
+            // Any other entry the user may choose shows whole there too: the widest that does not.
+            int widest = -1;
+            int widestNeed = room.width();
+            for (int i = 0; combo->isEnabled() && i < combo->count(); ++i) {
+                // (Blanks at its end draw nothing.)
+                QString shown = combo->itemText(i);
+                while (shown.endsWith(QLatin1Char(' ')))
+                    shown.chop(1);
+                int width = fm.horizontalAdvance(shown);
+                if (!combo->itemIcon(i).isNull())
+                    width += option.iconSize.width() + 4;
+                if (i != combo->currentIndex() && width > widestNeed) {
+                    widest = i;
+                    widestNeed = width;
+                }
+            }
+            if (widest >= 0)
+                fault(combo, combo->itemText(widest),
+                      QStringLiteral("chosen, needs %1 pixels wide, has %2").arg(widestNeed).arg(room.width()));
         }
         // The drop-down list, opened: its entries show whole, within the screen.
         if (combo->count() == 0 || !combo->isEnabled())
@@ -516,6 +554,105 @@ private:
         }
     }
 
+    // The width the window has room to grow to: a child window the main window's area's visible
+    // part, any other window its screen's available part, each less the frame around it.
+    static int roomToGrow(const QWidget* window)
+    {
+        if (auto* frame = qobject_cast<const QMdiSubWindow*>(window->parentWidget()); frame && frame->mdiArea())
+            return frame->mdiArea()->viewport()->width() - (frame->width() - window->width());
+        const QScreen* screen = window->screen();
+        if (!screen)
+            return window->width();
+        return screen->availableGeometry().width() - (window->frameGeometry().width() - window->width());
+    }
+
+    // A view that scrolls sideways (its columns or cells wider than the room it shows them in)
+    // does so only when its columns' texts need it and its window cannot grow; a view that cannot
+    // scroll sideways cuts them.
+    void checkSideways(QAbstractItemView* view)
+    {
+        const QHeaderView* header = nullptr;
+        if (auto* tree = qobject_cast<QTreeView*>(view); tree && !tree->isHeaderHidden())
+            header = tree->header();
+        else if (auto* table = qobject_cast<QTableView*>(view); table && table->horizontalHeader()->isVisible())
+            header = table->horizontalHeader();
+        const int seen = view->viewport()->width();
+        const int wide = header ? header->length() : seen + view->horizontalScrollBar()->maximum();
+        if (wide <= seen)
+            return;
+        // The text named: the first heading the view's edge cuts, else the view's first cell.
+        QString text;
+        if (header && header->model()) {
+            for (int visual = 0; visual < header->count() && text.isEmpty(); ++visual) {
+                const int logical = header->logicalIndex(visual);
+                if (!header->isSectionHidden(logical) &&
+                    header->sectionViewportPosition(logical) + header->sectionSize(logical) > seen)
+                    text = header->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+            }
+        } else if (view->model() && view->model()->rowCount(view->rootIndex()) > 0) {
+            text = view->model()->index(0, 0, view->rootIndex()).data(Qt::DisplayRole).toString();
+        }
+        if (view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+            fault(view, text, QStringLiteral("the view cuts its columns at %1 of %2 pixels").arg(seen).arg(wide));
+            return;
+        }
+        // Columns wider than their headings and the cells shown need: the view has room for them.
+        if (header) {
+            int need = 0;
+            for (int logical = 0; logical < header->count(); ++logical)
+                if (!header->isSectionHidden(logical))
+                    need += std::max(header->sectionSizeHint(logical), view->sizeHintForColumn(logical));
+            if (need <= seen) {
+                fault(view, text,
+                      QStringLiteral("the view scrolls sideways (%1 of %2 pixels shown) though its columns' texts "
+                                     "need only %3")
+                          .arg(seen)
+                          .arg(wide)
+                          .arg(need));
+                return;
+            }
+        }
+        const QWidget* window = view->window();
+        for (const QWidget* w = view; w && !w->isWindow(); w = w->parentWidget())
+            if (qobject_cast<const QMdiSubWindow*>(w->parentWidget()))
+                window = w;
+        const int room = roomToGrow(window);
+        if (window->width() < room)
+            fault(view, text,
+                  QStringLiteral("the view scrolls sideways (%1 of %2 pixels shown) while its window, %3 wide, "
+                                 "has room to grow to %4")
+                      .arg(seen)
+                      .arg(wide)
+                      .arg(window->width())
+                      .arg(room));
+    }
+
+    // The title a window manager draws over the window shows whole: on the test X server, under
+    // openbox with its default theme, whose title bar centres the title ("sans 8 bold") between
+    // the window's icon and its three buttons, keeping 57 pixels of the window's width on each
+    // side of it (as the server shows it: a title 112 pixels wide is cut in a window 219 wide and
+    // whole in one 230 wide; one of 170 pixels cut at 280, whole at 290).
+    void checkTitle()
+    {
+        if (!m_window->isWindow() || !testsupport::OnTestXServer() || m_window->windowTitle().isEmpty() ||
+            !testsupport::FrameExtents(m_window))
+            return;
+        constexpr int kTitleBarSide = 57;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(8);
+        font.setBold(true);
+        const QString title = m_window->windowTitle();
+        const int need = QFontMetrics(font).horizontalAdvance(title);
+        const int room = m_window->width() - 2 * kTitleBarSide;
+        if (need > room)
+            fault(m_window, title,
+                  QStringLiteral("the window manager's title bar gives the title %1 pixels of the %2 it needs (the "
+                                 "window is %3 wide)")
+                      .arg(room)
+                      .arg(need)
+                      .arg(m_window->width()));
+    }
+
     // Whether a control paints its whole rectangle (so that it hides what lies below it).
     static bool opaque(const QWidget* w)
     {
@@ -588,6 +725,13 @@ class WindowTextFits : public ::testing::TestWithParam<QString> {
 protected:
     void SetUp() override
     {
+        // On the test X server (1024x768), under its window manager, whose frames and title bars
+        // the windows get as a station's staff see them.
+        if (testsupport::OnTestXServer()) {
+            QString why;
+            windowManager = testsupport::WindowManager::Start(testsupport::WindowManager::Kind::Openbox, &why);
+            ASSERT_TRUE(windowManager) << why.toStdString();
+        }
         // A generated station, the only one in the data folder, so the start-up opens it; with a
         // cart store and its play logs for a window that shows plays.
         const std::function<void(stationgen::StationOptions&)> carts = [](stationgen::StationOptions& options) {
@@ -596,9 +740,26 @@ protected:
         };
         ASSERT_NO_FATAL_FAILURE(maintest::StartOnGeneratedStation(
             {300, 60, 14, 7}, main, windowcatalogue::NeedsPlays(GetParam()) ? carts : nullptr));
+        // The main window at the first start's size where the screen holds it (the X server's;
+        // the offscreen screen is smaller).
+        if (testsupport::OnTestXServer()) {
+            ASSERT_EQ(main->size(), QSize(1000, 720));
+        }
+        // The demonstration's second user, so that the directory's windows list a user beside the
+        // computer's account, with a name as long as a member of staff's.
+        try {
+            stationgen::AddDemonstrationUser();
+        } catch (const vbrt::VbError& e) {
+            FAIL() << "the second user could not be made: " << e.description().toStdString();
+        }
     }
-    void TearDown() override { main.reset(); }
+    void TearDown() override
+    {
+        main.reset();
+        windowManager.reset();
+    }
 
+    std::unique_ptr<testsupport::WindowManager> windowManager;
     std::unique_ptr<frmMain> main;
 };
 
@@ -606,11 +767,16 @@ TEST_P(WindowTextFits, EveryTextShowsWhole)
 {
     const QString name = GetParam();
     QStringList faults;
+    QSet<QString> found;
     QStringList pages;
     const bool opened = windowcatalogue::OpenWindow(name, *main, [&](QWidget* window, const QString& page) {
         pages << (page.isEmpty() ? QStringLiteral("(as opened)") : page);
-        for (const QString& f : TextFitCheck(window, name).Run())
-            faults << (page.isEmpty() ? f : page + QStringLiteral(": ") + f);
+        // A text found on an earlier page (one the pages share) is told once.
+        for (const QString& f : TextFitCheck(window, name).Run()) {
+            if (!found.contains(f))
+                faults << (page.isEmpty() ? f : page + QStringLiteral(": ") + f);
+            found << f;
+        }
     });
     ASSERT_TRUE(opened) << name.toStdString() << " did not come up";
     EXPECT_FALSE(pages.isEmpty());
