@@ -11,10 +11,10 @@
 
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/MainServices.h"
+#include "app/common/Sonavel_FNOpeners.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/Sonavel_FNWindows.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/common/Sonavel_FNOpeners.h"
 #include "app/library/CardValues.h"
 #include "app/library/CardWindow.h"
 #include "app/library/frmSearchForItem.h"
@@ -63,8 +63,9 @@ void startMain(const maintest::GeneratedStation& station, std::unique_ptr<frmMai
     ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::IsFramed(main.get()); }))
         << "the main window was not framed";
     main->activateWindow();
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::ActiveWindow() == testsupport::XWindowOf(main.get()); }))
-        << "the main window did not become the active window";
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        return testsupport::ActiveWindow() == testsupport::XWindowOf(main.get());
+    })) << "the main window did not become the active window";
     windowcatalogue::Settle();
 }
 
@@ -188,19 +189,17 @@ std::vector<ModalCase> modalCases()
     cases.push_back({QStringLiteral("the song search"), [](frmMain&, const windowcatalogue::Look& look) {
                          return openModal([] { Sonavel_FN::SearchForSongs(); }, look);
                      }});
-    cases.push_back({QStringLiteral("the Database Settings command"),
-                     [](frmMain& main, const windowcatalogue::Look& look) {
-                         return openModal([&main] { main.Click(QStringLiteral("mnuDBSettings")); }, look);
-                     }});
+    cases.push_back(
+        {QStringLiteral("the Database Settings command"), [](frmMain& main, const windowcatalogue::Look& look) {
+             return openModal([&main] { main.Click(QStringLiteral("mnuDBSettings")); }, look);
+         }});
     cases.push_back({QStringLiteral("a new song collection"), [](frmMain&, const windowcatalogue::Look& look) {
                          return openModal([] { CardWindow::AddCollection(false, CardValues::NoChoice); }, look);
                      }});
-    cases.push_back({QStringLiteral("ui::MsgBox"), [](frmMain&, const windowcatalogue::Look& look) {
-                         return openBox(false, look);
-                     }});
-    cases.push_back({QStringLiteral("ui::InputBox"), [](frmMain&, const windowcatalogue::Look& look) {
-                         return openBox(true, look);
-                     }});
+    cases.push_back({QStringLiteral("ui::MsgBox"),
+                     [](frmMain&, const windowcatalogue::Look& look) { return openBox(false, look); }});
+    cases.push_back({QStringLiteral("ui::InputBox"),
+                     [](frmMain&, const windowcatalogue::Look& look) { return openBox(true, look); }});
     return cases;
 }
 
@@ -362,8 +361,10 @@ TEST(ModalWindows, ASearchFromTheViewerOpensItsResultsInFront)
                                    }
                                });
         EXPECT_TRUE(dialogFaults.isEmpty()) << "the search dialog: " << dialogFaults.join("; ").toStdString();
-        EXPECT_TRUE(testsupport::WaitUntil([&] { return testsupport::ActiveWindow() == testsupport::XWindowOf(main.get()); }))
-            << "the active window is " << nameOfXWindow(testsupport::ActiveWindow()).toStdString();
+        EXPECT_TRUE(testsupport::WaitUntil([&] {
+            return testsupport::ActiveWindow() == testsupport::XWindowOf(main.get());
+        })) << "the active window is "
+            << nameOfXWindow(testsupport::ActiveWindow()).toStdString();
         windowcatalogue::Settle();
         testsupport::WaitUntil([] { return false; }, 500);
         QMdiSubWindow* front = viewer->parentWidget() ? qobject_cast<QMdiSubWindow*>(viewer->parentWidget()) : nullptr;
