@@ -80,9 +80,12 @@ bool PersonKey(quint32 keysym);
 
 } // namespace testsupport
 
-// Starts a window manager of the kind for the rest of the case, or skips the case saying why.
+// Starts a window manager of the kind for the rest of the case, or skips the case saying why
+// (`variable` names a declared object, which no parentheses may enclose).
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define SONAVEL_WITH_WINDOW_MANAGER(variable, kind)                                                                    \
     QString variable##Why;                                                                                             \
     const auto variable = ::testsupport::WindowManager::Start(kind, &variable##Why);                                   \
     if (!variable)                                                                                                     \
     GTEST_SKIP() << variable##Why.toStdString()
+// NOLINTEND(bugprone-macro-parentheses)
