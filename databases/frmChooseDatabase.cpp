@@ -757,7 +757,7 @@ void frmChooseDatabase::mnuDeleteDatabase_Click()
 }
 
 QString frmChooseDatabase::ChooseDatabase(int32_t DBType, const QString& DBLocation, const QString& DBConnect,
-                                          bool AllowEdits, QWidget*, const iDBCallbackPtr& Callback,
+                                          bool AllowEdits, QWidget* ParentForm, const iDBCallbackPtr& Callback,
                                           const QString& DefaultDatabase)
 {
     if (DBLocation.isEmpty() && DBConnect.isEmpty() && !Callback)
@@ -766,7 +766,8 @@ QString frmChooseDatabase::ChooseDatabase(int32_t DBType, const QString& DBLocat
     ui::SetMousePointer(ui::vbHourglass);
     QString result;
     {
-        frmChooseDatabase window;
+        // Over the window it blocks: the form it was asked from, else the active window.
+        frmChooseDatabase window(ParentForm ? ParentForm : ui::DialogOwner());
         window.m_chosenName = DefaultDatabase;
         window.m_allowEdits = AllowEdits;
         window.m_dbType = DBType;

@@ -148,8 +148,10 @@ bool unloaded(std::unique_ptr<frmLogItemProperties> dialog, bool result)
 
 } // namespace
 
+// Over the window it blocks (the clock editor's main window), which the window manager then keeps
+// it above.
 frmLogItemProperties::frmLogItemProperties()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(ui::DialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmLogItemProperties"));
     setWindowTitle(QStringLiteral("Log Item Properties"));

@@ -149,8 +149,10 @@ bool hasBit(int32_t mask, int hour)
 
 } // namespace
 
+// Over the window it blocks: its owner, else the active window.
 frmRuleProperties::frmRuleProperties(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner ? owner : ui::DialogOwner(),
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmRuleProperties"));
     setWindowTitle(QStringLiteral("Rule Properties"));

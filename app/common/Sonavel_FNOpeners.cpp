@@ -169,6 +169,8 @@ void Search(const QString& dialogName, bool links)
         delete dialogWindow;
         return;
     }
+    // A dialog of the window it blocks, which the window manager keeps it above.
+    dialogWindow->setParent(ui::DialogOwner(), dialogWindow->windowFlags());
     const std::optional<SearchQuery> query = dialog->RunModal();
     if (query) {
         ui::SetMousePointer(ui::vbHourglass);

@@ -9,6 +9,7 @@
 #include "app/main/frmTip.h"
 #include "platform/paths/Folders.h"
 #include "platform/paths/Paths.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Format.h"
 
 #include <QFileInfo>
@@ -114,7 +115,7 @@ void mnuSVHomepage_Click()
 
 void mnuHelpTip_Click(const QString& programFolder)
 {
-    frmTip tip(nullptr, folderOr(programFolder));
+    frmTip tip(ui::DialogOwner(), folderOr(programFolder));
     tip.exec();
 }
 

@@ -145,6 +145,8 @@ void frmMain::DatabaseSettingsCommand()
         if (auto* tabs = dynamic_cast<iDatabaseSettingsTabs*>(window.data()))
             tabs->SelectTab(DatabaseSettingsTab);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // A dialog of the main window, which the window manager keeps it above.
+        window->setParent(this, Qt::Dialog);
         window->setWindowModality(Qt::ApplicationModal);
         window->show();
         ui::SetMousePointer(ui::vbDefault);

@@ -200,9 +200,11 @@ QString cProfiles::GetProfileName(const QString& DataLocationRegKey, QObject* /*
     return name;
 }
 
-void cProfiles::ManageProfiles(const QString& DataLocationRegKey, QObject* /*ParentForm*/)
+void cProfiles::ManageProfiles(const QString& DataLocationRegKey, QObject* ParentForm)
 {
-    auto dialog = std::make_unique<frmProfileManagement>();
+    // Over the window it blocks: the form it was asked from, else the active window.
+    auto* owner = qobject_cast<QWidget*>(ParentForm);
+    auto dialog = std::make_unique<frmProfileManagement>(owner ? owner->window() : ui::DialogOwner());
     dialog->DataLocationRegKey = DataLocationRegKey;
     dialog->UpdateDisplay();
     dialog->exec();

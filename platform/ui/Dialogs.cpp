@@ -232,11 +232,8 @@ int showMessageBox(const QString& prompt, int style, const QString& caption)
     // Over the active window, unless it is already hidden (a window that closed and waits for its
     // deletion). The box lives on the heap: should its window be deleted while the box shows, the
     // box goes with it and counts as closed, instead of being freed twice.
-    QWidget* owner = QApplication::activeWindow();
-    if (owner && !owner->isVisible())
-        owner = nullptr;
     const QPointer<QMessageBox> box =
-        new FittedMessageBox(qtIcon(style), caption, prompt, QMessageBox::NoButton, owner);
+        new FittedMessageBox(qtIcon(style), caption, prompt, QMessageBox::NoButton, DialogOwner());
     for (int b : buttons)
         box->addButton(qtButton(b));
     const qsizetype defaultIndex = (style >> 8) & 3;
@@ -260,7 +257,7 @@ int showMessageBox(const QString& prompt, int style, const QString& caption)
 // The input box over the active window; ok tells whether it was answered with OK.
 QString showInputBox(const QString& prompt, const QString& caption, const QString& defaultText, bool& ok)
 {
-    const QPointer<QInputDialog> box = new FittedInputDialog(QApplication::activeWindow());
+    const QPointer<QInputDialog> box = new FittedInputDialog(DialogOwner());
     box->setWindowTitle(caption);
     box->setLabelText(prompt);
     box->setTextValue(defaultText);
@@ -371,6 +368,12 @@ public:
 };
 
 } // namespace
+
+QWidget* DialogOwner()
+{
+    QWidget* owner = QApplication::activeWindow();
+    return owner && owner->isVisible() ? owner : nullptr;
+}
 
 void SetAnswerer(Answerer* answerer)
 {

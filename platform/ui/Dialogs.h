@@ -152,6 +152,11 @@ void ReportUnattended(const QString& kind, const QString& title, const QString& 
 QString AppTitle();
 void SetAppTitle(const QString& title);
 
+// The window a dialog shown now comes up over and blocks (its parent, so that the window manager
+// keeps the dialog above that window): the active window, unless it is already hidden (a window
+// that closed and waits for its deletion); null when the program has none.
+QWidget* DialogOwner();
+
 // A modal message box. Returns one of MsgBoxResult.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 

@@ -301,6 +301,17 @@ bool HasNetWmState(const QWidget* window, const char* state)
     return false;
 }
 
+std::vector<quint32> StackingOrder()
+{
+    return Property(Server().root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+}
+
+quint32 ActiveWindow()
+{
+    const std::vector<quint32> active = Property(Server().root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    return active.empty() ? 0 : active.front();
+}
+
 void PersonMovePointer(QPoint screenPoint)
 {
     FakeInput(XCB_MOTION_NOTIFY, 0, screenPoint);
@@ -314,6 +325,35 @@ void PersonClick(QPoint screenPoint, int button)
     Pause(120);
     FakeInput(XCB_BUTTON_RELEASE, static_cast<uint8_t>(button));
     Pause(250);
+}
+
+bool PersonKey(quint32 keysym)
+{
+    xcb_connection_t* c = Server().connection;
+    if (!c)
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const uint8_t first = setup->min_keycode;
+    const uint8_t count = static_cast<uint8_t>(setup->max_keycode - first + 1);
+    xcb_get_keyboard_mapping_reply_t* mapping =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, first, count), nullptr);
+    if (!mapping)
+        return false;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+    const int perKey = mapping->keysyms_per_keycode;
+    const int total = xcb_get_keyboard_mapping_keysyms_length(mapping);
+    uint8_t keycode = 0;
+    for (int i = 0; i < total && !keycode; ++i)
+        if (symbols[i] == keysym)
+            keycode = static_cast<uint8_t>(first + i / perKey);
+    std::free(mapping);
+    if (!keycode)
+        return false;
+    FakeInput(XCB_KEY_PRESS, keycode);
+    Pause(80);
+    FakeInput(XCB_KEY_RELEASE, keycode);
+    Pause(250);
+    return true;
 }
 
 } // namespace testsupport

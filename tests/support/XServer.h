@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace testsupport {
 
@@ -61,12 +62,21 @@ quint32 TransientFor(const QWidget* window);
 bool HasNetWmState(const QWidget* window, const char* state);
 // The X window of a top-level widget, as the server knows it.
 quint32 XWindowOf(const QWidget* window);
+// The windows the window manager manages, bottom first, top last (the root's
+// _NET_CLIENT_LIST_STACKING); empty without one that announces it.
+std::vector<quint32> StackingOrder();
+// The window the window manager has made the active one (the root's _NET_ACTIVE_WINDOW), 0 for none.
+quint32 ActiveWindow();
 
 // A click as a person makes it, through the server: the pointer moved to `screenPoint`, a pause,
 // the button pressed, a pause, released, a pause; Qt's events run throughout.
 void PersonClick(QPoint screenPoint, int button = 1);
 // The pointer moved there, as a person moves it (a pause after).
 void PersonMovePointer(QPoint screenPoint);
+// A key pressed and released as a person types it, through the server, to the window that has
+// the focus there; `keysym` is the X key symbol (0xff1b Escape, 0xff0d Return). False when the
+// server's keyboard has no key for it.
+bool PersonKey(quint32 keysym);
 
 } // namespace testsupport
 
