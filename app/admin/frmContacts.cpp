@@ -54,7 +54,12 @@ frmContacts::frmContacts(QWidget* parent) : QWidget(parent)
         cmdExpand->setText(m_expanded ? QStringLiteral("<") : QStringLiteral(">"));
     });
     connect(ctlContactsList, &VTDirectory::uContactsList::ContactSelected, this,
-            [this](const VTDirectory::ContactPtr& contact) { ctlContact->SetContact(contact); });
+            [this](const VTDirectory::ContactPtr& contact) {
+                ctlContact->SetContact(contact);
+                // The contact's pages (a user's Rights) may need more height than the last one's.
+                if (m_expanded)
+                    SetExpanded(true);
+            });
     connect(ctlContactsList, &VTDirectory::uContactsList::OpenContact, this,
             [this](const VTDirectory::ContactPtr& contact) { OpenContact(contact); });
     connect(ctlContactsList, &VTDirectory::uContactsList::EditContact, this,
@@ -112,7 +117,15 @@ void frmContacts::SetExpanded(bool expanded)
     m_expanded = expanded;
     // The outer width as the layout gives it, of which the inside leaves out 60.
     const int outer = expanded ? kListLeft + kCardLeft + kCardWidth + 120 : kListLeft + kExpandLeft + kExpandWidth + 60;
-    const QSize inner(ui::TwipsToPixelsX(outer - 60) + m_grown, ui::TwipsToPixelsY(kTop + kHeight + 60));
+    // The card is as wide and high as the design gives it, or as its pages need to show every text
+    // whole for the contact shown (a user's Rights page wraps its descriptions and its note); the
+    // list is as high, and the window grows with them.
+    const QSize least = expanded ? ctlContact->minimumSizeHint() : QSize();
+    const int wider = std::max(0, least.width() - ui::TwipsToPixelsX(kCardWidth));
+    const int height = std::max(ui::TwipsToPixelsY(kHeight), least.height());
+    ctlContact->resize(ui::TwipsToPixelsX(kCardWidth) + wider, height);
+    ctlContactsList->resize(ctlContactsList->width(), height);
+    const QSize inner(ui::TwipsToPixelsX(outer - 60) + m_grown + wider, ui::TwipsToPixelsY(kTop + 60) + height);
     ctlContact->setVisible(expanded);
     QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this);
     const QSize extra = frame ? frame->size() - size() : QSize();

@@ -438,7 +438,11 @@ TEST_F(DirectoryWindowsTest, ContactsWindowExpandsAndOpensNewCards)
     contacts.cmdExpand->click();
     EXPECT_TRUE(contacts.Expanded());
     EXPECT_EQ(contacts.cmdExpand->text(), QStringLiteral("<"));
-    EXPECT_EQ(contacts.width(), ui::TwipsToPixelsX(60 + 3960 + 6435 + 120 - 60));
+    // (The card wider than its design where its pages need it.)
+    const int wider = std::max(0, contacts.ctlContact->minimumSizeHint().width() - ui::TwipsToPixelsX(6435));
+    EXPECT_EQ(contacts.width(), ui::TwipsToPixelsX(60 + 3960 + 6435 + 120 - 60) + wider);
+    EXPECT_GE(contacts.ctlContact->width(), contacts.ctlContact->minimumSizeHint().width());
+    EXPECT_GE(contacts.ctlContact->height(), contacts.ctlContact->minimumSizeHint().height());
     EXPECT_TRUE(contacts.ctlContact->PreviewMode());
 
     const auto& listed = contacts.ctlContactsList->Contacts();

@@ -41,7 +41,8 @@ bool ListOpen(const QComboBox* box)
 // person's click.
 void ExpectListStaysAndChoose(const QComboBox* box, const QString& text)
 {
-    ASSERT_TRUE(testsupport::WaitUntil([box] { return ListOpen(box); }, 2000)) << "the list did not open, or closed at once";
+    ASSERT_TRUE(testsupport::WaitUntil([box] { return ListOpen(box); }, 2000))
+        << "the list did not open, or closed at once";
     Moment(800);
     ASSERT_TRUE(ListOpen(box)) << "the list opened and closed again";
     const int entry = box->findText(text);
