@@ -8,6 +8,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Pictures.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Format.h"
 
@@ -23,7 +24,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -466,23 +466,12 @@ void frmChooseDatabase::placeTiles(int count, int& widest, int& top)
     }
 }
 
-// The width a title bar needs for the title whole beside the frame's picture and buttons, taken in
-// the window's font made bold (window managers' title fonts are no larger) with room for four
-// buttons as high as the bar.
-int frmChooseDatabase::titleWidthNeeded() const
-{
-    QFont bold = font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    const int bar = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), metrics.height() + 8);
-    return metrics.horizontalAdvance(windowTitle()) + 5 * bar;
-}
-
 void frmChooseDatabase::arrange(int widestLeft, int lastTop)
 {
     const int tile1Left = m_tiles[0].twips.isNull() ? 60 : m_tiles[0].twips.x();
     // Wide enough for the title bar to show the title whole beside the frame's buttons.
-    const int listWidth = std::max(tile1Left + widestLeft + m_panelWidth + 60, tx(titleWidthNeeded()) - kListLeft - 90);
+    const int listWidth =
+        std::max(tile1Left + widestLeft + m_panelWidth + 60, tx(ui::TitleBarWidth(this)) - kListLeft - 90);
     const int listHeight = m_panelHeight + lastTop + 120;
     place(picDatabases, kListLeft, kListTop, listWidth, listHeight);
     pnlStatus->move((picDatabases->width() - pnlStatus->width()) / 2,

@@ -83,7 +83,6 @@ private:
     // Places the tiles and their controls in the grid; the largest left and the last row's top.
     void placeTiles(int count, int& widest, int& top);
     void arrange(int widestLeft, int lastTop);
-    int titleWidthNeeded() const;
     void setMenuVisibility();
     void okClicked();
     void cancelClicked();

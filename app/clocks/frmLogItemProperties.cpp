@@ -8,6 +8,7 @@
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Strings.h"
@@ -345,7 +346,10 @@ void frmLogItemProperties::ShowPropertiesFrame(QGroupBox* frame, const QString& 
     // The frame below the tab's caption (lower where the caption needs more room).
     const int frameTop = std::max(py(kFrameTop), tbsItem->tabBar()->sizeHint().height() + py(60));
     frame->move(px(kFrameLeft), frameTop);
-    tbsItem->resize(frame->x() + frame->width() + px(90), frame->y() + frame->height() + py(90));
+    // The tab as wide as its frame, or wider where the title bar needs a wider window for the title.
+    const int tabWidth =
+        std::max(frame->x() + frame->width() + px(90), ui::TitleBarWidth(this) - tbsItem->x() - px(120));
+    tbsItem->resize(tabWidth, frame->y() + frame->height() + py(90));
 
     const int innerWidth = tbsItem->x() + tbsItem->width() + px(120);
     const int buttonTop = tbsItem->y() + tbsItem->height() + py(90);

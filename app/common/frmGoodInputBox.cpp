@@ -3,6 +3,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -18,12 +20,18 @@ namespace {
 
 // The inner width of the window (its outer width of 3450 twips less the frame), in twips.
 constexpr int kInnerWidth = 3450 - 2 * 60;
-// The buttons' designed top and the gap kept below them, in twips.
+// The buttons' designed top and the gap kept below them, in twips; OK's designed left.
 constexpr int kButtonTop = 1620;
+constexpr int kOkLeft = 2160;
 // The prompt's designed place and the designed top of the inputs below it, in twips.
 constexpr int kCaptionTop = 120;
 constexpr int kCaptionHeight = 1035;
 constexpr int kInputTop = 1200;
+// The inputs' and the prompt's left and their designed width.
+constexpr int kInputLeft = 180;
+constexpr int kInputWidth = 3075;
+// Room kept for the window manager's borders beside a window grown to its screen, in pixels.
+constexpr int kScreenBorders = 16;
 constexpr int kButtonHeight = 375;
 constexpr int kGap = 120;
 // The longest text a line edit holds; the limit of a box with no limit.
@@ -47,7 +55,7 @@ frmGoodInputBox::frmGoodInputBox(QWidget* owner)
 
     lblCaption = new QLabel(this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setGeometry(twipsRect(180, kCaptionTop, 3075, kCaptionHeight));
+    lblCaption->setGeometry(twipsRect(kInputLeft, kCaptionTop, kInputWidth, kCaptionHeight));
     lblCaption->setWordWrap(true);
     lblCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblCaption->setAutoFillBackground(false);
@@ -60,7 +68,7 @@ frmGoodInputBox::frmGoodInputBox(QWidget* owner)
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twipsRect(180, kInputTop, 3075, 345));
+    Text1->setGeometry(twipsRect(kInputLeft, kInputTop, kInputWidth, 345));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9.75);
     Text1->setFont(font);
@@ -70,7 +78,7 @@ frmGoodInputBox::frmGoodInputBox(QWidget* owner)
 
     comboCombo = new QComboBox(this);
     comboCombo->setObjectName(QStringLiteral("comboCombo"));
-    comboCombo->setGeometry(twipsRect(180, kInputTop, 3075, 315));
+    comboCombo->setGeometry(twipsRect(kInputLeft, kInputTop, kInputWidth, 315));
     comboCombo->setEditable(true);
     comboCombo->setInsertPolicy(QComboBox::NoInsert);
     comboCombo->installEventFilter(this);
@@ -79,12 +87,12 @@ frmGoodInputBox::frmGoodInputBox(QWidget* owner)
 
     comboList = new QComboBox(this);
     comboList->setObjectName(QStringLiteral("comboList"));
-    comboList->setGeometry(twipsRect(180, kInputTop, 3075, 315));
+    comboList->setGeometry(twipsRect(kInputLeft, kInputTop, kInputWidth, 315));
     comboList->hide();
 
     listMulti = new QListWidget(this);
     listMulti->setObjectName(QStringLiteral("listMulti"));
-    listMulti->setGeometry(twipsRect(180, kInputTop, 3075, 2760));
+    listMulti->setGeometry(twipsRect(kInputLeft, kInputTop, kInputWidth, 2760));
     listMulti->setSelectionMode(QAbstractItemView::SingleSelection);
     listMulti->hide();
 
@@ -115,6 +123,7 @@ frmGoodInputBox::frmGoodInputBox(QWidget* owner)
         applyTextLimit();
     });
 
+    m_width = ui::TwipsToPixelsX(kInnerWidth);
     placeButtons(kButtonTop);
 }
 
@@ -141,9 +150,11 @@ void frmGoodInputBox::applyTextLimit()
 void frmGoodInputBox::placeButtons(int topTwips)
 {
     cmdCancel->setGeometry(twipsRect(120, topTwips, 1155, kButtonHeight));
-    cmdOK->setGeometry(twipsRect(2160, topTwips, 1155, kButtonHeight));
+    cmdOK->setGeometry(twipsRect(kOkLeft, topTwips, 1155, kButtonHeight));
+    // OK keeps its place from the right edge of a widened window.
+    cmdOK->move(cmdOK->x() + m_width - ui::TwipsToPixelsX(kInnerWidth), cmdOK->y());
     // The inner area ends a gap below the buttons.
-    setFixedSize(ui::TwipsToPixelsX(kInnerWidth), ui::TwipsToPixelsY(topTwips + kButtonHeight + kGap));
+    setFixedSize(m_width, ui::TwipsToPixelsY(topTwips + kButtonHeight + kGap));
 }
 
 void frmGoodInputBox::cmdOK_Click()
@@ -181,6 +192,27 @@ void frmGoodInputBox::reject()
     cmdCancel_Click();
 }
 
+void frmGoodInputBox::fitWidth()
+{
+    // The designed width, or wider where the title bar needs it for the title or the list for its
+    // longest entry, up to the screen's width.
+    const int designed = ui::TwipsToPixelsX(kInnerWidth);
+    const int besideInputs = designed - ui::TwipsToPixelsX(kInputWidth);
+    int width = std::max(designed, ui::TitleBarWidth(this));
+    if (ReturnList) {
+        comboList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        width = std::max(width, comboList->sizeHint().width() + besideInputs);
+    }
+    const QScreen* shownOn = screen();
+    if (shownOn)
+        width = std::min(width, std::max(designed, shownOn->availableGeometry().width() - kScreenBorders));
+    m_width = width;
+    const int inputWidth = width - besideInputs;
+    lblCaption->resize(inputWidth, lblCaption->height());
+    for (QWidget* input : std::initializer_list<QWidget*>{Text1, comboCombo, comboList, listMulti})
+        input->resize(inputWidth, input->height());
+}
+
 void frmGoodInputBox::fitCaption()
 {
     // The prompt keeps its designed height unless its lines need more; the inputs and the buttons
@@ -196,6 +228,7 @@ void frmGoodInputBox::fitCaption()
 
 void frmGoodInputBox::showEvent(QShowEvent* event)
 {
+    fitWidth();
     fitCaption();
     if (QWidget* owner = parentWidget()) {
         const QRect area = owner->window()->frameGeometry();

@@ -70,7 +70,9 @@ private:
     void activate();
     void applyTextLimit();
     void placeButtons(int topTwips);
+    void fitWidth();
     void fitCaption();
 
     int m_limit = 0;
+    int m_width = 0; // the inner width, in pixels
 };

@@ -6,11 +6,15 @@
 #include "controls/graphics/uPanel3.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -221,9 +225,10 @@ void frmProfiles::BuildProfilePanels()
     const int32_t gridLeft = static_cast<int32_t>(ui::PixelsToTwipsX(picProfiles->x()));
     const int32_t gridTop = static_cast<int32_t>(ui::PixelsToTwipsY(picProfiles->y()));
     const int32_t buttonWidth = widthTwips(cmdCancel);
-    // As wide as the grid, and never too narrow for the two buttons.
+    // As wide as the grid, and never too narrow for the two buttons or the title bar's title.
     m_innerWidth =
-        std::max(2 * gridLeft + widthTwips(picProfiles), gridLeft + widthTwips(cmdOk) + 60 + buttonWidth + 150);
+        std::max({2 * gridLeft + widthTwips(picProfiles), gridLeft + widthTwips(cmdOk) + 60 + buttonWidth + 150,
+                  static_cast<int32_t>(std::ceil(ui::PixelsToTwipsX(ui::TitleBarWidth(this))))});
     const int32_t cancelLeft = m_innerWidth - 150 - buttonWidth;
     const int32_t buttonTop = gridTop + heightTwips(picProfiles) + 120;
     moveTwips(cmdCancel, cancelLeft, buttonTop);

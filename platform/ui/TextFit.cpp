@@ -1,5 +1,6 @@
 #include "platform/ui/TextFit.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QWidget>
 
@@ -48,6 +49,20 @@ bool GrowToHold(QWidget* container, int margin)
     else
         container->resize(width, height);
     return true;
+}
+
+int TitleBarWidth(const QWidget* window)
+{
+    if (!window || window->windowTitle().isEmpty())
+        return 0;
+    QFont bold = window->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // Three square buttons a side as high as the bar (the title's line and 4 pixels above and
+    // below): most themes draw fewer, or smaller, and keep the title centred.
+    constexpr int kButtonsEachSide = 3;
+    const int bar = metrics.height() + 8;
+    return metrics.horizontalAdvance(window->windowTitle()) + 2 * kButtonsEachSide * bar;
 }
 
 } // namespace ui

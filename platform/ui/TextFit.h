@@ -18,4 +18,10 @@ int GrowToText(QWidget* control);
 // Returns true when it grew.
 bool GrowToHold(QWidget* container, int margin);
 
+// The width a window needs for a window manager's title bar to show its title whole: the title in
+// the window's font made bold (title fonts are no larger), centred between room on each side for
+// the frame's icon or buttons, three of them, each as wide as a bar as high as the title line and
+// a margin. 0 for a window without a title. Windows sized by hand take at least this width.
+int TitleBarWidth(const QWidget* window);
+
 } // namespace ui

@@ -5,6 +5,7 @@
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/WindowShots.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -747,7 +749,11 @@ TEST_F(LogItemPropertiesTest, EachViewIsSetUpAroundItsFrame)
             EXPECT_EQ(frame->parentWidget(), d.tbsItem);
             EXPECT_EQ(frame->x(), ui::TwipsToPixelsX(120));
             EXPECT_GE(frame->y(), ui::TwipsToPixelsY(420));
-            EXPECT_EQ(d.tbsItem->width(), frame->x() + frame->width() + tw90x) << v.name;
+            // The tab holds its frame, wider where the window needs more for its title bar's title.
+            EXPECT_EQ(d.tbsItem->width(),
+                      std::max(frame->x() + frame->width() + tw90x, ui::TitleBarWidth(&d) - d.tbsItem->x() - tw120))
+                << v.name;
+            EXPECT_GE(d.width(), ui::TitleBarWidth(&d)) << v.name;
             EXPECT_EQ(d.tbsItem->height(), frame->y() + frame->height() + tw90y) << v.name;
             EXPECT_EQ(d.width(), d.tbsItem->x() + d.tbsItem->width() + tw120) << v.name;
             EXPECT_EQ(d.cmdCancel->geometry().right() + 1, d.width() - tw120) << v.name;

@@ -1,5 +1,7 @@
 #include "platform/ui/TextFit.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -73,6 +75,43 @@ TEST(TextFit, GrowToHoldMakesRoomForTheVisibleChildren)
     EXPECT_TRUE(ui::GrowToHold(&frame, 4));
     EXPECT_EQ(frame.size(), QSize(74, 50));
     EXPECT_NE(frame.minimumSize(), frame.maximumSize());
+}
+
+// A window's title bar width holds its title in bold beside a frame's icon and buttons: at least
+// the 57 pixels each side that openbox's default theme keeps around its "sans 8 bold" title, for
+// any title and window font of that size or larger, growing with the title; a window without a
+// title needs no width for it.
+TEST(TextFit, TitleBarWidthHoldsTheTitleBesideTheFramesButtons)
+{
+    struct Case {
+        const char* title;
+        double points;
+    };
+    const Case cases[] = {
+        {"Choose Profile:", 8},
+        {"Restore from Sonavel Backup", 8},
+        {"Restore from Sonavel Backup", 12},
+        {"W", 8},
+    };
+    constexpr int kOpenboxEachSide = 57;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        QWidget window;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(c.points);
+        window.setFont(font);
+        window.resize(40, 30);
+        window.setWindowTitle(QString::fromLatin1(c.title));
+        font.setBold(true);
+        const int title = QFontMetrics(font).horizontalAdvance(window.windowTitle());
+        const int width = ui::TitleBarWidth(&window);
+        EXPECT_GE(width, title + 2 * kOpenboxEachSide);
+        EXPECT_LE(width, title + 4 * kOpenboxEachSide) << "no more than the buttons need";
+        window.setWindowTitle(window.windowTitle() + QStringLiteral(" and more"));
+        EXPECT_GT(ui::TitleBarWidth(&window), width) << "a longer title needs more";
+    }
+    QWidget untitled;
+    EXPECT_EQ(ui::TitleBarWidth(&untitled), 0);
 }
 
 } // namespace
