@@ -40,7 +40,9 @@ QModelIndex DayCell(const QCalendarWidget* calendar, int day)
         return {};
     const QAbstractItemModel* model = view->model();
     const QModelIndex selected = view->currentIndex();
-    const auto place = [model](const QModelIndex& index) { return index.row() * model->columnCount() + index.column(); };
+    const auto place = [model](const QModelIndex& index) {
+        return index.row() * model->columnCount() + index.column();
+    };
     QModelIndex found;
     for (int r = 0; r < model->rowCount(); ++r)
         for (int c = 0; c < model->columnCount(); ++c) {

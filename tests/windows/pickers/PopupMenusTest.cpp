@@ -1,15 +1,15 @@
 // The menus a list shows at the release of a right click (the edit menu of the clock list and of the
-// search results), clicked as a person clicks, under a window manager that gives the focus to the window clicked (openbox) and one
-// whose focus follows the pointer (twm): the menu opens at the first click, stays open, and the entry
+// search results), clicked as a person clicks, under a window manager that gives the focus to the window clicked
+// (openbox) and one whose focus follows the pointer (twm): the menu opens at the first click, stays open, and the entry
 // clicked in it is chosen.
 
 #include "tests/app/clocks/ClockEditorSupport.h"
 #include "tests/app/library/SearchResultsTestSupport.h"
 
 #include "app/clocks/frmListClocks.h"
-#include "app/library/frmSongLinkSearchResults.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/library/frmSongLinkSearchResults.h"
 #include "tests/windows/pickers/PickerTestSupport.h"
 
 #include <QMdiArea>
@@ -62,7 +62,8 @@ protected:
 
 TEST_P(ListMenuTest, ARightClickOnTheClockListOpensTheEditMenuAndTheEntryClickedIsChosen)
 {
-    LentMenu edit("mnuPopupEdit", {"mnuPopupEditEdit", "mnuPopupEditCopy", "mnuPopupEditSetDefault", "mnuPopupEditDelete"});
+    LentMenu edit("mnuPopupEdit",
+                  {"mnuPopupEditEdit", "mnuPopupEditCopy", "mnuPopupEditSetDefault", "mnuPopupEditDelete"});
     auto* window = new frmListClocks();
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = area->addSubWindow(window);
@@ -112,7 +113,8 @@ protected:
 
 TEST_P(ResultsMenuTest, ARightClickOnAFoundSongOpensTheEditMenuAndTheEntryClickedIsChosen)
 {
-    LentMenu edit("mnuPopupEdit", {"mnuPopupEditEdit", "mnuPopupEditDelete", "mnuPopupEditCopy", "mnuPopupEditSetDefault"});
+    LentMenu edit("mnuPopupEdit",
+                  {"mnuPopupEditEdit", "mnuPopupEditDelete", "mnuPopupEditCopy", "mnuPopupEditSetDefault"});
     frmSongLinkSearchResults& window = Search(AllSongs());
     ASSERT_GE(window.Model().rowCount(), 2);
     Moment(300);
