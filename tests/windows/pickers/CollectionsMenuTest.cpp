@@ -21,7 +21,8 @@ using pickertest::RightClickAndChoose;
 using pickertest::ShowFramed;
 using testsupport::WindowManager;
 
-class CollectionsMenuTest : public collectionstest::CollectionsStation, public ::testing::WithParamInterface<WindowManager::Kind> {
+class CollectionsMenuTest : public collectionstest::CollectionsStation,
+                            public ::testing::WithParamInterface<WindowManager::Kind> {
 protected:
     void SetUp() override
     {
@@ -44,7 +45,8 @@ protected:
 
 TEST_P(CollectionsMenuTest, ARightClickOnACollectedLinkOpensTheEditMenuAndTheEntryClickedIsChosen)
 {
-    LentMenu edit("mnuPopupEdit", {"mnuPopupEditEdit", "mnuPopupEditCopy", "mnuPopupEditSetDefault", "mnuPopupEditDelete"});
+    LentMenu edit("mnuPopupEdit",
+                  {"mnuPopupEditEdit", "mnuPopupEditCopy", "mnuPopupEditSetDefault", "mnuPopupEditDelete"});
     window = std::make_unique<frmCollections>(nullptr, db.get());
     ShowFramed(window.get());
     window->SetDisplayTab(1);

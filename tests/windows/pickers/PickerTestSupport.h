@@ -52,7 +52,7 @@ public:
         for (const char* name : entries) {
             QAction* action = menu.addAction(QString::fromLatin1(name));
             action->setObjectName(QString::fromLatin1(name));
-            QObject::connect(action, &QAction::triggered, [this, action] { chosen << action->objectName(); });
+            QObject::connect(action, &QAction::triggered, &menu, [this, action] { chosen << action->objectName(); });
         }
         MainWindow::Services().PopupMenu = [this, menuName](const QString& name) {
             return name == QLatin1String(menuName) ? &menu : nullptr;
