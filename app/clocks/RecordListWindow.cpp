@@ -3,6 +3,7 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GridLineDelegate.h"
 #include "app/common/MainServices.h"
+#include "app/common/PointerHold.h"
 #include "app/common/PrintJob.h"
 #include "app/common/ProgramPrinter.h"
 #include "app/common/ProgramState.h"
@@ -651,7 +652,7 @@ QMenu* RecordListWindow::ShowPopupMenu(const QPoint& globalPosition)
     if (QAction* action = findAction(menu, QStringLiteral("mnuPopupEditSetDefault")))
         action->setEnabled(offersSetAsDefault());
     menu->setDefaultAction(findAction(menu, QStringLiteral("mnuPopupEditEdit")));
-    menu->popup(globalPosition);
+    ShowHoldingPointer(list->viewport(), [menu, globalPosition] { menu->popup(globalPosition); });
     return menu;
 }
 

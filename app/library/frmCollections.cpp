@@ -3,6 +3,7 @@
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
+#include "app/common/PointerHold.h"
 #include "app/common/ProgramState.h"
 #include "app/database/clsSVDatabase.h"
 #include "platform/jet/Recordset.h"
@@ -572,7 +573,7 @@ QMenu* frmCollections::ShowPopupMenu(QListWidget* list, const QPoint& globalPosi
         if (QAction* action = findAction(menu, QString::fromLatin1(name)))
             action->setEnabled(enabled);
     menu->setDefaultAction(findAction(menu, QStringLiteral("mnuPopupEditEdit")));
-    menu->popup(globalPosition);
+    ShowHoldingPointer(list->viewport(), [menu, globalPosition] { menu->popup(globalPosition); });
     return menu;
 }
 

@@ -8,6 +8,7 @@
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GridLineDelegate.h"
 #include "app/common/MainServices.h"
+#include "app/common/PointerHold.h"
 #include "app/common/ProgramState.h"
 #include "app/common/ResultsItemKey.h"
 #include "app/common/SchedulingRunScope.h"
@@ -915,7 +916,7 @@ QMenu* frmSongLinkSearchResults::ShowPopupMenu(const QPoint& globalPosition)
         if (QAction* action = find(name))
             action->setEnabled(enabled);
     menu->setDefaultAction(find("mnuPopupEditEdit"));
-    menu->popup(globalPosition);
+    ShowHoldingPointer(lvwItems->viewport(), [menu, globalPosition] { menu->popup(globalPosition); });
     return menu;
 }
 

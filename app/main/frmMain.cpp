@@ -2,6 +2,7 @@
 
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/MainServices.h"
+#include "app/common/PointerHold.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/main/MainRecorder.h"
@@ -312,7 +313,8 @@ void frmMain::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) {
         if (QMenu* file = Menu(QStringLiteral("mnuFile"))) {
             mnuFile_Opening();
-            file->popup(event->globalPosition().toPoint());
+            const QPoint at = event->globalPosition().toPoint();
+            ShowHoldingPointer(this, [file, at] { file->popup(at); });
         }
         return;
     }
@@ -337,7 +339,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         if (mouse->button() == Qt::RightButton) {
             if (QMenu* file = Menu(QStringLiteral("mnuFile"))) {
                 mnuFile_Opening();
-                file->popup(mouse->globalPosition().toPoint());
+                const QPoint at = mouse->globalPosition().toPoint();
+                ShowHoldingPointer(m_mdi->viewport(), [file, at] { file->popup(at); });
             }
             return true;
         }

@@ -42,6 +42,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using GeneralFunctions::DateTimePair;
@@ -745,12 +746,15 @@ void frmReports::pickerToggled(bool forStart, bool ticked)
     monthPicker->setProperty("tag", m_pickerTag);
     QLineEdit* box = forStart ? txtASStartDate : txtASEndDate;
     QLabel* dayLabel = forStart ? lblASStartDay : lblASEndDay;
-    monthPicker->move(dayLabel->mapTo(this, QPoint(0, 0)));
     int32_t day = 0;
     if (!ReadDateText(box->text(), day))
         day = LastScheduled.day;
     monthPicker->setSelectedDate(vbrt::OleDayToDate(day));
     monthPicker->adjustSize();
+    // At the day's name, inside the window: a part cut off by its edge could not be clicked.
+    const QPoint at = dayLabel->mapTo(this, QPoint(0, 0));
+    monthPicker->move(std::max(0, std::min(at.x(), width() - monthPicker->width())),
+                      std::max(0, std::min(at.y(), height() - monthPicker->height())));
     monthPicker->show();
     monthPicker->raise();
     monthPicker->setFocus();

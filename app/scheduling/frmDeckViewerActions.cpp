@@ -5,6 +5,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
+#include "app/common/PointerHold.h"
 #include "app/common/ResultsItemKey.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNOpeners.h"
@@ -180,7 +181,7 @@ QMenu* frmDeckViewer::ShowPopupMenu(const QPoint& globalPosition)
     if (QAction* history = findAction(menu, QStringLiteral("mnuDeckViewItemHistory")))
         history->setEnabled(!collection);
     menu->setDefaultAction(findAction(menu, QStringLiteral("mnuDeckViewEdit")));
-    menu->popup(globalPosition);
+    ShowHoldingPointer(lvwItems->viewport(), [menu, globalPosition] { menu->popup(globalPosition); });
     return menu;
 }
 

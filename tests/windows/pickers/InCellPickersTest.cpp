@@ -6,7 +6,7 @@
 #include "tests/app/clocks/ClockEditorSupport.h"
 
 #include "app/clocks/frmClockAssignments.h"
-#include "tests/support/XServer.h"
+#include "tests/windows/pickers/PickerTestSupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,19 +17,8 @@
 
 namespace {
 
+using namespace pickertest;
 using testsupport::WindowManager;
-
-// A person's click at a point of a widget.
-void ClickAt(const QWidget* widget, QPoint point)
-{
-    testsupport::PersonClick(widget->mapToGlobal(point));
-}
-
-// Qt's events run for a while.
-void Moment(int ms)
-{
-    testsupport::WaitUntil([] { return false; }, ms);
-}
 
 // Whether the box's list is showing.
 bool ListOpen(const QComboBox* box)
@@ -53,21 +42,6 @@ void ExpectListStaysAndChoose(const QComboBox* box, const QString& text)
     ClickAt(list->viewport(), list->visualRect(index).center());
     ASSERT_TRUE(testsupport::WaitUntil([box] { return !box->view()->isVisible(); }, 2000))
         << "the list stayed open after the choice";
-}
-
-// Places a window at the top left of the screen and waits for the window manager to frame it.
-void ShowFramed(QWidget* window)
-{
-    window->move(20, 40);
-    window->show();
-    ASSERT_TRUE(testsupport::WaitUntil([window] { return testsupport::IsFramed(window); }))
-        << "the window manager did not frame the window";
-    Moment(300);
-}
-
-std::string ManagerName(const ::testing::TestParamInfo<WindowManager::Kind>& info)
-{
-    return WindowManager::NameOf(info.param).toStdString();
 }
 
 // ---- The clock editor's Category cell ------------------------------------------------------------
