@@ -43,6 +43,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -378,6 +380,17 @@ void frmSchedule::buildRange(QGridLayout* main)
         box->setObjectName(QString::fromLatin1(check));
         date = new QLineEdit(range);
         date->setObjectName(QString::fromLatin1(dateName));
+        // Wide enough for the longest date the box shows ("dd mmmm yyyy").
+        QStyleOptionFrame frame;
+        frame.initFrom(date);
+        date->setMinimumWidth(
+            date->style()
+                ->sizeFromContents(QStyle::CT_LineEdit, &frame,
+                                   QSize(date->fontMetrics().horizontalAdvance(QStringLiteral("30 September 2000")) +
+                                             2 * date->fontMetrics().averageCharWidth(),
+                                         date->fontMetrics().height()),
+                                   date)
+                .width());
         day = namedLabel(range, dayName, QString());
         day->setMinimumWidth(ui::TwipsToPixelsX(1000));
         hour = new QLineEdit(range);

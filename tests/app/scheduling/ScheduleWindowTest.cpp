@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -860,6 +862,25 @@ TEST_F(ScheduleWindowTest, SendAndRemoveThroughTheWindow)
     EXPECT_EQ(working->Calls, (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "FinishUpdate"}));
     EXPECT_EQ(Digits(kDay, 6, 7), "11");
     EXPECT_EQ(history->Entries.size(), 2u);
+}
+
+// The date boxes show the longest date they hold whole at the window's first size (they showed
+// "004" of "13 January 2004").
+TEST_F(ScheduleWindowTest, TheDateBoxesShowTheLongestDateWhole)
+{
+    frmSchedule& w = Open();
+    w.show();
+    QCoreApplication::processEvents();
+    for (QLineEdit* box : {w.txtASStartDate, w.txtASEndDate}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setText(QStringLiteral("30 September 2004"));
+        QStyleOptionFrame frame;
+        frame.initFrom(box);
+        frame.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box);
+        const QRect room = box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, box);
+        EXPECT_GE(room.width() - 4, box->fontMetrics().horizontalAdvance(box->text()))
+            << "the box is " << box->width() << " pixels wide";
+    }
 }
 
 TEST_F(ScheduleWindowTest, TheMonthCalendarFillsItsDateBoxAndEscClosesOnlyIt)
