@@ -6,6 +6,7 @@
 #include "app/clocks/ClockGridModel.h"
 #include "app/clocks/ClockStatistics.h"
 #include "app/clocks/frmClock.h"
+#include "app/common/ColumnFit.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/GeneralFunctionsTime.h"
@@ -207,6 +208,15 @@ void frmClock::SizeDescriptionColumn()
     else if (m_viewMode == 0)
         width = GeneralFunctions::MaxLong(static_cast<int32_t>(ui::PixelsToTwipsX(picClock->width())) - used, 0);
     showColumn(colDescription, width);
+    // Columns so set that run past the grid take what their captions and texts need and share
+    // the grid's width by the widths they were set to: the grid scrolls sideways only where their
+    // texts need more than it has.
+    if (grdClock->horizontalHeader()->length() > grdClock->viewport()->width()) {
+        std::vector<int> shares;
+        for (int column = 0; column < kColumns; ++column)
+            shares.push_back(grdClock->isColumnHidden(column) ? 0 : grdClock->columnWidth(column));
+        ColumnFit::Fit(grdClock, shares);
+    }
 }
 
 void frmClock::cmdSelectColumns_Click()
