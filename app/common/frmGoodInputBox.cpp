@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -141,9 +143,34 @@ void frmGoodInputBox::applyTextLimit()
 void frmGoodInputBox::placeButtons(int topTwips)
 {
     cmdCancel->setGeometry(twipsRect(120, topTwips, 1155, kButtonHeight));
-    cmdOK->setGeometry(twipsRect(2160, topTwips, 1155, kButtonHeight));
+    cmdOK->setGeometry(twipsRect(2160, topTwips, 1155, kButtonHeight).translated(m_grown, 0));
     // The inner area ends a gap below the buttons.
-    setFixedSize(ui::TwipsToPixelsX(kInnerWidth), ui::TwipsToPixelsY(topTwips + kButtonHeight + kGap));
+    setFixedSize(ui::TwipsToPixelsX(kInnerWidth) + m_grown, ui::TwipsToPixelsY(topTwips + kButtonHeight + kGap));
+}
+
+void frmGoodInputBox::fitList()
+{
+    // A list to choose from is as wide as its longest entry needs beside its arrow, within the
+    // screen: the window, its prompt and the list widen by as much, and OK keeps to the right.
+    const int designed = ui::TwipsToPixelsX(3075);
+    int need = designed;
+    if (!comboList->isHidden()) {
+        int text = 0;
+        for (int i = 0; i < comboList->count(); ++i)
+            text = std::max(text, comboList->fontMetrics().horizontalAdvance(comboList->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(comboList);
+        need = comboList->style()
+                   ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, comboList->fontMetrics().height()),
+                                      comboList)
+                   .width();
+    }
+    const int margins = ui::TwipsToPixelsX(kInnerWidth) - designed + (frameGeometry().width() - width());
+    const QScreen* screen = this->screen();
+    const int most = screen ? screen->availableGeometry().width() - margins : designed;
+    m_grown = std::clamp(need - designed, 0, std::max(0, most - designed));
+    for (QWidget* control : std::initializer_list<QWidget*>{lblCaption, comboList})
+        control->resize(designed + m_grown, control->height());
 }
 
 void frmGoodInputBox::cmdOK_Click()
@@ -196,6 +223,7 @@ void frmGoodInputBox::fitCaption()
 
 void frmGoodInputBox::showEvent(QShowEvent* event)
 {
+    fitList();
     fitCaption();
     if (QWidget* owner = parentWidget()) {
         const QRect area = owner->window()->frameGeometry();

@@ -71,6 +71,9 @@ private:
     void applyTextLimit();
     void placeButtons(int topTwips);
     void fitCaption();
+    void fitList();
 
     int m_limit = 0;
+    // The pixels the window is wider than designed, for a list's longest entry.
+    int m_grown = 0;
 };
