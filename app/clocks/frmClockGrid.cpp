@@ -213,6 +213,7 @@ void frmClock::SizeDescriptionColumn()
     // texts need more than it has.
     if (grdClock->horizontalHeader()->length() > grdClock->viewport()->width()) {
         std::vector<int> shares;
+        shares.reserve(kColumns);
         for (int column = 0; column < kColumns; ++column)
             shares.push_back(grdClock->isColumnHidden(column) ? 0 : grdClock->columnWidth(column));
         ColumnFit::Fit(grdClock, shares);
