@@ -29,7 +29,10 @@ inline std::string ColumnsUnfitted(const QAbstractItemView& view)
         const int own = ColumnFit::Need(&view, column);
         need += own;
         if (header->sectionSize(column) < own)
-            faults += QStringLiteral("column %1 is %2 wide, needs %3; ").arg(column).arg(header->sectionSize(column)).arg(own);
+            faults += QStringLiteral("column %1 is %2 wide, needs %3; ")
+                          .arg(column)
+                          .arg(header->sectionSize(column))
+                          .arg(own);
     }
     const int seen = view.viewport()->width();
     if (header->length() != std::max(seen, need))

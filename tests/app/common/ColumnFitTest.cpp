@@ -16,8 +16,8 @@ namespace {
 std::unique_ptr<QTreeWidget> MakeList()
 {
     auto list = std::make_unique<QTreeWidget>();
-    list->setHeaderLabels({QStringLiteral("No."), QStringLiteral("Hidden"), QStringLiteral("Title"),
-                           QStringLiteral("Artist")});
+    list->setHeaderLabels(
+        {QStringLiteral("No."), QStringLiteral("Hidden"), QStringLiteral("Title"), QStringLiteral("Artist")});
     list->header()->setStretchLastSection(false);
     new QTreeWidgetItem(list.get(), {QStringLiteral("12345"), QStringLiteral("x"),
                                      QStringLiteral("A Title Rather Longer Than Its Heading"), QStringLiteral("Band")});
@@ -64,8 +64,7 @@ TEST_P(ColumnFitWidths, EachColumnTakesItsNeedAndTheyShareWhatIsLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ColumnFitWidths,
-                         ::testing::Values(WidthCase{"Wider", 101}, WidthCase{"Exact", 0},
-                                           WidthCase{"Narrower", -60}),
+                         ::testing::Values(WidthCase{"Wider", 101}, WidthCase{"Exact", 0}, WidthCase{"Narrower", -60}),
                          [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
 
 // A view kept fitted follows its width, until a person sizes a column; a refit (new values) fits
@@ -85,8 +84,8 @@ TEST(ColumnFitTest, AKeptViewFollowsItsWidthUntilAPersonSizesAColumn)
     list->resize(700, 200);
     QApplication::processEvents();
     EXPECT_EQ(list->columnWidth(2), 40) << "a person's width stays";
-    new QTreeWidgetItem(list.get(), {QStringLiteral("1"), QString(), QStringLiteral("A Still Longer Title Of Many Words"),
-                                     QStringLiteral("B")});
+    new QTreeWidgetItem(list.get(), {QStringLiteral("1"), QString(),
+                                     QStringLiteral("A Still Longer Title Of Many Words"), QStringLiteral("B")});
     ColumnFit::Refit(list.get());
     EXPECT_EQ(testsupport::ColumnsUnfitted(*list), "") << "refitted";
     list->resize(800, 200);
