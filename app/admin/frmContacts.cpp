@@ -54,7 +54,13 @@ frmContacts::frmContacts(QWidget* parent) : QWidget(parent)
         cmdExpand->setText(m_expanded ? QStringLiteral("<") : QStringLiteral(">"));
     });
     connect(ctlContactsList, &VTDirectory::uContactsList::ContactSelected, this,
-            [this](const VTDirectory::ContactPtr& contact) { ctlContact->SetContact(contact); });
+            [this](const VTDirectory::ContactPtr& contact) {
+                ctlContact->SetContact(contact);
+                // A card that needs more room for this contact (a user's wrapped rights) gets it.
+                const QSize least = ctlContact->minimumSizeHint();
+                if (least.height() > ctlContact->height() || least.width() > ctlContact->width())
+                    SetExpanded(m_expanded);
+            });
     connect(ctlContactsList, &VTDirectory::uContactsList::OpenContact, this,
             [this](const VTDirectory::ContactPtr& contact) { OpenContact(contact); });
     connect(ctlContactsList, &VTDirectory::uContactsList::EditContact, this,
@@ -112,7 +118,15 @@ void frmContacts::SetExpanded(bool expanded)
     m_expanded = expanded;
     // The outer width as the layout gives it, of which the inside leaves out 60.
     const int outer = expanded ? kListLeft + kCardLeft + kCardWidth + 120 : kListLeft + kExpandLeft + kExpandWidth + 60;
-    const QSize inner(ui::TwipsToPixelsX(outer - 60) + m_grown, ui::TwipsToPixelsY(kTop + kHeight + 60));
+    // The list and the card are as high as designed, the card as wide, or as its least size
+    // where more (a user's rights wrap no further than they must): the window grows with them.
+    const QSize least = ctlContact->minimumSizeHint();
+    const int height = std::max(ui::TwipsToPixelsY(kHeight), least.height());
+    const int cardGrown = std::max(0, least.width() - ui::TwipsToPixelsX(kCardWidth));
+    ctlContactsList->resize(ctlContactsList->width(), height);
+    ctlContact->resize(ui::TwipsToPixelsX(kCardWidth) + cardGrown, height);
+    const QSize inner(ui::TwipsToPixelsX(outer - 60) + m_grown + (expanded ? cardGrown : 0),
+                      ui::TwipsToPixelsY(kTop + 60) + height);
     ctlContact->setVisible(expanded);
     QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this);
     const QSize extra = frame ? frame->size() - size() : QSize();
