@@ -56,9 +56,10 @@ frmContacts::frmContacts(QWidget* parent) : QWidget(parent)
     connect(ctlContactsList, &VTDirectory::uContactsList::ContactSelected, this,
             [this](const VTDirectory::ContactPtr& contact) {
                 ctlContact->SetContact(contact);
-                // The contact's pages (a user's Rights) may need more height than the last one's.
-                if (m_expanded)
-                    SetExpanded(true);
+                // A card that needs more room for this contact (a user's wrapped rights) gets it.
+                const QSize least = ctlContact->minimumSizeHint();
+                if (least.height() > ctlContact->height() || least.width() > ctlContact->width())
+                    SetExpanded(m_expanded);
             });
     connect(ctlContactsList, &VTDirectory::uContactsList::OpenContact, this,
             [this](const VTDirectory::ContactPtr& contact) { OpenContact(contact); });
@@ -117,15 +118,15 @@ void frmContacts::SetExpanded(bool expanded)
     m_expanded = expanded;
     // The outer width as the layout gives it, of which the inside leaves out 60.
     const int outer = expanded ? kListLeft + kCardLeft + kCardWidth + 120 : kListLeft + kExpandLeft + kExpandWidth + 60;
-    // The card is as wide and high as the design gives it, or as its pages need to show every text
-    // whole for the contact shown (a user's Rights page wraps its descriptions and its note); the
-    // list is as high, and the window grows with them.
-    const QSize least = expanded ? ctlContact->minimumSizeHint() : QSize();
-    const int wider = std::max(0, least.width() - ui::TwipsToPixelsX(kCardWidth));
+    // The list and the card are as high as designed, the card as wide, or as its least size
+    // where more (a user's rights wrap no further than they must): the window grows with them.
+    const QSize least = ctlContact->minimumSizeHint();
     const int height = std::max(ui::TwipsToPixelsY(kHeight), least.height());
-    ctlContact->resize(ui::TwipsToPixelsX(kCardWidth) + wider, height);
+    const int cardGrown = std::max(0, least.width() - ui::TwipsToPixelsX(kCardWidth));
     ctlContactsList->resize(ctlContactsList->width(), height);
-    const QSize inner(ui::TwipsToPixelsX(outer - 60) + m_grown + wider, ui::TwipsToPixelsY(kTop + 60) + height);
+    ctlContact->resize(ui::TwipsToPixelsX(kCardWidth) + cardGrown, height);
+    const QSize inner(ui::TwipsToPixelsX(outer - 60) + m_grown + (expanded ? cardGrown : 0),
+                      ui::TwipsToPixelsY(kTop + 60) + height);
     ctlContact->setVisible(expanded);
     QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this);
     const QSize extra = frame ? frame->size() - size() : QSize();

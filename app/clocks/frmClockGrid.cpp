@@ -6,6 +6,7 @@
 #include "app/clocks/ClockGridModel.h"
 #include "app/clocks/ClockStatistics.h"
 #include "app/clocks/frmClock.h"
+#include "app/common/ColumnFit.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/GeneralFunctionsTime.h"
@@ -196,10 +197,13 @@ void frmClock::ApplyViewColumns()
 
 void frmClock::SizeDescriptionColumn()
 {
+    // The other columns at the widths their view set (a fit below may have changed them).
     int used = 255;
     for (int column = 0; column < kColumns; ++column) {
-        if (column != colDescription && !grdClock->isColumnHidden(column))
+        if (column != colDescription && !grdClock->isColumnHidden(column)) {
+            showColumn(column, m_widths[static_cast<size_t>(column)]);
             used += static_cast<int>(ui::PixelsToTwipsX(grdClock->columnWidth(column)));
+        }
     }
     int width = m_widths[colDescription];
     if (m_viewMode == 2)
@@ -207,6 +211,17 @@ void frmClock::SizeDescriptionColumn()
     else if (m_viewMode == 0)
         width = GeneralFunctions::MaxLong(static_cast<int32_t>(ui::PixelsToTwipsX(picClock->width())) - used, 0);
     showColumn(colDescription, width);
+    // Columns so set that run past the grid take what their captions and texts need and share
+    // the grid's width by the widths their view set: the grid scrolls sideways only where their
+    // texts need more than it has.
+    if (grdClock->horizontalHeader()->length() > grdClock->viewport()->width()) {
+        std::vector<int> shares;
+        shares.reserve(kColumns);
+        for (int column = 0; column < kColumns; ++column)
+            shares.push_back(
+                grdClock->isColumnHidden(column) ? 0 : ui::TwipsToPixelsX(m_widths[static_cast<size_t>(column)]));
+        ColumnFit::Fit(grdClock, shares);
+    }
 }
 
 void frmClock::cmdSelectColumns_Click()

@@ -2,6 +2,7 @@
 
 #include "app/common/CartPlayers.h"
 #include "app/common/ChildWindowPlacing.h"
+#include "app/common/ColumnFit.h"
 #include "app/common/DatabaseTypes.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsExport.h"
@@ -150,6 +151,8 @@ frmSongLinkSearchResults::frmSongLinkSearchResults(QWidget* parent) : QWidget(pa
     lvwItems->header()->setSectionsClickable(true);
     lvwItems->header()->setSortIndicatorShown(false);
     lvwItems->header()->setStretchLastSection(false);
+    m_designedWidths.assign(size_t(m_model->columnCount()), 0);
+    ColumnFit::KeepFitted(lvwItems, [this] { return m_designedWidths; });
     if (State().DisplayGridLines)
         lvwItems->setItemDelegate(new GridLineDelegate(lvwItems));
     picLoading = new QLabel(QStringLiteral("Loading Results..."), m_body);
@@ -254,14 +257,10 @@ QAction* frmSongLinkSearchResults::Button(const QString& key) const
 
 void frmSongLinkSearchResults::setColumnWidthTwips(int column, int twips)
 {
-    int width = pixels(twips);
+    const int width = pixels(twips);
+    if (column >= 0 && size_t(column) < m_designedWidths.size())
+        m_designedWidths[size_t(column)] = width;
     lvwItems->setColumnHidden(column, width == 0);
-    if (width == 0)
-        return;
-    // A shown column is never narrower than its caption.
-    const QString caption = m_model->headerData(column, Qt::Horizontal).toString();
-    width = std::max(width, lvwItems->header()->fontMetrics().horizontalAdvance(caption) + 16);
-    lvwItems->setColumnWidth(column, width);
 }
 
 int frmSongLinkSearchResults::ColumnWidth(int column) const
@@ -305,6 +304,9 @@ void frmSongLinkSearchResults::applyModeWidths()
         setColumnWidthTwips(colLastEdited, 0);
         setColumnWidthTwips(colAdded, 0);
     }
+    // A shown column takes what its caption and longest value need, and the room the list has
+    // left is shared by the designed widths (the results' listing fits them again).
+    ColumnFit::Refit(lvwItems);
 }
 
 void frmSongLinkSearchResults::SetIsLink(bool link)
@@ -541,6 +543,7 @@ void frmSongLinkSearchResults::listResults(bool narrowing)
         return;
     }
     hideLoading();
+    ColumnFit::Refit(lvwItems);
     Button(QStringLiteral("refresh"))->setEnabled(true);
     m_displaying = false;
     if (m_model->rowCount() > 0) {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -144,4 +145,6 @@ private:
     bool m_pressed = false;
     WindowSizeLimiter* m_limiter = nullptr;
     QWidget* m_body = nullptr;
+    // Each column's designed width in pixels (0: hidden), by which the shown ones share the list's room.
+    std::vector<int> m_designedWidths;
 };

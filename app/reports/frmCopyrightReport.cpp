@@ -42,6 +42,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -326,6 +327,9 @@ void frmCopyrightReport::Form_Load()
             listTerminal->addItem(m_terminalNames[size_t(i)], i);
         }
         listTerminal->setCurrentIndex(0);
+        // The list is never narrower than its longest entry: the window grows for it rather than
+        // the list giving way when the row above the grid is short of room.
+        listTerminal->setMinimumWidth(std::max(ui::TwipsToPixelsX(2200), listTerminal->sizeHint().width()));
         blocker.unblock();
         listTerminal_Change();
     }

@@ -4,6 +4,7 @@
 #include "app/common/CartPad.h"
 #include "app/common/CartPlayers.h"
 #include "app/common/ChildWindowPlacing.h"
+#include "app/common/ColumnFit.h"
 #include "app/common/DatabaseTypes.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsText.h"
@@ -202,25 +203,16 @@ void frmCartLogsReport::Form_Load()
 
 void frmCartLogsReport::ApplyColumnWidths()
 {
-    // A shown column is at least as wide as its caption and the texts of its first rows (the
-    // designed twips are for a narrower font).
-    QHeaderView* header = lvwCarts->header();
-    const QFontMetrics captions(header->font());
-    const QFontMetrics cells(lvwCarts->font());
-    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 12;
-    const int rows = std::min(m_model->rowCount(), 2000);
-    for (int column = 0; column < kColumnCount; ++column) {
-        const int32_t width = m_widths[size_t(column)];
-        lvwCarts->setColumnHidden(column, width <= 0);
-        if (width <= 0)
-            continue;
-        int need = captions.horizontalAdvance(Columns()[size_t(column)].Caption);
-        for (int row = 0; row < rows; ++row)
-            need = std::max(need, cells.horizontalAdvance(m_model->Text(row, column)));
-        if (column == colPlayDate)
-            need += lvwCarts->iconSize().isValid() ? lvwCarts->iconSize().width() + 8 : 24;
-        lvwCarts->setColumnWidth(column, std::max(ui::TwipsToPixelsX(width), need + margin));
-    }
+    // A shown column takes what its caption and longest value need (the designed twips are for a
+    // narrower font), and the room the list has left is shared by the designed widths.
+    for (int column = 0; column < kColumnCount; ++column)
+        lvwCarts->setColumnHidden(column, m_widths[size_t(column)] <= 0);
+    ColumnFit::KeepFitted(lvwCarts, [this] {
+        std::vector<int> shares;
+        for (const int32_t twips : m_widths)
+            shares.push_back(twips > 0 ? ui::TwipsToPixelsX(twips) : 0);
+        return shares;
+    });
 }
 
 void frmCartLogsReport::AddSearchTerminal(int16_t NewTerminal)
@@ -314,7 +306,6 @@ void frmCartLogsReport::DisplayResults()
         return;
     }
     m_model->SetRows(std::move(rows), std::move(terminalNames));
-    ApplyColumnWidths();
     if (chart) {
         m_model->sort(colCountNumbers, Qt::DescendingOrder);
         lvwCarts->header()->setSortIndicatorShown(true);
@@ -322,6 +313,8 @@ void frmCartLogsReport::DisplayResults()
     } else if (m_model->IsSorted()) {
         m_model->sort(m_model->SortColumn(), m_model->SortOrder());
     }
+    // (Once the captions have their sort indicator's room.)
+    ApplyColumnWidths();
     if (m_model->rowCount() > 0)
         lvwCarts_ItemClick(0);
     ui::SetMousePointer(0);
@@ -375,8 +368,12 @@ void frmCartLogsReport::lvwCarts_ColumnClick(int column)
     if (m_model->IsSorted() && m_model->SortColumn() == column)
         order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_model->sort(column, order);
+    // The first sort gives every caption its indicator's room: the columns are fitted again.
+    const bool refit = !lvwCarts->header()->isSortIndicatorShown();
     lvwCarts->header()->setSortIndicatorShown(true);
     lvwCarts->header()->setSortIndicator(column, order);
+    if (refit)
+        ColumnFit::Refit(lvwCarts);
 }
 
 void frmCartLogsReport::lvwCarts_DblClick()

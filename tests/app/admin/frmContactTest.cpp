@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -425,6 +426,31 @@ TEST_F(DirectoryWindowsTest, ContactsListGrowsToItsLongestName)
     EXPECT_LE(contacts.ctlContact->geometry().right(), contacts.width());
 }
 
+// A user's card, whose Rights page wraps its descriptions, is given at least its least size beside
+// the list: the window grows for it, and every description and the note show all their lines.
+TEST_F(DirectoryWindowsTest, AUsersCardBesideTheListHasItsLeastSize)
+{
+    const VTDirectory::ContactPtr user = AddContact(QStringLiteral("Morning Presenter"), 0, QStringLiteral("morning"));
+    frmContacts contacts;
+    contacts.cmdExpand->click();
+    contacts.show();
+    Q_EMIT contacts.ctlContactsList->ContactSelected(user);
+    QCoreApplication::processEvents();
+    VTDirectory::uContact* card = contacts.ctlContact;
+    ASSERT_TRUE(card->tabContact->isTabVisible(card->tabContact->indexOf(card->pageRights)));
+    card->tabContact->setCurrentWidget(card->pageRights);
+    QCoreApplication::processEvents();
+    EXPECT_GE(card->width(), card->minimumSizeHint().width());
+    EXPECT_GE(card->height(), card->minimumSizeHint().height());
+    EXPECT_LE(card->geometry().right(), contacts.width());
+    EXPECT_LE(card->geometry().bottom(), contacts.height());
+    for (const QLabel* label : card->pageRights->findChildren<QLabel*>()) {
+        if (label->wordWrap()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        }
+    }
+}
+
 TEST_F(DirectoryWindowsTest, ContactsWindowExpandsAndOpensNewCards)
 {
     AddContact(QStringLiteral("Listed Person"));
@@ -438,11 +464,9 @@ TEST_F(DirectoryWindowsTest, ContactsWindowExpandsAndOpensNewCards)
     contacts.cmdExpand->click();
     EXPECT_TRUE(contacts.Expanded());
     EXPECT_EQ(contacts.cmdExpand->text(), QStringLiteral("<"));
-    // (The card wider than its design where its pages need it.)
-    const int wider = std::max(0, contacts.ctlContact->minimumSizeHint().width() - ui::TwipsToPixelsX(6435));
-    EXPECT_EQ(contacts.width(), ui::TwipsToPixelsX(60 + 3960 + 6435 + 120 - 60) + wider);
-    EXPECT_GE(contacts.ctlContact->width(), contacts.ctlContact->minimumSizeHint().width());
-    EXPECT_GE(contacts.ctlContact->height(), contacts.ctlContact->minimumSizeHint().height());
+    // (The card never narrower than its least width, which its Rights page sets.)
+    const int cardGrown = std::max(0, contacts.ctlContact->minimumSizeHint().width() - ui::TwipsToPixelsX(6435));
+    EXPECT_EQ(contacts.width(), ui::TwipsToPixelsX(60 + 3960 + 6435 + 120 - 60) + cardGrown);
     EXPECT_TRUE(contacts.ctlContact->PreviewMode());
 
     const auto& listed = contacts.ctlContactsList->Contacts();

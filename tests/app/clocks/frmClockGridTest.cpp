@@ -3,6 +3,7 @@
 
 #include "ClockEditorSupport.h"
 
+#include "app/common/ColumnFit.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/frmConfigureWindow.h"
 #include "platform/directory/Directory.h"
@@ -196,7 +197,11 @@ TEST_F(ClockEditorTest, TheDescriptionTakesTheRestOnlyInTheBasicView)
     window->tbsDisplay_Click();
     EXPECT_EQ(window->ColumnWidthTwips(5), 2000);
     QApplication::processEvents();
-    EXPECT_GT(grid()->horizontalScrollBar()->maximum(), 0) << "the Full view's columns scroll";
+    // The Full view's columns run past the grid as set; they scroll only for texts that need it.
+    int need = 0;
+    for (int column = 0; column < grid()->horizontalHeader()->count(); ++column)
+        need += grid()->isColumnHidden(column) ? 0 : ColumnFit::Need(grid(), column);
+    EXPECT_EQ(grid()->horizontalScrollBar()->maximum() > 0, need > grid()->viewport()->width());
     window->tbsDisplayTabs->setCurrentIndex(1);
     window->tbsDisplay_Click();
     EXPECT_EQ(window->ColumnWidthTwips(5), 2000);
@@ -226,6 +231,35 @@ TEST_F(ClockEditorTest, SlotsAddedToANewClockShowTheirDescriptionsWholeInEveryVi
         window->Clock().ClearEntries(1, ClockModel::kPositions);
         window->UpdateDisplay(0);
         EXPECT_EQ(grid()->columnWidth(frmClock::colDescription), empty) << "view " << view;
+    }
+}
+
+// In every view, with the tree of more options beside the grid and without it, each shown column
+// shows its caption and texts whole, and the grid scrolls sideways only when they need more than
+// it has.
+TEST_F(ClockEditorTest, TheGridScrollsSidewaysOnlyWhenItsColumnsTextsNeedIt)
+{
+    SetEntry(2, etSong, 120);
+    window->UpdateDisplay(0);
+    for (bool tree : {false, true}) {
+        if (tree)
+            window->sftDisplayTree->click();
+        for (int view : {0, 1, 2}) {
+            window->tbsDisplayTabs->setCurrentIndex(view);
+            window->tbsDisplay_Click();
+            QApplication::processEvents();
+            const QHeaderView* top = grid()->horizontalHeader();
+            int need = 0;
+            for (int column = 0; column < top->count(); ++column) {
+                if (top->isSectionHidden(column))
+                    continue;
+                need += ColumnFit::Need(grid(), column);
+                EXPECT_GE(top->sectionSize(column), ColumnFit::Need(grid(), column))
+                    << "column " << column << ", view " << view << ", tree " << tree;
+            }
+            EXPECT_LE(top->length(), std::max(need, grid()->viewport()->width()))
+                << "view " << view << ", tree " << tree;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
@@ -267,6 +268,44 @@ TEST(frmGoodInputBox, AListShowsTheEntriesWithoutTheirHiddenPartsAndGivesBackThe
     EXPECT_FALSE(GoodInputBoxList("Select that Backup that you want to restore", entries[1].toUpper(), result,
                                   "Restore from Sonavel Backup", nullptr, true, entries, false));
     EXPECT_EQ(result, entries[0]);
+}
+
+// A list whose longest entry needs more than its designed width widens with its window, within the
+// screen, so that each entry shows whole in it when chosen; OK keeps its place at the right, the
+// prompt the list's width. A list of short entries keeps the designed width.
+TEST(frmGoodInputBox, AListIsAsWideAsItsLongestEntryWithinTheScreen)
+{
+    const QStringList longer = {"03/03/2024 09:15:02 Before the spring clocks",
+                                "10/03/2024 18:40:51 Weekly backup of the station database and its logs"};
+    const QStringList endless = {QString(400, QLatin1Char('W'))};
+    int designed = 0;
+    int margin = 0;
+    for (const QStringList& entries : {QStringList{"One", "Two"}, longer, endless}) {
+        whenShown([&entries, &endless, &designed, &margin](frmGoodInputBox& box) {
+            QComboBox& list = *box.comboList;
+            if (designed == 0) {
+                designed = box.width();
+                margin = box.width() - box.cmdOK->geometry().right();
+            }
+            EXPECT_EQ(box.width() - box.cmdOK->geometry().right(), margin) << entries.first().toStdString();
+            EXPECT_EQ(box.lblCaption->width(), list.width());
+            EXPECT_LE(box.frameGeometry().width(), box.screen()->availableGeometry().width());
+            if (entries == endless) {
+                EXPECT_GT(box.width(), designed) << "as wide as the screen lets it";
+            }
+            for (int i = 0; i < list.count() && entries != endless; ++i) {
+                list.setCurrentIndex(i);
+                QStyleOptionComboBox option;
+                option.initFrom(&list);
+                const QRect field =
+                    list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+                EXPECT_GE(field.width(), list.fontMetrics().horizontalAdvance(list.itemText(i))) << i;
+            }
+            box.cmdCancel->click();
+        });
+        QString result;
+        GoodInputBoxList("Choose one", QString(), result, "Choose", nullptr, true, entries, false);
+    }
 }
 
 // A prompt longer than its designed height takes the room it needs: the input and the buttons

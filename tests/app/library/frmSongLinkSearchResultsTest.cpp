@@ -6,6 +6,7 @@
 #include "app/common/ItemDrag.h"
 #include "app/common/ResultsItemKey.h"
 #include "app/common/SchedulingRunScope.h"
+#include "tests/support/ColumnFitCheck.h"
 #include "tests/support/GridLines.h"
 #include "tests/support/WindowShots.h"
 
@@ -488,6 +489,27 @@ TEST_F(ResultsWindowTest, DatesShowInTheirColumnWhenTheSearchTestsThem)
     // A narrowing never hides it again.
     window.ClickNode(QStringLiteral("C1"));
     EXPECT_GT(window.ColumnWidth(colLastEdited), 0);
+}
+
+// The list's columns take what their captions and values need and share the rest of its width,
+// for songs and for links, at the window's first size, narrower (where they scroll, at their need)
+// and wider, and again once a narrowing lists other rows.
+TEST_F(ResultsWindowTest, TheColumnsFitTheirTextsAndShareTheListsWidth)
+{
+    for (bool links : {false, true}) {
+        SearchQuery query = links ? SearchQuery(SearchKind::Links) : AllSongs();
+        frmSongLinkSearchResults& window = Search(query);
+        QWidget* frame = window.parentWidget();
+        EXPECT_EQ(testsupport::ColumnsUnfitted(*window.lvwItems), "") << "first size, links " << links;
+        for (const int width : {frame->width() / 2, frame->width() * 3 / 2}) {
+            frame->resize(width, frame->height());
+            QApplication::processEvents();
+            EXPECT_EQ(testsupport::ColumnsUnfitted(*window.lvwItems), "") << width << " wide, links " << links;
+        }
+        window.ClickNode(QStringLiteral("C1"));
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::ColumnsUnfitted(*window.lvwItems), "") << "narrowed, links " << links;
+    }
 }
 
 TEST_F(ResultsWindowTest, AHardDiskOnlyStationShowsNoMediaColumns)

@@ -167,6 +167,22 @@ TEST_F(CopyrightWindowTest, ALongPlaceOfPlayWordAndListKeepClearOfTheCartRange)
     testsupport::SaveWindowShot(window, "frmCopyrightReport-long-place-of-play");
 }
 
+// Given no more than the least room it asks for (a small screen), the window keeps its list of
+// places of play as wide as its longest entry: the other controls give way, never the list.
+TEST_F(CopyrightWindowTest, AtItsLeastWidthThePlacesOfPlayListShowsItsLongestEntry)
+{
+    auto playoutClass = std::make_shared<TestPlayoutSystemClass>();
+    playoutClass->PlayLogOptionsDescription = QStringLiteral("On-Air Computer");
+    playoutClass->PlayLogOptions = {QStringLiteral("<On-Air Computer> : 0"), QStringLiteral("Newsroom Workstation 2")};
+    State().PrimaryPlayoutSystem = std::make_shared<TestPlayoutSystem>(playoutClass);
+    State().PrimaryPlayLogFlags = plfPlayLogs;
+    frmCopyrightReport window;
+    window.resize(window.minimumSizeHint().width(), window.height());
+    window.show();
+    window.layout()->activate();
+    EXPECT_GE(window.listTerminal->width(), window.listTerminal->sizeHint().width());
+}
+
 TEST_F(CopyrightWindowTest, CartBoxesTakeDigitsOnly)
 {
     frmCopyrightReport window;

@@ -16,6 +16,7 @@
 #include "platform/vbrt/Format.h"
 #include "tests/app/common/PrintingTestSupport.h"
 #include "tests/app/playout/StationDatabaseSupport.h"
+#include "tests/support/ColumnFitCheck.h"
 #include "tests/support/RecordingCartPlayers.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/WindowShots.h"
@@ -165,6 +166,24 @@ TEST_F(CartLogsReportTest, AListRunShowsEveryPlayAndTheToolbarFollowsTheSelectio
     Select(window, {4});
     window->lvwCarts->resize(window->lvwCarts->width(), window->lvwCarts->height());
     testsupport::SaveWindowShot(*window, QStringLiteral("frmCartLogsReport"));
+}
+
+// The list's columns take what their captions and values need and share the rest of its width,
+// for the plays and for the chart, at the window's first size, wider and narrower (where they keep
+// their need and the list scrolls).
+TEST_F(CartLogsReportTest, TheColumnsFitTheirTextsAndShareTheListsWidth)
+{
+    for (bool chart : {false, true}) {
+        frmCartLogsReport* window = Open(chart);
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::ColumnsUnfitted(*window->lvwCarts), "") << "first size, chart " << chart;
+        for (const int width : {window->width() * 3 / 2, window->width() / 2}) {
+            window->resize(width, window->height());
+            QApplication::processEvents();
+            EXPECT_EQ(testsupport::ColumnsUnfitted(*window->lvwCarts), "") << width << " wide, chart " << chart;
+        }
+        window->close();
+    }
 }
 
 TEST_F(CartLogsReportTest, AChartRunCountsAndItsDoubleClickListsOneCart)
