@@ -76,27 +76,19 @@ void TickAndChooseDay(QCheckBox* box, QCalendarWidget* calendar, int day)
 
 // ---- The schedule viewer's start date ------------------------------------------------------------
 
-class ViewerCalendarTest : public viewertest::ScheduleViewerTest,
-                           public ::testing::WithParamInterface<WindowManager::Kind> {
+class ViewerCalendarTest : public pickertest::UnderWindowManager<viewertest::ScheduleViewerTest> {
 protected:
     void SetUp() override
     {
-        QString why;
-        manager = WindowManager::Start(GetParam(), &why);
-        if (!manager)
-            GTEST_SKIP() << why.toStdString();
-        ScheduleViewerTest::SetUp();
+        UnderWindowManager::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         Generate(genstation::SmallStation());
         window = new frmScheduleViewer;
         window->resize(900, 600);
         ShowFramed(window.data());
     }
-    void TearDown() override
-    {
-        ScheduleViewerTest::TearDown();
-        manager.reset();
-    }
-    std::unique_ptr<WindowManager> manager;
+    void TearDown() override { UnderWindowManager::TearDown(); }
 };
 
 TEST_P(ViewerCalendarTest, OneClickOnTheDateBoxOpensTheCalendarAndTheDayClickedIsTaken)
@@ -113,16 +105,13 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, ViewerCalendarTest, kManagers, ManagerN
 
 // ---- The Schedule window's range -----------------------------------------------------------------
 
-class ScheduleCalendarTest : public schedtest::PlayoutStationTest,
-                             public ::testing::WithParamInterface<WindowManager::Kind> {
+class ScheduleCalendarTest : public pickertest::UnderWindowManager<schedtest::PlayoutStationTest> {
 protected:
     void SetUp() override
     {
-        QString why;
-        manager = WindowManager::Start(GetParam(), &why);
-        if (!manager)
-            GTEST_SKIP() << why.toStdString();
-        PlayoutStationTest::SetUp();
+        UnderWindowManager::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_NO_FATAL_FAILURE(SignInOnTheMorning(directory));
         window = new frmSchedule;
         ShowFramed(window.data());
@@ -130,10 +119,8 @@ protected:
     void TearDown() override
     {
         delete window.data();
-        PlayoutStationTest::TearDown();
-        manager.reset();
+        UnderWindowManager::TearDown();
     }
-    std::unique_ptr<WindowManager> manager;
     VTDirectory::clsVTDirectoryLocal directory;
     QPointer<frmSchedule> window;
 };
@@ -152,23 +139,16 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, ScheduleCalendarTest, kManagers, Manage
 
 // ---- The report chooser's range ------------------------------------------------------------------
 
-class ReportsCalendarTest : public choosertest::ChooserTest, public ::testing::WithParamInterface<WindowManager::Kind> {
+class ReportsCalendarTest : public pickertest::UnderWindowManager<choosertest::ChooserTest> {
 protected:
     void SetUp() override
     {
-        QString why;
-        manager = WindowManager::Start(GetParam(), &why);
-        if (!manager)
-            GTEST_SKIP() << why.toStdString();
-        ChooserTest::SetUp();
+        UnderWindowManager::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ShowFramed(&Open());
     }
-    void TearDown() override
-    {
-        ChooserTest::TearDown();
-        manager.reset();
-    }
-    std::unique_ptr<WindowManager> manager;
+    void TearDown() override { UnderWindowManager::TearDown(); }
 };
 
 TEST_P(ReportsCalendarTest, OneClickOnEitherDateOpensTheCalendarAndTheDayClickedIsTaken)

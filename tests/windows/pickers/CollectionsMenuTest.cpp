@@ -21,25 +21,20 @@ using pickertest::RightClickAndChoose;
 using pickertest::ShowFramed;
 using testsupport::WindowManager;
 
-class CollectionsMenuTest : public collectionstest::CollectionsStation,
-                            public ::testing::WithParamInterface<WindowManager::Kind> {
+class CollectionsMenuTest : public pickertest::UnderWindowManager<collectionstest::CollectionsStation> {
 protected:
     void SetUp() override
     {
-        QString why;
-        manager = WindowManager::Start(GetParam(), &why);
-        if (!manager)
-            GTEST_SKIP() << why.toStdString();
-        CollectionsStation::SetUp();
+        UnderWindowManager::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
     }
     void TearDown() override
     {
         window.reset();
         MainWindow::ResetServices();
-        CollectionsStation::TearDown();
-        manager.reset();
+        UnderWindowManager::TearDown();
     }
-    std::unique_ptr<WindowManager> manager;
     std::unique_ptr<frmCollections> window;
 };
 

@@ -23,24 +23,20 @@ using pickertest::RightClickAndChoose;
 using pickertest::ShowFramed;
 using testsupport::WindowManager;
 
-class DeckMenuTest : public decktest::DeckStation, public ::testing::WithParamInterface<WindowManager::Kind> {
+class DeckMenuTest : public pickertest::UnderWindowManager<decktest::DeckStation> {
 protected:
     void SetUp() override
     {
-        QString why;
-        manager = WindowManager::Start(GetParam(), &why);
-        if (!manager)
-            GTEST_SKIP() << why.toStdString();
-        DeckStation::SetUp();
+        UnderWindowManager::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
     }
     void TearDown() override
     {
         window.reset();
         MainWindow::ResetServices();
-        DeckStation::TearDown();
-        manager.reset();
+        UnderWindowManager::TearDown();
     }
-    std::unique_ptr<WindowManager> manager;
     std::unique_ptr<frmDeckViewer> window;
 };
 

@@ -46,16 +46,13 @@ void ExpectListStaysAndChoose(const QComboBox* box, const QString& text)
 
 // ---- The clock editor's Category cell ------------------------------------------------------------
 
-class ClockEditorPickerTest : public clocktest::ClockEditorTest,
-                              public ::testing::WithParamInterface<WindowManager::Kind> {
+class ClockEditorPickerTest : public pickertest::UnderWindowManager<clocktest::ClockEditorTest> {
 protected:
     void SetUp() override
     {
-        QString why;
-        manager = WindowManager::Start(GetParam(), &why);
-        if (!manager)
-            GTEST_SKIP() << why.toStdString();
-        clocktest::ClockEditorTest::SetUp();
+        UnderWindowManager::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // A window of its own, shown once the window manager runs (the fixture's is shown at once).
         window = std::make_unique<frmClock>(db.get());
         ASSERT_FALSE(window->SetUpFailed());
@@ -66,10 +63,8 @@ protected:
     void TearDown() override
     {
         window.reset();
-        manager.reset();
-        clocktest::ClockEditorTest::TearDown();
+        UnderWindowManager::TearDown();
     }
-    std::unique_ptr<WindowManager> manager;
 };
 
 TEST_P(ClockEditorPickerTest, OneClickOnTheCategoryCellOpensItsListAndTheEntryClickedIsTaken)
@@ -96,15 +91,13 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, ClockEditorPickerTest,
 
 // ---- The clock assignment grid's clock picker ----------------------------------------------------
 
-class GridPickerTest : public clocktest::StationTest, public ::testing::WithParamInterface<WindowManager::Kind> {
+class GridPickerTest : public pickertest::UnderWindowManager<clocktest::StationTest> {
 protected:
     void SetUp() override
     {
-        QString why;
-        manager = WindowManager::Start(GetParam(), &why);
-        if (!manager)
-            GTEST_SKIP() << why.toStdString();
-        StationTest::SetUp();
+        UnderWindowManager::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         auto program = std::make_unique<clsSVDatabase>();
         ASSERT_EQ(program->OpenSVDatabase(path, false), 0);
         SetProgramDatabase(std::move(program));
@@ -118,10 +111,8 @@ protected:
     {
         window.reset();
         SetProgramDatabase(nullptr);
-        manager.reset();
-        StationTest::TearDown();
+        UnderWindowManager::TearDown();
     }
-    std::unique_ptr<WindowManager> manager;
     std::unique_ptr<frmClockAssignments> window;
 };
 

@@ -19,22 +19,15 @@ using pickertest::ManagerName;
 using pickertest::Moment;
 using testsupport::WindowManager;
 
-class MainMenuTest : public maintest::StartedMainFixture, public ::testing::WithParamInterface<WindowManager::Kind> {
+class MainMenuTest : public pickertest::UnderWindowManager<maintest::StartedMainFixture> {
 protected:
     void SetUp() override
     {
-        QString why;
-        manager = WindowManager::Start(GetParam(), &why);
-        if (!manager)
-            GTEST_SKIP() << why.toStdString();
-        StartedMainFixture::SetUp();
+        UnderWindowManager::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
     }
-    void TearDown() override
-    {
-        StartedMainFixture::TearDown();
-        manager.reset();
-    }
-    std::unique_ptr<WindowManager> manager;
+    void TearDown() override { UnderWindowManager::TearDown(); }
 };
 
 TEST_P(MainMenuTest, ARightClickOnTheEmptyAreaOrTheSideMenuOpensTheFileMenu)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace pickertest {
@@ -38,6 +39,28 @@ inline void ShowFramed(QWidget* window)
         << "the window manager did not frame the window";
     Moment(300);
 }
+
+// A fixture of `Base` whose cases run under the window manager of their parameter: started before
+// the base's set-up (the case skips without it) and stopped after its tear-down. A fixture of its
+// own calls this set-up first and returns when the case is skipped.
+template <typename Base>
+class UnderWindowManager : public Base, public ::testing::WithParamInterface<testsupport::WindowManager::Kind> {
+protected:
+    void SetUp() override
+    {
+        QString why;
+        manager = testsupport::WindowManager::Start(this->GetParam(), &why);
+        if (!manager)
+            GTEST_SKIP() << why.toStdString();
+        Base::SetUp();
+    }
+    void TearDown() override
+    {
+        Base::TearDown();
+        manager.reset();
+    }
+    std::unique_ptr<testsupport::WindowManager> manager;
+};
 
 inline std::string ManagerName(const ::testing::TestParamInfo<testsupport::WindowManager::Kind>& info)
 {

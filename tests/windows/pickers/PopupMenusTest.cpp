@@ -27,15 +27,13 @@ using pickertest::RightClickAndChoose;
 using pickertest::ShowFramed;
 using testsupport::WindowManager;
 
-class ListMenuTest : public clocktest::StationTest, public ::testing::WithParamInterface<WindowManager::Kind> {
+class ListMenuTest : public pickertest::UnderWindowManager<clocktest::StationTest> {
 protected:
     void SetUp() override
     {
-        QString why;
-        manager = WindowManager::Start(GetParam(), &why);
-        if (!manager)
-            GTEST_SKIP() << why.toStdString();
-        StationTest::SetUp();
+        UnderWindowManager::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         auto program = std::make_unique<clsSVDatabase>();
         ASSERT_EQ(program->OpenSVDatabase(path, false), 0);
         SetProgramDatabase(std::move(program));
@@ -53,10 +51,8 @@ protected:
         area.reset();
         MainWindow::ResetServices();
         SetProgramDatabase(nullptr);
-        manager.reset();
-        StationTest::TearDown();
+        UnderWindowManager::TearDown();
     }
-    std::unique_ptr<WindowManager> manager;
     std::unique_ptr<QMdiArea> area;
 };
 
@@ -90,25 +86,18 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, ListMenuTest,
 
 // ---- The search results ------------------------------------------------------------------------
 
-class ResultsMenuTest : public resultstest::ResultsStation, public ::testing::WithParamInterface<WindowManager::Kind> {
+class ResultsMenuTest : public pickertest::UnderWindowManager<resultstest::ResultsStation> {
 protected:
     void SetUp() override
     {
-        QString why;
-        manager = WindowManager::Start(GetParam(), &why);
-        if (!manager)
-            GTEST_SKIP() << why.toStdString();
-        ResultsStation::SetUp();
+        UnderWindowManager::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         area->move(20, 40);
         ASSERT_TRUE(testsupport::WaitUntil([this] { return testsupport::IsFramed(area.get()); }));
         Moment(300);
     }
-    void TearDown() override
-    {
-        ResultsStation::TearDown();
-        manager.reset();
-    }
-    std::unique_ptr<WindowManager> manager;
+    void TearDown() override { UnderWindowManager::TearDown(); }
 };
 
 TEST_P(ResultsMenuTest, ARightClickOnAFoundSongOpensTheEditMenuAndTheEntryClickedIsChosen)
