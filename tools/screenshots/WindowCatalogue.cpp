@@ -360,6 +360,18 @@ bool closeChild(QWidget* window)
     return true;
 }
 
+// The reference of the station's first stored clock (in reference order); empty when there is none
+// or no station is open.
+QString firstClock()
+{
+    clsSVDatabase* database = ProgramDatabase();
+    if (!database || !database->SVDatabase)
+        return {};
+    jet::Statement first =
+        database->SVDatabase->Prepare(QStringLiteral("SELECT Reference FROM Clocks ORDER BY Reference LIMIT 1"));
+    return first.Step() ? first.ColumnText(0) : QString();
+}
+
 // Shows a window the caller made (a child window inside the main window's area, anything else as
 // a window of its own), looks at it and closes it: a child window by its Cancel or Close button
 // when it has one, else by its frame's close box.
@@ -808,12 +820,8 @@ const FixedWindow kFixedWindows[] = {
     // The song card of the song played most, as the song lists open it.
     // The clock editor on the station's first stored clock, as the clock list opens it.
     {"frmClock.Stored", [](frmMain&, const Look& look) {
-        clsSVDatabase* database = ProgramDatabase();
-        if (!database || !database->SVDatabase)
-            return false;
-        jet::Statement first =
-            database->SVDatabase->Prepare(QStringLiteral("SELECT Reference FROM Clocks ORDER BY Reference LIMIT 1"));
-        if (!first.Step())
+        const QString first = firstClock();
+        if (first.isEmpty())
             return false;
         QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmClock"));
         auto* editor = dynamic_cast<iClockEditor*>(window);
@@ -821,24 +829,20 @@ const FixedWindow kFixedWindows[] = {
             delete window;
             return false;
         }
-        editor->LoadClock(first.ColumnText(0));
+        editor->LoadClock(first);
         return shown(window, look, true);
     }},
     // The clock editor on the station's first stored clock with the grid's editors open, one at a
     // time, as a click on their cells opens them: its entry type, category and type lists, each on
     // the row whose value there is the widest (each page named "editor: " and the column's heading).
     {"frmClock.Editors", [](frmMain&, const Look& look) {
-        clsSVDatabase* database = ProgramDatabase();
-        if (!database || !database->SVDatabase)
-            return false;
-        jet::Statement first =
-            database->SVDatabase->Prepare(QStringLiteral("SELECT Reference FROM Clocks ORDER BY Reference LIMIT 1"));
-        if (!first.Step())
+        const QString first = firstClock();
+        if (first.isEmpty())
             return false;
         auto* editor = qobject_cast<frmClock*>(MainWindow::MakeWindow(QStringLiteral("frmClock")));
         if (!editor)
             return false;
-        editor->LoadClock(first.ColumnText(0));
+        editor->LoadClock(first);
         Sonavel_FN::ShowChildWindow(editor);
         Settle();
         const auto openEditor = [editor](int row, int column) {
