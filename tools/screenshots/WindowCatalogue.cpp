@@ -70,8 +70,10 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -301,6 +303,15 @@ private:
             // kept its place and size from one wait of the event loop to the next.
             if (window->geometry() != m_lastGeometry) {
                 m_lastGeometry = window->geometry();
+                m_steady.start();
+                return;
+            }
+            // A window manager answers each move and resize in its own time, and on a busy machine
+            // an earlier request's answer can come after the window last changed: there the window
+            // is looked at once it has also kept them for a quarter of a second.
+            if (QGuiApplication::platformName() == QLatin1String("xcb") && m_steady.elapsed() < kSteadyMs) {
+                m_scheduled = true;
+                QTimer::singleShot(kSteadyMs / 5, this, [this] { handle(); });
                 return;
             }
             m_pending.removeFirst();
@@ -318,7 +329,9 @@ private:
     Look m_look;
     QList<QPointer<QWidget>> m_known;
     QList<QPointer<QWidget>> m_pending;
+    static constexpr int kSteadyMs = 250;
     QRect m_lastGeometry;
+    QElapsedTimer m_steady;
     bool m_caught = false;
     bool m_scheduled = false;
 };
