@@ -373,6 +373,20 @@ bool closeChild(QWidget* window)
     return true;
 }
 
+// A new audio browser shown in the main window's area, as its menu entry opens it; null when none
+// can be made.
+frmAudioBrowser* shownAudioBrowser()
+{
+    QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmAudioBrowser"));
+    auto* browser = dynamic_cast<frmAudioBrowser*>(window);
+    if (!browser) {
+        delete window;
+        return nullptr;
+    }
+    Sonavel_FN::ShowChildWindow(window);
+    return browser;
+}
+
 // The reference of the station's first stored clock (in reference order); empty when there is none
 // or no station is open.
 QString firstClock()
@@ -889,14 +903,10 @@ const FixedWindow kFixedWindows[] = {
     }},
     // The audio browser's Advanced Options, as its Advanced button opens them.
     {"frmAudioBrowser.AdvancedOptions", [](frmMain&, const Look& look) {
-        QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmAudioBrowser"));
-        auto* browser = dynamic_cast<frmAudioBrowser*>(window);
-        if (!browser) {
-            delete window;
+        frmAudioBrowser* browser = shownAudioBrowser();
+        if (!browser)
             return false;
-        }
-        QPointer<QWidget> guard = window;
-        Sonavel_FN::ShowChildWindow(window);
+        QPointer<QWidget> guard = browser;
         Settle();
         const bool ok = caught([browser] { browser->DoCommand(QStringLiteral("advanced")); }, look);
         if (guard)
@@ -915,14 +925,11 @@ const FixedWindow kFixedWindows[] = {
     // first free player: player 1), looked at as the main window with both. The browser is closed
     // and the player emptied afterwards.
     {"frmMain.AudioBrowser", [](frmMain& main, const Look& look) {
-        QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmAudioBrowser"));
-        auto* browser = dynamic_cast<frmAudioBrowser*>(window);
-        if (!browser) {
-            delete window;
+        frmAudioBrowser* browser = shownAudioBrowser();
+        if (!browser)
             return false;
-        }
+        QWidget* window = browser;
         QPointer<QWidget> guard = window;
-        Sonavel_FN::ShowChildWindow(window);
         // Dragged larger, over the top of the area, so that a page of its list shows.
         if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()); frame && frame->mdiArea()) {
             const QSize room = frame->mdiArea()->viewport()->size();
